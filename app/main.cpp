@@ -1,0 +1,104 @@
+// main.cpp: the options, and the front end they pick.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/front_end.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+using namespace yubisaki;
+
+constexpr const char* version = "0.1.0";
+
+struct Capabilities {
+    bool terminal = false;
+    bool desktop = false;
+    bool windows = false;
+};
+
+constexpr Capabilities built{
+#ifdef YUBISAKI_WITH_TERMINAL
+    .terminal = true,
+#endif
+#ifdef YUBISAKI_WITH_DESKTOP
+    .desktop = true,
+#endif
+#ifdef YUBISAKI_WITH_WINDOWS
+    .windows = true,
+#endif
+};
+
+std::string builtFrontEnds() {
+    std::string names = "headless";
+    if (built.terminal) names += ", terminal";
+    if (built.desktop) names += ", desktop";
+    if (built.windows) names += ", windows";
+    return names;
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The front end for --ui auto, or empty when this build has none that fits.
+std::string automaticFrontEnd() {
+    if (built.windows) return "windows";
+    if (built.desktop && hasDisplay()) return "desktop";
+    if (built.terminal && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return "terminal";
+    return "";
+}
+
+int notBuilt(const std::string& ui) {
+    std::cerr << "yubisaki: this build has no " << ui << " front end (it has: " << builtFrontEnds()
+              << ").\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"yubisaki: thirty-three tiny keyboard games played in the title bar", "yubisaki"};
+    std::string ui = "auto";
+    FrontEndOptions options;
+    std::uint64_t seed = 0;
+    app.add_option("--ui", ui, "Front end")
+        ->check(CLI::IsMember({"auto", "desktop", "terminal", "headless", "windows"}))
+        ->capture_default_str();
+    app.add_option("--records", options.recordsPath,
+                   "Records file (default: \"ゆびさき帳 .Txt\" beside the program)");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
+    app.set_version_flag("--version", std::string("yubisaki ") + version);
+    CLI11_PARSE(app, argc, argv);
+
+    if (options.recordsPath.empty()) options.recordsPath = programFolder() + "/ゆびさき帳 .Txt";
+    if (seedOption->count() > 0) options.seed = seed;
+
+    if (ui == "auto") {
+        ui = automaticFrontEnd();
+        if (ui.empty()) {
+            std::cerr << "yubisaki: no front end fits here: there is no display for a desktop window and "
+                         "standard input and output are not a terminal.\nThis build has: "
+                      << builtFrontEnds() << ". Choose one with --ui (--ui headless reads commands from "
+                                             "standard input).\n";
+            return 2;
+        }
+    }
+    if (ui == "headless") return runHeadless(options, std::cin, std::cout);
+#ifdef YUBISAKI_WITH_TERMINAL
+    if (ui == "terminal") return runTerminal(options);
+#endif
+#ifdef YUBISAKI_WITH_DESKTOP
+    if (ui == "desktop") return runDesktop(options, argc, argv);
+#endif
+#ifdef YUBISAKI_WITH_WINDOWS
+    if (ui == "windows") return runWindows(options);
+#endif
+    return notBuilt(ui);
+}

@@ -1,0 +1,32 @@
+// fvs.h: the window FVS of the versus games 24 to 32.
+#pragma once
+
+#include "shell/game_window.h"
+#include "shell/m1.h"
+
+namespace yubisaki {
+
+class FVS : public GameWindow {
+public:
+    explicit FVS(Program& owner) : GameWindow(owner, WindowId::FVS) {}
+
+    void tick() override { T7_Timer(); }
+    void keyPress(int character) override { Form_KeyPress(character); }
+    std::vector<OwnVariable> ownVariables() const override;
+
+    void T7_Timer();
+    void Form_KeyPress(int character);
+
+    // The window's own variables; they live as long as the program.
+    OneBased<Int16, 3> Reels;
+    OneBased<Int16, 2> FighterPos;
+    OneBased<Int16, 2> PunchPower;
+    OneBased<Int16, 2> PencilFace;
+    Int16 EnemyPencilType = 0;
+    OneBased<Int16, 2> JankenHand;
+
+private:
+    void KeyLoopVS();
+};
+
+}  // namespace yubisaki

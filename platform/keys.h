@@ -1,0 +1,32 @@
+// keys.h: Windows virtual-key codes, which every front end delivers, and the key names of scripts.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace yubisaki {
+
+namespace vk {
+inline constexpr int back = 8, tab = 9, enter = 13, shift = 16, control = 17, escape = 27,
+                     space = 32, left = 37, up = 38, right = 39, down = 40, numpad0 = 96,
+                     f1 = 112;
+}  // namespace vk
+
+// One key of the keyboard: the code of its key down and key up (if it has
+// one), the shift state they carry, and the character its key press types
+// (if it types one).
+struct Key {
+    std::optional<int> code;
+    int shift = 0;
+    std::optional<int> character;
+};
+
+// The key that types a printable ASCII character on a US keyboard; the
+// shift state is 1 for an upper-case letter only.
+std::optional<Key> keyForCharacter(char character);
+
+// A key as scripts name it: a printable character, ENTER, SPACE, ESC, BACK,
+// TAB, LEFT, UP, RIGHT, DOWN, F1 to F12, NUM0 to NUM9, vk:N or ch:N.
+std::optional<Key> keyFromName(std::string_view name);
+
+}  // namespace yubisaki

@@ -1,0 +1,85 @@
+// platform.h: the one seam between the system and a front end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace yubisaki {
+
+// The seven windows of the system, in the order the protocol lists them.
+enum class WindowId : std::uint8_t { Fmain, Fhae, Fren, Fsec, Felse, FVS, Fneo };
+inline constexpr int windowCount = 7;
+inline constexpr std::array<WindowId, windowCount> allWindows{
+    WindowId::Fmain, WindowId::Fhae, WindowId::Fren, WindowId::Fsec,
+    WindowId::Felse, WindowId::FVS,  WindowId::Fneo};
+
+std::string_view windowName(WindowId window);
+std::optional<WindowId> windowFromName(std::string_view name);
+constexpr int windowIndex(WindowId window) { return static_cast<int>(window); }
+
+enum class Buttons : std::uint8_t { Ok, YesNo };
+
+// Button codes as the window system returns them.
+inline constexpr int answerOk = 1;
+inline constexpr int answerYes = 6;
+inline constexpr int answerNo = 7;
+
+// Window geometry in twips (1/1440 inch).
+struct Geometry {
+    int height = 0;
+    int top = 0;
+    int left = 0;
+    int width = 0;
+};
+
+// What happened to the records file, for front ends that report it.
+enum class RecordsOp : std::uint8_t { Loaded, Created, Saved, Failed };
+
+// Result of a file operation: empty when it worked, else the reason.
+using FileError = std::optional<std::string>;
+
+// Everything the system asks of the window system and the run time.
+// Window lifetime (load and close handlers) is the system's business; the
+// platform only displays what it is told.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual void setCaption(WindowId window, std::string_view text) = 0;
+    virtual void showWindow(WindowId window) = 0;
+    virtual void hideWindow(WindowId window) = 0;
+    virtual void closeWindow(WindowId window) = 0;
+    virtual void setGeometry(WindowId window, Geometry twips) = 0;
+    // One repeating timer per window; 0 stops it.
+    virtual void setTimer(WindowId window, int intervalMs) = 0;
+
+    // Modal: returns answerOk, answerYes or answerNo once dismissed.
+    // A box without a title shows the program's title.
+    virtual int messageBox(std::string_view text, std::optional<std::string_view> title,
+                           Buttons buttons) = 0;
+
+    // A uniform number in [0, 1).
+    virtual double random() = 0;
+    virtual void reseedRandomFromClock() = 0;
+
+    // Ends the program at once: all windows go, no handler runs.
+    virtual void quit() = 0;
+
+    // Files, by UTF-8 path. The defaults work on POSIX systems.
+    virtual bool fileExists(const std::string& path);
+    virtual std::optional<std::string> readFile(const std::string& path, std::string& error);
+    // Replaces the file atomically: the old content or the new, never a torn one.
+    virtual FileError replaceFile(const std::string& path, std::string_view contents);
+    virtual FileError copyFile(const std::string& from, const std::string& to);
+
+    // Told of every records file operation; front ends may report it.
+    virtual void recordsReport(RecordsOp op, const std::string& path, const std::string& detail);
+};
+
+// The title of message boxes that have none of their own.
+inline constexpr std::string_view programTitle = "ゆびさき横丁";
+
+}  // namespace yubisaki

@@ -1,0 +1,88 @@
+// fmain.cpp: menu caption, C/Z/X on key up, starting a game, the quit prompts.
+#include "shell/fmain.h"
+
+#include "platform/text.h"
+#include "shell/catalogue.h"
+#include "shell/game_window.h"
+#include "shell/m1.h"
+#include "shell/program.h"
+#include "shell/records.h"
+
+namespace yubisaki {
+
+void Fmain::Form_Load() {
+    m.TitleSet();
+    showMenuCaption();
+    setTimer(100);
+    program.setGeometry(id(), windowGeometry);
+    loadOrCreateRecords(program);
+}
+
+void Fmain::T1_Timer() { KeyLoop(); }
+
+void Fmain::KeyLoop() {
+    m.TitleSet();
+    showMenuCaption();
+}
+
+void Fmain::showMenuCaption() { caption("右[Z]  " + m.DispText + "  左[C]　　決定[X]"); }
+
+void Fmain::Form_KeyUp(int keyCode, int /*shift*/) {
+    // The key code is read as a character code, so F11, F9 and keypad 3
+    // (the codes of z, x and c) act as Z, X and C.
+    const std::string key = keyLetter(keyCode);
+    if (key == "C") {
+        ++m.MenuIndex;
+        if (m.MenuIndex > 33) m.MenuIndex = 0;
+    } else if (key == "Z") {
+        --m.MenuIndex;
+        if (m.MenuIndex < 0) m.MenuIndex = 33;
+    } else if (key == "X") {
+        if (m.MenuIndex == 0)
+            quitPrompt();
+        else
+            startGame();
+    }
+}
+
+void Fmain::startGame() {
+    program.hide(id());
+    setTimer(0);
+    m.TimeLeft = 3;
+    m.GameNo = m.MenuIndex;
+    program.show(familyWindow(m.GameNo));
+    m.GameState = 1;
+    const CatalogueEntry& entry = catalogueEntry(m.GameNo);
+    for (int rule = 0; rule < entry.ruleCount; ++rule) messageBox(entry.rules[static_cast<std::size_t>(rule)]);
+}
+
+void Fmain::quitPrompt() {
+    program.hide(id());
+    setTimer(0);
+    m.TimeLeft = 3;
+    m.GameNo = 0;
+    program.show(id());
+    m.TimeLeft = 0;
+    setTimer(100);
+    PromptText = "ゲームを終了しますか？";
+    Answer = static_cast<Int16>(question(PromptText, "終了？"));
+    if (Answer != answerYes) return;
+    showStaffMessage();
+    // A save that fails keeps the program at the menu, so no record is lost.
+    if (saveRecords(program)) program.endProgram();
+}
+
+bool Fmain::Form_Unload() {
+    PromptText = "ゲームをセーブして終了しますか？";
+    Answer = static_cast<Int16>(question(PromptText, "終了？"));
+    showStaffMessage();
+    if (Answer != answerYes) return true;  // closes without saving
+    if (!saveRecords(program)) return false;
+    program.endProgram();
+    return true;
+}
+
+void Fmain::showStaffMessage() { messageBox("企画・製作　zenmai\r\n協力・編集　kobuna", "スタッフ"); }
+
+
+}  // namespace yubisaki

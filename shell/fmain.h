@@ -1,0 +1,35 @@
+// fmain.h: the title-bar menu, first and last window of the program.
+#pragma once
+
+#include <string>
+
+#include "shell/m1.h"
+#include "shell/window.h"
+
+namespace yubisaki {
+
+class Fmain : public Window {
+public:
+    explicit Fmain(Program& owner) : Window(owner, WindowId::Fmain) {}
+
+    void Form_Load() override;
+    bool Form_Unload() override;
+    void tick() override { T1_Timer(); }
+    void keyUp(int code, int shift) override { Form_KeyUp(code, shift); }
+
+    void T1_Timer();
+    void Form_KeyUp(int keyCode, int shift);
+
+
+private:
+    void KeyLoop();  // TitleSet and the caption
+    void showMenuCaption();
+    void startGame();
+    void quitPrompt();
+    void showStaffMessage();
+
+    std::string PromptText;
+    Int16 Answer = 0;
+};
+
+}  // namespace yubisaki

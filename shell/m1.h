@@ -1,0 +1,59 @@
+// m1.h: the shared game state of all windows and the three shared procedures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/fixed4.h"
+#include "shell/one_based.h"
+
+namespace yubisaki {
+
+class Program;
+
+// The 16-bit counters of the games. Since C++20 a value that leaves the range
+// wraps around instead of being undefined, so a game left running for hours
+// cannot crash on them.
+using Int16 = std::int16_t;
+
+inline constexpr int gameCount = 33;
+
+struct M1 {
+    explicit M1(Program& program) : program_(program) {}
+
+    Int16 GameState = 0;  // 0 no game, 1 Ready countdown, 2 game running
+    Int16 MenuIndex = 0;  // 0 to 33
+    Int16 GameNo = 0;     // 1 to 33 while a game is chosen, else 0
+    std::string DispText;
+    Fixed4 TimeLeft;
+    Fixed4 Score;
+    Fixed4 SubCount;
+    Int16 TickCount = 0;
+    int RandVal = 0;
+    Int16 NumLeft = 0;
+    Int16 NumRight = 0;
+    OneBased<Int16, 7> Cards;
+    OneBased<Int16, 8> Tiles;
+    OneBased<Fixed4, gameCount> Records;
+    Int16 LoopIdx = 0;
+    Int16 LoopIdx2 = 0;
+
+    // DispText = the catalogue title of MenuIndex.
+    void TitleSet();
+    // One step of the Ready countdown; at 0 the game starts with its start values.
+    void ReadyLoop();
+    // End of a game: end, result and record messages, reset, windows closed.
+    void ResultShow();
+
+    // Step 4 of ResultShow: the shared state back to 0.
+    void resetSharedState();
+
+private:
+    void setStartValues();
+    void showResult();
+    void checkRecord();
+
+    Program& program_;
+};
+
+}  // namespace yubisaki

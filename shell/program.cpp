@@ -1,0 +1,118 @@
+// program.cpp: routes the front end's events to the windows and keeps their lifetime.
+#include "shell/program.h"
+
+#include "games/baseball/fneo.h"
+#include "games/fly/fhae.h"
+#include "games/numbers/felse.h"
+#include "games/rapid/fren.h"
+#include "games/reaction/fsec.h"
+#include "games/versus/fvs.h"
+#include "shell/fmain.h"
+
+namespace yubisaki {
+
+Program::Program(Platform& platform, ProgramOptions options)
+    : platform_(platform), options_(std::move(options)), m1_(*this) {
+    windows_[windowIndex(WindowId::Fmain)] = std::make_unique<Fmain>(*this);
+    windows_[windowIndex(WindowId::Fhae)] = std::make_unique<Fhae>(*this);
+    windows_[windowIndex(WindowId::Fren)] = std::make_unique<Fren>(*this);
+    windows_[windowIndex(WindowId::Fsec)] = std::make_unique<Fsec>(*this);
+    windows_[windowIndex(WindowId::Felse)] = std::make_unique<Felse>(*this);
+    windows_[windowIndex(WindowId::FVS)] = std::make_unique<FVS>(*this);
+    windows_[windowIndex(WindowId::Fneo)] = std::make_unique<Fneo>(*this);
+}
+
+Program::~Program() = default;
+
+void Program::start() { show(WindowId::Fmain); }
+
+bool Program::accepts(WindowId window) const { return !ended_ && openBoxes_ == 0 && isOpen(window); }
+
+void Program::tick(WindowId window) {
+    if (accepts(window) && timerInterval(window) > 0) this->window(window).tick();
+}
+
+void Program::keyPress(WindowId window, int character) {
+    if (accepts(window)) this->window(window).keyPress(character);
+}
+
+void Program::keyDown(WindowId window, int code, int shift) {
+    if (accepts(window)) this->window(window).keyDown(code, shift);
+}
+
+void Program::keyUp(WindowId window, int code, int shift) {
+    if (accepts(window)) this->window(window).keyUp(code, shift);
+}
+
+void Program::closeBox(WindowId window) {
+    if (!accepts(window)) return;
+    if (window != WindowId::Fmain) {
+        // A broken-off game leaves nothing behind for the next one.
+        m1_.resetSharedState();
+        this->window(window).breakOff();
+    }
+    close(window);
+}
+
+void Program::show(WindowId window) {
+    if (ended_) return;
+    if (!isOpen(window)) {
+        open_[windowIndex(window)] = true;
+        this->window(window).Form_Load();
+        if (ended_) return;
+    }
+    platform_.showWindow(window);
+}
+
+void Program::hide(WindowId window) {
+    if (isOpen(window) && !ended_) platform_.hideWindow(window);
+}
+
+void Program::close(WindowId window) {
+    if (!isOpen(window) || ended_) return;
+    if (!this->window(window).Form_Unload() || ended_) return;
+    open_[windowIndex(window)] = false;
+    timers_[windowIndex(window)] = 0;
+    platform_.closeWindow(window);
+    for (bool open : open_)
+        if (open) return;
+    endProgram();  // the last open window has closed
+}
+
+void Program::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    open_.fill(false);
+    timers_.fill(0);
+    platform_.quit();
+}
+
+void Program::setCaption(WindowId window, std::string_view text) {
+    if (!ended_) platform_.setCaption(window, text);
+}
+
+void Program::setTimer(WindowId window, int intervalMs) {
+    if (ended_) return;
+    timers_[windowIndex(window)] = intervalMs;
+    platform_.setTimer(window, intervalMs);
+}
+
+void Program::setGeometry(WindowId window, Geometry twips) {
+    if (!ended_) platform_.setGeometry(window, twips);
+}
+
+int Program::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    ++openBoxes_;
+    const int answer = platform_.messageBox(text, title, buttons);
+    --openBoxes_;
+    return answer;
+}
+
+int Program::drawWhole(int count, int lowest) {
+    const double r = platform_.random();
+    return static_cast<int>(r * count) + lowest;
+}
+
+void Program::reseedRandomFromClock() { platform_.reseedRandomFromClock(); }
+
+}  // namespace yubisaki

@@ -1,0 +1,124 @@
+// records.cpp: record rules, the records file format, loading and saving.
+#include "shell/records.h"
+
+#include "shell/program.h"
+
+namespace yubisaki {
+
+namespace {
+constexpr std::string_view fileBoxTitle = "記録ファイル";
+
+bool lowerIsBetter(int game) { return (game >= 15 && game <= 18) || (game >= 21 && game <= 23); }
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
+
+void tell(Program& program, const std::string& text) {
+    program.messageBox(text, fileBoxTitle, Buttons::Ok);
+}
+}  // namespace
+
+RecordRule recordRule(int game) {
+    if (game >= 15 && game <= 18) return RecordRule::Lower;
+    if (game >= 21 && game <= 23) return RecordRule::LowerAboveZero;
+    if (game == 24 || game == 26 || game == 32) return RecordRule::SavedWhenPositive;
+    if (game == 33) return RecordRule::SavedWhenWon;
+    return RecordRule::Higher;
+}
+
+bool beatsRecord(RecordRule rule, Fixed4 score, Fixed4 record, Fixed4 timeLeft) {
+    switch (rule) {
+        case RecordRule::Higher: return score > record;
+        case RecordRule::Lower: return score < record;
+        case RecordRule::LowerAboveZero: return score < record && score > 0;
+        case RecordRule::SavedWhenPositive: return score > 0;
+        case RecordRule::SavedWhenWon: return score > timeLeft;
+    }
+    return false;
+}
+
+RecordTable defaultRecords() {
+    RecordTable records;
+    for (int game = 1; game <= gameCount; ++game) records(game) = lowerIsBetter(game) ? 999 : 0;
+    return records;
+}
+
+std::string formatRecords(const RecordTable& records) {
+    std::string text;
+    for (const Fixed4& record : records) text += record.text() + "\r\n";
+    return text;
+}
+
+ParsedRecords parseRecords(std::string_view text) {
+    ParsedRecords parsed{defaultRecords(), 0, false};
+    int position = 0;
+    std::size_t at = 0;
+    while (position < gameCount) {
+        while (at < text.size() && isSeparator(text[at])) ++at;
+        if (at == text.size()) break;
+        const std::size_t start = at;
+        while (at < text.size() && !isSeparator(text[at])) ++at;
+        ++position;
+        if (const auto value = Fixed4::parse(text.substr(start, at - start))) {
+            parsed.records(position) = *value;
+            ++parsed.numbersRead;
+        }
+    }
+    parsed.damaged = parsed.numbersRead < gameCount;
+    return parsed;
+}
+
+void loadOrCreateRecords(Program& program) {
+    Platform& platform = program.platform();
+    const std::string& path = program.options().recordsPath;
+    M1& m = program.m1();
+    if (!platform.fileExists(path)) {
+        m.Records = defaultRecords();
+        if (const FileError error = platform.replaceFile(path, formatRecords(m.Records))) {
+            platform.recordsReport(RecordsOp::Failed, path, *error);
+            tell(program, "記録ファイルを作れませんでした。\r\n" + path + "\r\n理由: " + *error +
+                              "\r\n記録は保存できません。別の場所は --records FILE で指定できます。");
+        } else {
+            platform.recordsReport(RecordsOp::Created, path, "");
+        }
+        return;
+    }
+    std::string readError;
+    const auto contents = platform.readFile(path, readError);
+    if (!contents) {
+        m.Records = defaultRecords();
+        platform.recordsReport(RecordsOp::Failed, path, readError);
+        tell(program, "記録ファイルを読めませんでした。\r\n" + path + "\r\n理由: " + readError +
+                          "\r\n初期値の記録で始めます。");
+        return;
+    }
+    const ParsedRecords parsed = parseRecords(*contents);
+    m.Records = parsed.records;
+    if (!parsed.damaged) {
+        platform.recordsReport(RecordsOp::Loaded, path, "");
+        return;
+    }
+    // Keep the damaged file for the player before anything can overwrite it.
+    const std::string backup = path + ".bak";
+    const FileError copyError = platform.copyFile(path, backup);
+    const std::string counted = std::to_string(parsed.numbersRead) + " of 33 numbers readable";
+    platform.recordsReport(RecordsOp::Failed, path, "damaged: " + counted);
+    tell(program, "記録ファイルが壊れていました。\r\n" + path + "\r\n読めた記録" +
+                      std::to_string(parsed.numbersRead) + "件を使い、残りは初期値にします。\r\n" +
+                      (copyError ? "元のファイルを残せませんでした（" + *copyError + "）。"
+                                 : "元のファイルは " + backup + " に残しました。"));
+}
+
+bool saveRecords(Program& program) {
+    Platform& platform = program.platform();
+    const std::string& path = program.options().recordsPath;
+    if (const FileError error = platform.replaceFile(path, formatRecords(program.m1().Records))) {
+        platform.recordsReport(RecordsOp::Failed, path, *error);
+        tell(program, "記録を保存できませんでした。\r\n" + path + "\r\n理由: " + *error +
+                          "\r\n記録はまだ失われていません。保存せずに終了するには、メニューを閉じて「いいえ」を選んでください。");
+        return false;
+    }
+    platform.recordsReport(RecordsOp::Saved, path, "");
+    return true;
+}
+
+}  // namespace yubisaki

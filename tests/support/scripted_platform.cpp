@@ -1,0 +1,61 @@
+// scripted_platform.cpp: records captions, windows, timers and boxes; answers boxes as scripted.
+#include "support/scripted_platform.h"
+
+#include <algorithm>
+
+namespace yubisaki::testing {
+
+void ScriptedPlatform::setCaption(WindowId window, std::string_view text) {
+    captions[windowIndex(window)] = text;
+    captionHistory.push_back({window, std::string(text)});
+}
+
+void ScriptedPlatform::showWindow(WindowId window) {
+    std::erase(activation, window);
+    activation.push_back(window);
+    shown[windowIndex(window)] = true;
+}
+
+void ScriptedPlatform::hideWindow(WindowId window) {
+    std::erase(activation, window);
+    shown[windowIndex(window)] = false;
+}
+
+void ScriptedPlatform::closeWindow(WindowId window) {
+    hideWindow(window);
+    timers[windowIndex(window)] = 0;
+    captions[windowIndex(window)].clear();
+    closed.push_back(window);
+}
+
+void ScriptedPlatform::setTimer(WindowId window, int intervalMs) { timers[windowIndex(window)] = intervalMs; }
+
+int ScriptedPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    Box box{std::string(text), title ? std::optional<std::string>(std::string(*title)) : std::nullopt, buttons};
+    boxes.push_back(box);
+    if (onBox) onBox(box);
+    if (buttons == Buttons::Ok) return answerOk;
+    if (answers.empty()) {
+        ++unansweredQuestions;
+        return answerNo;
+    }
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+double ScriptedPlatform::random() {
+    ++draws;
+    return random_.next();
+}
+
+void ScriptedPlatform::forceRandom(std::initializer_list<double> values) {
+    for (double value : values) random_.force(value);
+}
+
+std::optional<WindowId> ScriptedPlatform::activeWindow() const {
+    if (activation.empty()) return std::nullopt;
+    return activation.back();
+}
+
+}  // namespace yubisaki::testing

@@ -1,0 +1,80 @@
+// scripted_platform.h: a platform for tests that records what the system shows and answers as told.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/random_source.h"
+
+namespace yubisaki::testing {
+
+struct Box {
+    std::string text;
+    std::optional<std::string> title;
+    Buttons buttons;
+};
+
+struct CaptionChange {
+    WindowId window;
+    std::string text;
+};
+
+struct RecordsEvent {
+    RecordsOp op;
+    std::string path;
+    std::string detail;
+};
+
+class ScriptedPlatform : public Platform {
+public:
+    ScriptedPlatform() : random_(1) {}
+
+    void setCaption(WindowId window, std::string_view text) override;
+    void showWindow(WindowId window) override;
+    void hideWindow(WindowId window) override;
+    void closeWindow(WindowId window) override;
+    void setGeometry(WindowId window, Geometry twips) override { geometry[windowIndex(window)] = twips; }
+    void setTimer(WindowId window, int intervalMs) override;
+    int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
+    double random() override;
+    void reseedRandomFromClock() override { ++reseeds; }
+    void quit() override { quitCalled = true; }
+    void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override {
+        records.push_back({op, path, detail});
+    }
+
+    // The next random draws, first in first out; after them a fixed-seed generator.
+    void forceRandom(std::initializer_list<double> values);
+    std::size_t forcedRandomLeft() const { return random_.forcedLeft(); }
+
+    std::optional<WindowId> activeWindow() const;
+    const std::string& caption(WindowId window) const { return captions[windowIndex(window)]; }
+    int timer(WindowId window) const { return timers[windowIndex(window)]; }
+    bool isShown(WindowId window) const { return shown[windowIndex(window)]; }
+
+    std::array<std::string, windowCount> captions{};
+    std::vector<CaptionChange> captionHistory;  // every caption set, also repeats
+    std::array<bool, windowCount> shown{};
+    std::array<int, windowCount> timers{};
+    std::array<Geometry, windowCount> geometry{};
+    std::vector<WindowId> activation;  // shown windows, the last shown at the end
+    std::vector<WindowId> closed;      // every close, in order
+    std::vector<Box> boxes;            // every box, in order
+    std::deque<int> answers;           // answers to Yes/No boxes; none left: No
+    int unansweredQuestions = 0;
+    std::function<void(const Box&)> onBox;  // called as each box opens
+    std::vector<RecordsEvent> records;
+    int draws = 0;
+    int reseeds = 0;
+    bool quitCalled = false;
+
+private:
+    RandomSource random_;
+};
+
+}  // namespace yubisaki::testing

@@ -1,0 +1,114 @@
+// test_program.cpp: the player's steps on a scripted platform.
+#include "support/test_program.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/keys.h"
+
+namespace yubisaki::testing {
+
+namespace {
+std::filesystem::path freshFolder() {
+    static std::atomic<int> made{0};
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("yubisaki-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+}  // namespace
+
+double drawFor(int value, int count, int lowest) { return (value - lowest + 0.5) / count; }
+
+TestProgram::TestProgram(std::optional<std::string> recordsFile)
+    : folder(freshFolder()),
+      recordsPath((folder / "ゆびさき帳 .Txt").string()),
+      program(platform, ProgramOptions{recordsPath}),
+      m(program.m1()) {
+    if (recordsFile) std::ofstream(recordsPath, std::ios::binary) << *recordsFile;
+    program.start();
+}
+
+TestProgram::~TestProgram() {
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void TestProgram::startGame(int game) {
+    m.MenuIndex = static_cast<Int16>(game);
+    keyUp('X');
+}
+
+void TestProgram::runCountdown() {
+    for (int ticks = 0; ticks < 40 && m.GameState == 1; ++ticks) tick();
+    ASSERT_EQ(m.GameState, 2) << "the countdown did not start play";
+}
+
+void TestProgram::startPlaying(int game) {
+    startGame(game);
+    runCountdown();
+}
+
+void TestProgram::tick(int count) {
+    for (int done = 0; done < count; ++done) {
+        for (WindowId window : allWindows) {
+            if (platform.timer(window) > 0) {
+                program.tick(window);
+                break;
+            }
+        }
+    }
+}
+
+void TestProgram::key(char character) { hold(character, 1); }
+
+void TestProgram::hold(char character, int repeats) {
+    const auto key = keyForCharacter(character);
+    ASSERT_TRUE(key.has_value());
+    const auto window = activeWindow();
+    ASSERT_TRUE(window.has_value());
+    const std::size_t boxesBefore = platform.boxes.size();
+    for (int round = 0; round < repeats && platform.boxes.size() == boxesBefore; ++round) {
+        program.keyDown(*window, *key->code, key->shift);
+        if (platform.boxes.size() == boxesBefore) program.keyPress(*window, *key->character);
+    }
+    if (platform.boxes.size() != boxesBefore) return;  // the release belongs to the box
+    if (const auto releasedOn = activeWindow()) program.keyUp(*releasedOn, *key->code, key->shift);
+}
+
+void TestProgram::keyDown(int code, int shift) {
+    if (const auto window = activeWindow()) program.keyDown(*window, code, shift);
+}
+
+void TestProgram::keyPress(int character) {
+    if (const auto window = activeWindow()) program.keyPress(*window, character);
+}
+
+void TestProgram::keyUp(int code, int shift) {
+    if (const auto window = activeWindow()) program.keyUp(*window, code, shift);
+}
+
+void TestProgram::closeBox() {
+    if (const auto window = activeWindow()) program.closeBox(*window);
+}
+
+std::vector<std::string> TestProgram::boxTexts() const {
+    std::vector<std::string> texts;
+    for (const Box& box : platform.boxes) texts.push_back(box.text);
+    return texts;
+}
+
+std::string TestProgram::recordsFileText() const {
+    std::ifstream in(recordsPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace yubisaki::testing
