@@ -1,6 +1,7 @@
-// fvs.cpp: the tick and keys of the versus games.
+// fvs.cpp: the tick, the end rules and the keys of the versus games.
 #include "games/versus/fvs.h"
 
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {
@@ -10,22 +11,94 @@ template <std::size_t N>
 std::vector<int> listed(const OneBased<Int16, N>& values) {
     return {values.begin(), values.end()};
 }
+
+// Z, X and C as 1, 2 and 3; anything else 0.
+int keyNumber(int character) {
+    const std::string letter = keyLetter(character);
+    if (letter == "Z") return 1;
+    if (letter == "X") return 2;
+    if (letter == "C") return 3;
+    return 0;
+}
 }  // namespace
 
 void FVS::KeyLoopVS() {
     const Int16 state = m.GameState;  // read once: no game step in the tick that starts play
-    if (state == 1) m.ReadyLoop();
-    // The game steps come with the games.
+    if (state == 1) {
+        m.ReadyLoop();
+    } else if (state == 2) {
+        runStep();
+    }
+}
+
+void FVS::runStep() {
+    switch (m.GameNo) {
+        case 24: Surotto(); break;
+        case 25: Speedcom(); break;
+        case 26: drawPonCaption(); break;
+        case 27: Kakutoucom(); break;
+        case 28:
+        case 29:
+        case 30: Pencilmine(); break;
+        case 31: Zyankencom(); break;
+        case 32:
+            if (m.TimeLeft == 25) TwentyFivecom();  // the computer's opening
+            break;
+        default: break;
+    }
 }
 
 void FVS::T7_Timer() {
     ++m.TickCount;
     KeyLoopVS();
     if (m.GameState == 1) m.TimeLeft -= Fixed4::tenths(1);
-    // The end rules come with the games.
+    endRules();
 }
 
-void FVS::Form_KeyPress(int /*character*/) {}
+void FVS::endRules() {
+    // Each rule reads GameState afresh: ResultShow sets it to 0, so at most one ends the game.
+    if (m.GameState == 2 && m.TimeLeft <= 0) {
+        if (m.GameNo == 26 || m.GameNo == 32) return;  // these two end themselves, never from the tick
+        if (m.GameNo == 24) settleSlot();
+        m.ResultShow();
+    }
+    if (m.GameState == 2 && m.GameNo == 25 && m.Score == 0) m.ResultShow();
+    if (m.GameState == 2 && m.GameNo == 27 && m.Score < 0) {
+        // A lost fight starts the next one from the corners with no power.
+        FighterPos.fill(0);
+        PunchPower.fill(0);
+        m.ResultShow();
+    }
+    if (m.GameState == 2 && m.GameNo >= 28 && m.GameNo <= 31 && m.Score <= 0) m.ResultShow();
+}
+
+void FVS::Form_KeyPress(int character) {
+    if (m.GameState != 2) return;
+    const int key = keyNumber(character);
+    if (key == 0) return;
+    switch (m.GameNo) {
+        case 24:
+            if (key == 2) stopReel();
+            break;
+        case 25: playCard(key); break;
+        case 26: discardTile(key); break;
+        case 27: fighterKey(key); break;
+        case 28:
+        case 29:
+        case 30:
+            if (key == 2) throwPencil();
+            break;
+        case 31: showHand(key); break;
+        case 32: sayMore(key); break;
+        default: break;
+    }
+}
+
+void FVS::breakOff() {
+    // The slot's own end clears the reels; a broken-off slot game must too,
+    // or old equal digits could win the next one without a spin.
+    if (m.GameNo == 24) Reels.fill(0);
+}
 
 std::vector<OwnVariable> FVS::ownVariables() const {
     return {{"Reels", listed(Reels)},           {"FighterPos", listed(FighterPos)},

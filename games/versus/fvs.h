@@ -12,6 +12,7 @@ public:
 
     void tick() override { T7_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }
+    void breakOff() override;
     std::vector<OwnVariable> ownVariables() const override;
 
     void T7_Timer();
@@ -27,6 +28,39 @@ public:
 
 private:
     void KeyLoopVS();
+    void runStep();
+    void endRules();
+
+    // 24, slot.cpp
+    void Surotto();
+    void stopReel();
+    void settleSlot();
+
+    // 25, speed.cpp
+    void Speedcom();
+    void playCard(int card);
+
+    // 26, pon.cpp
+    void Poncom();
+    void discardTile(int tile);
+    void drawPonCaption();
+
+    // 27, fighting.cpp
+    void Kakutoucom();
+    void fighterKey(int key);
+
+    // 28 to 30, pencil.cpp
+    void Pencilmine();
+    void Pencilcom();
+    void throwPencil();
+
+    // 31, janken.cpp
+    void Zyankencom();
+    void showHand(int hand);
+
+    // 32, not25.cpp
+    void TwentyFivecom();
+    void sayMore(int count);
 };
 
 }  // namespace yubisaki

@@ -1,0 +1,82 @@
+// pencil.cpp: games 28 to 30, the battle pencil: six faces that hit, miss or heal.
+#include "games/versus/fvs.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+namespace {
+// What a face does: to the thrower's opponent (a hit), to the thrower (a heal), or nothing.
+enum class Effect { miss, hit, heal };
+
+struct Face {
+    std::string_view text;
+    Effect effect;
+    int amount;
+};
+
+constexpr Face miss{"ミス！", Effect::miss, 0};
+
+// Faces 1 to 6 of the attack (1), balance (2) and defense (3) pencils.
+constexpr std::array<std::array<Face, 6>, 3> pencils{{
+    {{miss, miss, miss, {"相手に10", Effect::hit, 10}, {"相手に50", Effect::hit, 50}, {"相手に50", Effect::hit, 50}}},
+    {{miss,
+      {"相手に30", Effect::hit, 30},
+      {"相手に30", Effect::hit, 30},
+      {"相手に30", Effect::hit, 30},
+      {"相手に40", Effect::hit, 40},
+      {"相手に40", Effect::hit, 40}}},
+    {{{"自分30回復", Effect::heal, 30},
+      {"相手に20", Effect::hit, 20},
+      {"相手に20", Effect::hit, 20},
+      {"相手に20", Effect::hit, 20},
+      {"相手に20", Effect::hit, 20},
+      {"相手に20", Effect::hit, 20}}},
+}};
+
+// A face and type outside the tables (a pencil not yet thrown) does nothing.
+const Face* faceOf(int type, int face) {
+    if (type < 1 || type > 3 || face < 1 || face > 6) return nullptr;
+    return &pencils.at(static_cast<std::size_t>(type - 1)).at(static_cast<std::size_t>(face - 1));
+}
+
+// HP has no upper limit: a heal may take it past the start value.
+void apply(const Face* face, Fixed4& throwerHp, Fixed4& opponentHp) {
+    if (face == nullptr) return;
+    if (face->effect == Effect::hit) opponentHp -= face->amount;
+    if (face->effect == Effect::heal) throwerHp += face->amount;
+}
+
+// The player's pencil type is fixed by the game: 28 attack, 29 balance, 30 defense.
+int playerPencilType(int gameNo) { return gameNo - 27; }
+}  // namespace
+
+void FVS::Pencilmine() {
+    m.RandVal = drawWhole(6, 1);
+    PencilFace(1) = static_cast<Int16>(m.RandVal);
+    if (const Face* face = faceOf(playerPencilType(m.GameNo), PencilFace(1))) m.DispText = std::string(face->text);
+    caption("残りHP " + plainText(m.Score) + "  " + m.DispText + "  相手残りHP " + plainText(m.TimeLeft));
+}
+
+void FVS::throwPencil() {
+    apply(faceOf(playerPencilType(m.GameNo), PencilFace(1)), m.Score, m.TimeLeft);
+    Pencilcom();
+}
+
+void FVS::Pencilcom() {
+    messageBox(m.DispText, "Player Tune");
+    m.RandVal = drawWhole(3, 1);
+    EnemyPencilType = static_cast<Int16>(m.RandVal);
+    m.RandVal = drawWhole(6, 1);
+    PencilFace(2) = static_cast<Int16>(m.RandVal);
+    const Face* face = faceOf(EnemyPencilType, PencilFace(2));
+    apply(face, m.TimeLeft, m.Score);
+    if (face != nullptr) m.DispText = std::string(face->text);
+    messageBox(m.DispText, "Enemy Tune");
+}
+
+}  // namespace yubisaki
