@@ -1,6 +1,9 @@
-// fneo.cpp: the tick and key of the baseball game.
+// fneo.cpp: the frame of the baseball window: opening, tick, key and caption.
 #include "games/baseball/fneo.h"
 
+#include <string>
+
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {
@@ -21,15 +24,59 @@ void Fneo::Form_Load() {
     GameWindow::Form_Load();
 }
 
+// The pitch wait runs from the first tick, through the countdown, so the
+// first pitch comes about five seconds into play.
 void Fneo::T6_Timer() {
     if (m.GameState == 1) {
         m.TimeLeft -= Fixed4::tenths(1);
         m.ReadyLoop();
     }
-    // The pitch, the swing and the innings come with the game.
+    if (PitchWait > 0) PitchWait -= Fixed4::tenths(1);
+    if (Inning == 0) Setup();
+    if (PitchWait == 0) Throw();
+    if (m.GameState == 2) now();
 }
 
-void Fneo::Form_KeyPress(int /*character*/) {}
+void Fneo::Form_KeyPress(int character) {
+    if (m.GameState != 2) return;
+    if (keyLetter(character) != "X") return;
+    if (TopHalf) {
+        if (PitchWait > 0) {
+            ++PitchType;
+            if (PitchType > 5) PitchType = 1;
+        }
+        // A pitch in flight is the pitcher's no more.
+    } else if (PitchWait > 0) {
+        ++SwingType;
+        if (SwingType > 3) SwingType = 1;
+    } else {
+        SwingGo();
+    }
+}
+
+void Fneo::Setup() {
+    Inning = 1;
+    TopHalf = true;
+    BallPos = 8;
+    PitchWait = 8;
+    PitchType = 1;
+    SwingType = 1;
+}
+
+void Fneo::now() {
+    std::string text = m.DispText;
+    text += "　現在";
+    text += plainText(Inning);
+    text += TopHalf ? "回の表、" : "回の裏、";
+    text += plainText(Outs);
+    text += "死、カウント";
+    text += plainText(Strikes);
+    text += "-";
+    text += plainText(Balls);
+    text += "投球まであと";
+    text += PitchWait.text();
+    caption(text);
+}
 
 std::vector<OwnVariable> Fneo::ownVariables() const {
     return {{"Inning", int{Inning}},

@@ -19,6 +19,22 @@ public:
     void T6_Timer();
     void Form_KeyPress(int character);
 
+    // The game (fneo.cpp).
+    void Setup();
+    void now();
+
+    // Outs, runners and runs (innings.cpp). Each may end the game.
+    void OutKekka();
+    void Hit();
+    void TwoBase();
+    void ThreeBase();
+    void HormRun();
+    void Osidasi();
+
+    // The pitch and the swing (pitching.cpp).
+    void Throw();
+    void SwingGo();
+
     Int16 Inning = 0;
     bool TopHalf = false;
     Int16 Outs = 0;
@@ -31,6 +47,22 @@ public:
     Fixed4 PitchWait;
     Int16 ComRead = 0;
     Int16 ComTiming = 0;
+
+private:
+    // False once ResultShow has ended the game: the callers then stop.
+    bool playing() const { return m.GameState == 2; }
+
+    // innings.cpp
+    void runScores();           // one run for the batting side
+    void runnerScores(int base);  // the runner on `base`, if any, comes home
+    void ninthInningCheck();
+
+    // pitching.cpp
+    int draw(int count);        // random 1 to count, kept in RandVal
+    void ballBackInHand();      // empty track, next pitch in 5 seconds, 100 ms ticks
+    void calledOrMissedStrike();
+    void calledBall();
+    void batted();              // the result of a ball hit at BallPos
 };
 
 }  // namespace yubisaki
