@@ -1,6 +1,9 @@
 // fhae.h: the window Fhae of the fly and mark games 1 to 7.
 #pragma once
 
+#include <array>
+
+#include "games/fly/patterns.h"
 #include "shell/game_window.h"
 #include "shell/m1.h"
 
@@ -18,6 +21,14 @@ public:
 
 private:
     void KeyLoop();
+    void haeLoop();
+    void maLoop();
+    // The draw both games share: reseed, draw a pattern, show it, restart the count.
+    template <std::size_t N>
+    void drawPattern(const std::array<SlotPattern, N>& patterns);
+    // The pattern SubCount names in the current game's table, if it names one.
+    const SlotPattern* patternOnShow() const;
+    void showPlayCaption();
 };
 
 }  // namespace yubisaki

@@ -1,22 +1,60 @@
-// fren.cpp: the tick and keys of the rapid-hit games.
+// fren.cpp: the tick and the key release of the rapid-hit games, and what a broken-off game leaves.
 #include "games/rapid/fren.h"
 
+#include <string>
+
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {
 
 void Fren::KeyLoopR() {
-    if (m.GameState == 1) m.ReadyLoop();
-    // The game steps come with the games.
+    if (m.GameState == 1) {
+        m.ReadyLoop();
+    } else if (m.GameState == 2) {
+        switch (m.GameNo) {
+            case 11: PIT(); break;
+            case 12: aseRen(); break;
+            case 14: OH(); break;
+            case 8: case 9: case 10: case 13: renDaDaDa(); break;
+            default: break;
+        }
+    }
 }
 
 void Fren::T3_Timer() {
     KeyLoopR();
     m.TimeLeft -= Fixed4::tenths(1);
+    // The draws of games 12 and 14 follow the count in every state, the
+    // countdown included.
     ++m.TickCount;
+    if (m.TickCount == 10 && m.GameNo == 12) AseLoop();
+    if (m.TickCount == 5 && m.GameNo == 14) OHLoop();
+    if (m.GameState == 2 && m.TimeLeft == 0 && m.GameNo == 11) questionCheck();
+    if (m.GameState == 2 && m.TimeLeft == 0 && m.GameNo == 14) settlement();
+    if (m.GameState == 2 && m.TimeLeft == 0) m.ResultShow();
 }
 
-void Fren::Form_KeyUp(int /*keyCode*/, int /*shift*/) {}
+void Fren::Form_KeyUp(int keyCode, int /*shift*/) {
+    if (m.GameState != 2) return;
+    const std::string letter = keyLetter(keyCode);
+    if (letter != "Z" && letter != "X" && letter != "C") return;
+    switch (m.GameNo) {
+        case 11: pitKey(letter); break;
+        case 12: aseKey(letter); break;
+        case 14: officeKey(letter); break;
+        case 8: case 9: case 10: case 13: counterKey(letter); break;
+        default: break;
+    }
+}
+
+void Fren::breakOff() {
+    // As the games' own ends do, so that the next game 11 counts from 0 and
+    // the next game 14 starts without efficiency it did not earn.
+    PressCount = 0;
+    Efficiency = 0;
+    ExpectX = 0;
+}
 
 std::vector<OwnVariable> Fren::ownVariables() const {
     return {{"PressCount", int{PressCount}}, {"Efficiency", int{Efficiency}}, {"ExpectX", int{ExpectX}}};

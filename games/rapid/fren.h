@@ -1,6 +1,8 @@
 // fren.h: the window Fren of the rapid-hit games 8 to 14.
 #pragma once
 
+#include <string_view>
+
 #include "shell/game_window.h"
 #include "shell/m1.h"
 
@@ -12,6 +14,7 @@ public:
 
     void tick() override { T3_Timer(); }
     void keyUp(int code, int shift) override { Form_KeyUp(code, shift); }
+    void breakOff() override;
     std::vector<OwnVariable> ownVariables() const override;
 
     void T3_Timer();
@@ -24,6 +27,26 @@ public:
 
 private:
     void KeyLoopR();
+
+    // Games 8, 9, 10 and 13 (ren_counters.cpp).
+    void renDaDaDa();
+    void counterKey(std::string_view letter);
+
+    // Game 11 (pit.cpp).
+    void PIT();
+    void pitKey(std::string_view letter);
+    void questionCheck();
+
+    // Game 12 (hurry.cpp).
+    void aseRen();
+    void AseLoop();
+    void aseKey(std::string_view letter);
+
+    // Game 14 (office.cpp).
+    void OH();
+    void OHLoop();
+    void officeKey(std::string_view letter);
+    void settlement();
 };
 
 }  // namespace yubisaki

@@ -1,0 +1,64 @@
+// office.cpp: game 14, work done with Z and X in turn, efficiency raised with C while the ％ is up.
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "games/rapid/fren.h"
+#include "platform/text.h"
+
+namespace yubisaki {
+
+namespace {
+
+// The desk picture after Z or X, by the state of the ％ sign (SubCount 1 up, 2 down).
+struct DeskPictures {
+    std::string_view signUp;
+    std::string_view signDown;
+};
+constexpr DeskPictures zPictures{"[任　・％]", "[任　・　]"};
+constexpr DeskPictures xPictures{"[　務・％]", "[　務・　]"};
+
+constexpr Int16 efficiencyWhenUp = 3;
+constexpr Int16 efficiencyWhenDown = -2;
+
+}  // namespace
+
+void Fren::OH() {
+    caption(m.DispText + " こなした仕事 " + plainText(m.Score) + "　作業能率 " + plainText(Efficiency) +
+            "％　〆切まで " + m.TimeLeft.oneDecimal() + "時間");
+}
+
+void Fren::OHLoop() {
+    // The caption keeps the sign of the last Z or X; C is judged by this one.
+    m.RandVal = drawWhole(2, 1);
+    m.SubCount = m.RandVal;
+    m.TickCount = 0;
+}
+
+void Fren::officeKey(std::string_view letter) {
+    if (letter == "Z" || letter == "X") {
+        const bool isZ = letter == "Z";
+        if (ExpectX == (isZ ? 0 : 1)) {
+            m.Score += 1;
+            ExpectX = isZ ? 1 : 0;
+        }
+        const DeskPictures& pictures = isZ ? zPictures : xPictures;
+        if (m.SubCount == 1) m.DispText = std::string(pictures.signUp);
+        if (m.SubCount == 2) m.DispText = std::string(pictures.signDown);
+    } else {
+        if (m.SubCount == 1) Efficiency = static_cast<Int16>(Efficiency + efficiencyWhenUp);
+        if (m.SubCount == 2) Efficiency = static_cast<Int16>(Efficiency + efficiencyWhenDown);
+    }
+    OH();
+}
+
+void Fren::settlement() {
+    // In double precision and in this order, so that 100 pieces at 29 % give 28.
+    const double rate = Efficiency / 100.0;
+    const double profit = std::floor(m.Score.toDouble() * rate);
+    m.Score = static_cast<std::int64_t>(profit);
+    Efficiency = 0;
+    ExpectX = 0;
+}
+
+}  // namespace yubisaki

@@ -1,0 +1,40 @@
+// pit.cpp: game 11, press X exactly as often as the caption asks, within 5 seconds a question.
+#include <string_view>
+
+#include "games/rapid/fren.h"
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+void Fren::PIT() {
+    // The presses made so far are never shown.
+    caption(plainText(m.SubCount) + "回、連打せよ！　残り時間 " + m.TimeLeft.oneDecimal());
+}
+
+void Fren::pitKey(std::string_view letter) {
+    if (letter != "X") return;
+    ++PressCount;
+    PIT();
+}
+
+void Fren::questionCheck() {
+    m.TimeLeft = 5;
+    if (PressCount == m.SubCount) {
+        ++m.LoopIdx2;
+        messageBox("正解！！次の問題にもチャレンジ！！");
+        PressCount = 0;
+        m.RandVal = drawWhole(16, 15);
+        // Each level solved makes the next target one larger.
+        m.SubCount = m.LoopIdx2 + m.RandVal;
+        m.Score += 1;
+    } else {
+        // A wrong count ends the game in this same tick.
+        m.TimeLeft = 0;
+        m.LoopIdx2 = 0;
+        m.SubCount = 0;
+        PressCount = 0;
+    }
+}
+
+}  // namespace yubisaki

@@ -1,0 +1,45 @@
+// ren_counters.cpp: the counting games 8, 9, 10 and 13: every X, or keys in a fixed cycle.
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "games/rapid/fren.h"
+#include "platform/text.h"
+
+namespace yubisaki {
+
+namespace {
+
+// The keys of games 9 and 10 in the order they are due; SubCount is the
+// place of the key due next.
+constexpr std::array<std::string_view, 2> leftRightCycle{"Z", "C"};
+constexpr std::array<std::string_view, 3> threeButtonCycle{"Z", "X", "C"};
+
+}  // namespace
+
+void Fren::renDaDaDa() {
+    caption("残り時間 " + m.TimeLeft.oneDecimal() + "   現在 " + plainText(m.Score));
+}
+
+void Fren::counterKey(std::string_view letter) {
+    if (m.GameNo == 8 || m.GameNo == 13) {
+        if (letter != "X") return;  // Z and C do not even redraw
+        m.Score += 1;
+        renDaDaDa();
+        return;
+    }
+    const std::span<const std::string_view> cycle =
+        m.GameNo == 9 ? std::span<const std::string_view>(leftRightCycle) : std::span<const std::string_view>(threeButtonCycle);
+    for (std::size_t place = 0; place < cycle.size(); ++place) {
+        if (cycle[place] != letter) continue;
+        // A key out of turn neither counts nor puts the cycle back to its start.
+        if (m.SubCount == static_cast<std::int64_t>(place)) {
+            m.Score += 1;
+            m.SubCount = static_cast<std::int64_t>((place + 1) % cycle.size());
+        }
+        renDaDaDa();
+        return;
+    }
+}
+
+}  // namespace yubisaki
