@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 
 namespace yubisaki {
 
@@ -84,5 +85,7 @@ std::optional<Fixed4> Fixed4::parse(std::string_view text) {
     const auto value = static_cast<std::int64_t>(units);
     return fromUnits(negative ? -value : value);
 }
+
+std::ostream& operator<<(std::ostream& out, Fixed4 value) { return out << value.text(); }
 
 }  // namespace yubisaki

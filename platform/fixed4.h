@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,5 +62,8 @@ public:
 private:
     std::int64_t units_ = 0;
 };
+
+// For test failures and logs: the plain decimal text.
+std::ostream& operator<<(std::ostream& out, Fixed4 value);
 
 }  // namespace yubisaki
