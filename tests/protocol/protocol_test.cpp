@@ -1,0 +1,171 @@
+// protocol_test.cpp: the headless program driven by scripts, as bots and other tests drive it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "support/headless_run.h"
+
+namespace yubisaki::testing {
+namespace {
+
+using nlohmann::json;
+
+class Protocol : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("yubisaki-protocol-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        records_ = (folder_ / "r.txt").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    HeadlessRun run(const std::string& script, const std::string& extra = "") {
+        return runHeadlessScript(script, records_, extra);
+    }
+    std::string recordsText() const {
+        std::ifstream in(records_, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder_;
+    std::string records_;
+};
+
+TEST_F(Protocol, StartsAMenuAndAGameAsTheExampleShows) {
+    const auto result = run("key C\ntick\nkey X\n");
+    const std::vector<json> expected = {
+        {{"ev", "caption"}, {"win", "Fmain"}, {"text", "右[Z]  ゆびさき横丁  左[C]　　決定[X]"}},
+        {{"ev", "timer"}, {"win", "Fmain"}, {"ms", 100}},
+        {{"ev", "records"}, {"op", "created"}, {"path", records_}},
+        {{"ev", "window"}, {"win", "Fmain"}, {"state", "shown"}},
+        {{"ev", "caption"}, {"win", "Fmain"}, {"text", "右[Z]  HAEタタキ  左[C]　　決定[X]"}},
+        {{"ev", "window"}, {"win", "Fmain"}, {"state", "hidden"}},
+        {{"ev", "timer"}, {"win", "Fmain"}, {"ms", 0}},
+        {{"ev", "timer"}, {"win", "Fhae"}, {"ms", 100}},
+        {{"ev", "window"}, {"win", "Fhae"}, {"state", "shown"}},
+        {{"ev", "box"}, {"buttons", "ok"}, {"title", nullptr},
+         {"text", "出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]"}},
+        {{"ev", "exit"}},
+    };
+    EXPECT_EQ(result.events, expected);
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(Protocol, BadCommandsAreErrorsAndChangeNothing) {
+    const auto result = run(
+        "\n# a comment\nfly\ntick 0\ntick x\nwait -5\nkey\nkey ZZ\npress LEFT\ndown ch:65\nyes\nno\n"
+        "rand 0.5 1\nrand abc\nhold X 0\nstate extra\nstate\n");
+    EXPECT_EQ(result.only("error").size(), 14u);
+    const auto states = result.only("state");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["t"], 0);
+    EXPECT_EQ(states[0]["MenuIndex"], 0);
+    EXPECT_EQ(result.events.back()["ev"], "exit");
+}
+
+TEST_F(Protocol, ClockMovesOnlyWithTickAndWait) {
+    const auto result = run("wait 250\nstate\ntick 3\nstate\nwait 0\nstate\n");
+    const auto states = result.only("state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["t"], 250);
+    EXPECT_EQ(states[1]["t"], 500);
+    EXPECT_EQ(states[2]["t"], 500);
+    // The menu rewrites the same caption every tick: nothing is printed for it.
+    EXPECT_EQ(result.only("caption").size(), 1u);
+}
+
+TEST_F(Protocol, YesNoBoxWaitsForItsAnswerAndAnswersStateAndSyncMeanwhile) {
+    const auto result = run("key X\nstate\nsync here\ntick\nyes\nstate\n");
+    std::vector<std::string> kinds;
+    for (const auto& event : result.events) kinds.push_back(event["ev"]);
+    const std::vector<std::string> expected = {"caption", "timer", "records", "window", "window", "timer",
+                                               "window", "timer", "box", "state", "sync", "error", "box",
+                                               "records", "exit"};
+    EXPECT_EQ(kinds, expected);
+    const auto boxes = result.only("box");
+    EXPECT_EQ(boxes[0], (json{{"ev", "box"}, {"buttons", "yesno"}, {"title", "終了？"},
+                              {"text", "ゲームを終了しますか？"}}));
+    EXPECT_EQ(boxes[1]["title"], "スタッフ");
+    EXPECT_EQ(boxes[1]["text"], "企画・製作　zenmai\r\n協力・編集　kobuna");
+    EXPECT_EQ(result.only("sync")[0]["id"], "here");
+    EXPECT_EQ(result.only("records")[1]["op"], "saved");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(Protocol, EndOfInputAnswersAnOpenQuestionNo) {
+    const auto result = run("key X\n");
+    EXPECT_EQ(result.only("box").size(), 1u);
+    EXPECT_EQ(result.only("records").size(), 1u);  // created, never saved
+    EXPECT_EQ(result.events.back()["ev"], "exit");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(Protocol, CloseBoxOnTheMenuAnsweredNoLeavesWithoutSaving) {
+    {
+        std::ofstream file(records_, std::ios::binary);
+        for (int game = 1; game <= 33; ++game) file << game << "\r\n";
+    }
+    const std::string before = recordsText();
+    const auto result = run("close\nno\n");
+    EXPECT_EQ(result.only("records")[0]["op"], "loaded");
+    EXPECT_EQ(result.boxTexts(),
+              (std::vector<std::string>{"ゲームをセーブして終了しますか？", "企画・製作　zenmai\r\n協力・編集　kobuna"}));
+    EXPECT_EQ(result.events.back()["ev"], "exit");
+    EXPECT_EQ(recordsText(), before);
+}
+
+TEST_F(Protocol, HeldKeyStepsTheMenuOnceAndAReleaseToAnOtherWindowDoesNothing) {
+    const auto result = run("hold C 5\nstate\ndown C\nup C\nstate\n");
+    const auto states = result.only("state");
+    EXPECT_EQ(states[0]["MenuIndex"], 1);
+    EXPECT_EQ(states[1]["MenuIndex"], 2);
+}
+
+TEST_F(Protocol, StateShowsTheCountdownAndTheWindows) {
+    const auto result = run("key Z\nkey X\ntick 5\nstate\n");
+    const auto state = result.only("state").at(0);
+    EXPECT_EQ(state["active"], "Fneo");
+    EXPECT_EQ(state["GameState"], 1);
+    EXPECT_EQ(state["GameNo"], 33);
+    EXPECT_EQ(state["TimeLeft"], "2.5");
+    EXPECT_EQ(state["timers"]["Fneo"], 100);
+    EXPECT_EQ(state["timers"]["Fmain"], 0);
+    EXPECT_EQ(state["shown"], json::array({"Fneo"}));
+    EXPECT_EQ(state["Records"].size(), 33u);
+    EXPECT_EQ(state["Records"][14], "999");
+    EXPECT_EQ(result.boxTexts().size(), 4u);
+}
+
+TEST_F(Protocol, ForcedDrawsAndSeedsMakeRunsRepeatable) {
+    // Game 11 draws its first target at the start of play.
+    std::string keys;
+    for (int step = 0; step < 11; ++step) keys += "key C\n";
+    const std::string play = keys + "tick\nkey X\ntick 31\nstate\ntick 200\nstate\n";
+    const auto forced = run("rand 0.5\n" + play);
+    EXPECT_EQ(forced.only("state")[0]["SubCount"], "23");
+    const auto first = run(play, "--seed 42");
+    const auto second = run(play, "--seed 42");
+    EXPECT_EQ(first.events, second.events);
+}
+
+TEST_F(Protocol, DamagedRecordsFileIsReportedAndBackedUp) {
+    std::ofstream(records_, std::ios::binary) << "1\r\n2\r\nthree\r\n";
+    const auto result = run("");
+    const auto records = result.only("records");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]["op"], "failed");
+    EXPECT_TRUE(records[0].contains("detail"));
+    EXPECT_EQ(result.only("box").size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(records_ + ".bak"));
+}
+
+}  // namespace
+}  // namespace yubisaki::testing
