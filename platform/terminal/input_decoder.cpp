@@ -267,6 +267,8 @@ Step controlSequenceAt(std::string_view s, std::size_t& used, KeyAction byDefaul
         return Step::Done;
     }
     used = at + 1;
+    // However it arrived, a sequence too long to wait for is dropped whole.
+    if (at >= InputDecoder::longestSequence) return Step::Done;
     controlSequence(s.substr(2, at - 2), s[at], byDefault, out);
     return Step::Done;
 }

@@ -148,6 +148,7 @@ TEST(InputDecoder, MalformedInputIsDroppedAndDecodingGoesOn) {
         {"too many sub-fields", "\x1b[120:1:2:3:4u", {}},
         {"huge numbers name nothing", "\x1b[99999999999999999999u\x1b[1;99999999999999A", {}},
         {"intermediate bytes", "\x1b[1 q", {}},
+        {"a whole sequence too long to wait for", "\x1b[?" + std::string(200, '1') + "uz", {key('Z', 0, 'z')}},
         {"Alt-[ alone", "\x1b[", {key(219, 4, none)}},
         {"Alt-Shift-O alone", "\x1bO", {key('O', 5, none)}},
     }, false);
