@@ -1,29 +1,75 @@
 // felse.cpp: the tick and keys of the number and order games.
 #include "games/numbers/felse.h"
 
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {
 
 namespace {
 std::vector<int> listed(const OneBased<Int16, 3>& values) { return {values.begin(), values.end()}; }
+
+bool isNumberGame(int game) { return game == 19 || game == 20; }
+bool isRobotGame(int game) { return game == 21 || game == 22; }
+
+// Z, X and C are the slots 1, 2 and 3; every other key is none.
+int slotOf(int code) {
+    const std::string letter = keyLetter(code);
+    return letter == "Z" ? 1 : letter == "X" ? 2 : letter == "C" ? 3 : 0;
+}
 }  // namespace
 
 void Felse::KeyLoopE() {
     if (m.GameState == 1) m.ReadyLoop();
 }
 
+// The order is the behaviour: the countdown clock, the game steps, the tick
+// count, then the end test.
 void Felse::T5_Timer() {
     KeyLoopE();
     if (m.GameState == 1) m.TimeLeft -= Fixed4::tenths(1);
-    // The game steps come with the games.
+    if (m.GameState == 2 && isNumberGame(m.GameNo)) {
+        m.TimeLeft -= Fixed4::tenths(1);
+        Keisan();
+    }
+    if (m.GameState == 2 && isRobotGame(m.GameNo)) {
+        m.Score += 1;
+        ABCman();
+    }
+    if (m.GameState == 2 && m.GameNo == 23) {
+        if (m.TimeLeft != flightMark) m.TimeLeft -= Fixed4::tenths(1);
+        Kansei();
+    }
     ++m.TickCount;
-    // The end test comes with the games.
+    // A robot game ends when its norm is met. Strikes faster than the ticks
+    // can carry the norm below 0, past the mark, so the robots end there too
+    // rather than run on for ever.
+    const bool robotsDone = isRobotGame(m.GameNo) && m.TimeLeft <= 0;
+    if (m.GameState == 2 && robotsDone) RobotStep = 0;
+    if (m.GameState == 2 && (m.TimeLeft == 0 || robotsDone)) m.ResultShow();
 }
 
-void Felse::Form_KeyPress(int /*character*/) {}
+void Felse::Form_KeyPress(int character) {
+    if (m.GameState != 2) return;
+    const int slot = slotOf(character);
+    if (slot == 0) return;
+    if (isNumberGame(m.GameNo)) {
+        answer(slot);
+    } else if (isRobotGame(m.GameNo)) {
+        strike(slot);
+    }
+}
 
-void Felse::Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
+// Only game 23 takes key-downs, and only while it charges.
+void Felse::Form_KeyDown(int keyCode, int /*shift*/) {
+    if (m.GameState != 2 || m.GameNo != 23 || m.TimeLeft == flightMark) return;
+    if (keyLetter(keyCode) == "X") m.SubCount += 3;
+}
+
+// A robot game broken off would leave its robot half struck, and the next
+// game would play it as one robot beyond its norm; start the next one clean,
+// as a finished game does.
+void Felse::breakOff() { RobotStep = 0; }
 
 std::vector<OwnVariable> Felse::ownVariables() const {
     return {{"RobotStep", int{RobotStep}}, {"RobotOrder", listed(RobotOrder)}};

@@ -13,11 +13,20 @@ public:
     void tick() override { T5_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }
     void keyDown(int code, int shift) override { Form_KeyDown(code, shift); }
+    void breakOff() override;
     std::vector<OwnVariable> ownVariables() const override;
 
     void T5_Timer();
     void Form_KeyPress(int character);
     void Form_KeyDown(int keyCode, int shift);
+
+    // Games 19 and 20 (number_choice.cpp).
+    void Keisan();
+    void NumberChange();
+    // Games 21 and 22 (robots.cpp).
+    void ABCman();
+    // Game 23 (kansei.cpp).
+    void Kansei();
 
     // The window's own variables: the robot of games 21 and 22.
     Int16 RobotStep = 0;
@@ -25,6 +34,12 @@ public:
 
 private:
     void KeyLoopE();
+    // A key of games 19 to 22: slot 1 to 3 (Z, X, C).
+    void answer(int slot);
+    void strike(int slot);
 };
+
+// The mark that TimeLeft carries while game 23 is in flight.
+inline constexpr int flightMark = 5656;
 
 }  // namespace yubisaki

@@ -1,6 +1,7 @@
 // fsec.cpp: the tick and keys of the reaction and timing games.
 #include "games/reaction/fsec.h"
 
+#include "platform/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {
@@ -9,13 +10,34 @@ void Fsec::KeyLoopT() {
     if (m.GameState == 1) m.ReadyLoop();
 }
 
+// The order is the behaviour: the clock belongs to the countdown only, and
+// the first step runs in the very tick that starts play.
 void Fsec::T4_Timer() {
     KeyLoopT();
     if (m.GameState == 1) m.TimeLeft -= Fixed4::tenths(1);
     ++m.TickCount;
-    // The game steps come with the games.
+    if (m.GameState == 2) {
+        switch (m.GameNo) {
+            case 15: Normalmikiri(); break;
+            case 16: Chooesmikiri(); break;
+            case 17: Kamikakusi(); break;
+            case 18: Kagekidan(); break;
+            default: break;
+        }
+    }
+    if (m.GameState == 2 && m.TimeLeft == 0) m.ResultShow();
 }
 
-void Fsec::Form_KeyPress(int /*character*/) {}
+void Fsec::Form_KeyPress(int character) {
+    if (m.GameState != 2) return;
+    const std::string letter = keyLetter(character);
+    const int slot = letter == "Z" ? 1 : letter == "X" ? 2 : letter == "C" ? 3 : 0;
+    if (slot == 0) return;
+    if (m.GameNo >= 15 && m.GameNo <= 17) {
+        quickDrawKey(slot);
+    } else if (m.GameNo == 18 && slot == 2) {
+        kagekidanX();
+    }
+}
 
 }  // namespace yubisaki

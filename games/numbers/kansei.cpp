@@ -1,0 +1,33 @@
+// kansei.cpp: game 23, charge power for five seconds, then fly towards the cliff edge.
+#include <string>
+
+#include "games/numbers/felse.h"
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+namespace {
+constexpr int metresToTheEdge = 100;
+}  // namespace
+
+void Felse::Kansei() {
+    if (m.TimeLeft != flightMark) {
+        caption("発射まであと" + m.TimeLeft.oneDecimal() + "秒");
+        if (m.TimeLeft == 0) {
+            m.TimeLeft = flightMark;
+            // The distance: power plus power squared over 100, whole metres;
+            // the square has at most two decimals, so this is exact.
+            const Fixed4 power = m.SubCount;
+            m.SubCount = (power + power * power / 100).floor();
+            m.Score = metresToTheEdge;
+        }
+    } else {
+        caption("ガケップチまであと" + plainText(m.Score) + "m ");
+        m.Score -= 1;
+        m.SubCount -= 1;
+        if (m.SubCount == 0) m.TimeLeft = 0;
+    }
+}
+
+}  // namespace yubisaki

@@ -1,0 +1,78 @@
+// robots.cpp: games 21 and 22, strike a robot's letters in the order A, B, C or Z, Y, X.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "games/numbers/felse.h"
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+namespace {
+
+// One arrangement of the letters: the step at which each slot is struck,
+// and the robot as shown at steps 1, 2 and 3 in game 21 and in game 22.
+struct Arrangement {
+    std::array<Int16, 3> order;  // left, middle, right
+    std::array<std::string_view, 3> abc;
+    std::array<std::string_view, 3> zyx;
+};
+
+constexpr std::array<Arrangement, 6> arrangements{{
+    {{1, 2, 3},
+     {"[Ａ・Ｂ・Ｃ]", "[　・Ｂ・Ｃ]", "[　・　・Ｃ]"},
+     {"[Ｚ・Ｙ・Ｘ]", "[　・Ｙ・Ｘ]", "[　・　・Ｘ]"}},
+    {{1, 3, 2},
+     {"[Ａ・Ｃ・Ｂ]", "[　・Ｃ・Ｂ]", "[　・Ｃ・　]"},
+     {"[Ｚ・Ｘ・Ｙ]", "[　・Ｘ・Ｙ]", "[　・Ｘ・　]"}},
+    {{2, 1, 3},
+     {"[Ｂ・Ａ・Ｃ]", "[Ｂ・　・Ｃ]", "[　・　・Ｃ]"},
+     {"[Ｙ・Ｚ・Ｘ]", "[Ｙ・　・Ｘ]", "[　・　・Ｘ]"}},
+    {{2, 3, 1},
+     {"[Ｂ・Ｃ・Ａ]", "[Ｂ・Ｃ・　]", "[　・Ｃ・　]"},
+     {"[Ｙ・Ｘ・Ｚ]", "[Ｙ・Ｘ・　]", "[　・Ｘ・　]"}},
+    {{3, 1, 2},
+     {"[Ｃ・Ａ・Ｂ]", "[Ｃ・　・Ｂ]", "[Ｃ・　・　]"},
+     {"[Ｘ・Ｚ・Ｙ]", "[Ｘ・　・Ｙ]", "[Ｘ・　・　]"}},
+    {{3, 2, 1},
+     {"[Ｃ・Ｂ・Ａ]", "[Ｃ・Ｂ・　]", "[Ｃ・　・　]"},
+     {"[Ｘ・Ｙ・Ｚ]", "[Ｘ・Ｙ・　]", "[Ｘ・　・　]"}},
+}};
+
+// RobotStep 0 is the start of a game, 4 a robot fully struck.
+constexpr Int16 robotDone = 4;
+
+}  // namespace
+
+void Felse::ABCman() {
+    if (RobotStep == 0 || RobotStep == robotDone) {
+        // A new robot; it shows from the next call on.
+        m.TimeLeft -= 1;
+        RobotStep = 1;
+        m.RandVal = drawWhole(static_cast<int>(arrangements.size()), 1);
+        if (m.RandVal >= 1 && m.RandVal <= static_cast<int>(arrangements.size())) {
+            const Arrangement& drawn = arrangements[static_cast<std::size_t>(m.RandVal - 1)];
+            for (int slot = 1; slot <= 3; ++slot) RobotOrder(slot) = drawn.order[static_cast<std::size_t>(slot - 1)];
+        }
+    } else if (RobotStep >= 1 && RobotStep <= 3 && m.RandVal >= 1 &&
+               m.RandVal <= static_cast<int>(arrangements.size())) {
+        const Arrangement& shown = arrangements[static_cast<std::size_t>(m.RandVal - 1)];
+        const auto& texts = m.GameNo == 22 ? shown.zyx : shown.abc;
+        m.DispText = std::string(texts[static_cast<std::size_t>(RobotStep - 1)]);
+    }
+    caption(m.DispText + "　タイム " + plainText(m.Score) + "　ノルマ " + plainText(m.TimeLeft));
+}
+
+// A right strike clears its letter at once (or brings the next robot); a
+// wrong one costs 3 and shows with the next tick.
+void Felse::strike(int slot) {
+    if (RobotStep == RobotOrder(slot)) {
+        ++RobotStep;
+        ABCman();
+    } else {
+        m.Score += 3;
+    }
+}
+
+}  // namespace yubisaki

@@ -1,0 +1,51 @@
+// kagekidan.cpp: game 18, press X when thirty hidden seconds have passed.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "games/reaction/fsec.h"
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+namespace {
+
+// The lines that distract the player, drawn 1 to 10.
+constexpr std::array<std::string_view, 10> comicLines{
+    "生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～",
+    "迫る岸、鹿はマル、さてどういう意味でしょう？",
+    "富士山麓Ω泣く！！あれ？",
+    "フリーソフトばんざぁぁぁぁい",
+    "叩け、叩け、叩くな！！",
+    "ばか安ぅぅぅぅカムバァァァァク！",
+    "ま、どうでもいいことなんだけどさぁ・・・。",
+    "ゆびさきさん！秘密があるってホント？",
+    "あっ！",
+    "大都会とTOKIOの区別がつかない・・・。",
+};
+
+constexpr int ticksPerLine = 4;
+
+}  // namespace
+
+void Fsec::Kagekidan() {
+    m.SubCount += Fixed4::tenths(1);  // the hidden clock
+    if (m.TickCount == ticksPerLine) {
+        m.RandVal = drawWhole(static_cast<int>(comicLines.size()), 1);
+        if (m.RandVal >= 1 && m.RandVal <= static_cast<int>(comicLines.size()))
+            m.DispText = std::string(comicLines[static_cast<std::size_t>(m.RandVal - 1)]);
+        m.TickCount = 0;
+    }
+    caption(m.DispText);
+}
+
+// The error is the distance from thirty seconds, taken to one decimal.
+void Fsec::kagekidanX() {
+    Fixed4 error = Fixed4(30) - m.SubCount;
+    if (error < 0) error = -error;
+    m.Score = Fixed4::parse(error.oneDecimal()).value_or(error);
+    m.TimeLeft = 0;
+}
+
+}  // namespace yubisaki

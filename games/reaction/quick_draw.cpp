@@ -1,0 +1,96 @@
+// quick_draw.cpp: games 15 to 17, wait for the signal and strike its key at once.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "games/reaction/fsec.h"
+#include "platform/text.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+namespace {
+
+// The phases that TimeLeft stands for in these games.
+constexpr int waiting = 2;
+constexpr int signalSet = 1;
+
+// The fixed text before the counter: while waiting, and with the signal in
+// slot 1, 2 or 3 (game 15 has one slot only).
+struct QuickDrawTexts {
+    std::string_view waiting;
+    std::array<std::string_view, 3> signal;
+};
+
+// Game 15 has one place for its signal, whatever slot RandVal names.
+constexpr QuickDrawTexts normalTexts{"   カウンター  ", {" ！ カウンター  ", " ！ カウンター  ", " ！ カウンター  "}};
+constexpr QuickDrawTexts chooseTexts{
+    "[　・　・　] カウンター  ",
+    {"[！・？・？] カウンター  ", "[？・！・？] カウンター  ", "[？・？・！] カウンター  "}};
+constexpr QuickDrawTexts hiddenCharacterTexts{
+    "[　・　・　] カウンター  ",
+    {"[チ・千・千] カウンター  ", "[千・チ・千] カウンター  ", "[千・千・チ] カウンター  "}};
+
+const QuickDrawTexts& textsOf(int game) {
+    return game == 16 ? chooseTexts : game == 17 ? hiddenCharacterTexts : normalTexts;
+}
+
+}  // namespace
+
+// Shows the caption of the phase, with the counter.
+void Fsec::showQuickDrawCaption() {
+    const QuickDrawTexts& texts = textsOf(m.GameNo);
+    const int slot = m.GameNo == 15 ? 1 : m.RandVal;
+    const bool signalOnShow = m.TimeLeft == signalSet && slot >= 1 && slot <= 3;
+    const std::string_view fixed = signalOnShow ? texts.signal[static_cast<std::size_t>(slot - 1)] : texts.waiting;
+    caption(std::string(fixed) + plainText(m.Score));
+}
+
+void Fsec::Normalmikiri() {
+    if (m.TimeLeft == waiting) {
+        // All five draws run, each rewriting the caption, even after one of
+        // them has set the signal: the fifth decides what stays on show.
+        for (m.LoopIdx2 = 1; m.LoopIdx2 <= 5; ++m.LoopIdx2) {
+            m.RandVal = drawWhole(100, 1);
+            const bool signal = m.RandVal == 1;
+            if (signal) m.TimeLeft = signalSet;
+            const QuickDrawTexts& texts = textsOf(15);
+            caption(std::string(signal ? texts.signal[0] : texts.waiting) + plainText(m.Score));
+        }
+    } else if (m.TimeLeft == signalSet) {
+        m.Score += 1;
+        showQuickDrawCaption();
+    }
+}
+
+void Fsec::Chooesmikiri() { chooseSlotStep(); }
+
+void Fsec::Kamikakusi() { chooseSlotStep(); }
+
+void Fsec::chooseSlotStep() {
+    if (m.TimeLeft == waiting) {
+        m.RandVal = drawWhole(100, 1);
+        if (m.RandVal >= 1 && m.RandVal <= 3) m.TimeLeft = signalSet;
+        showQuickDrawCaption();
+    } else if (m.TimeLeft == signalSet) {
+        m.Score += 1;
+        showQuickDrawCaption();
+    }
+}
+
+// Keys never touch the caption: a penalty shows with the next tick.
+void Fsec::quickDrawKey(int slot) {
+    if (m.GameNo == 15 && slot != 2) return;  // game 15 knows X only
+    if (m.TimeLeft == waiting) {
+        m.Score += 3;  // false start
+    } else if (m.TimeLeft == signalSet) {
+        const bool right = m.GameNo == 15 || slot == m.RandVal;
+        if (right) {
+            m.TimeLeft = 0;  // stopped; the next tick ends the game
+        } else {
+            m.Score += 3;
+        }
+    }
+}
+
+}  // namespace yubisaki
