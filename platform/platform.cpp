@@ -1,4 +1,4 @@
-// platform.cpp: window names and the POSIX file operations of the seam.
+// platform.cpp: window names and the file operations of the seam, on POSIX and on Windows.
 #include "platform/platform.h"
 
 #include "platform/paths.h"
@@ -9,7 +9,17 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -31,6 +41,31 @@ FileError writeAll(int fd, std::string_view contents) {
             return errnoText();
         }
         contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+#else
+// The system's text for the last Win32 error, as UTF-8.
+std::string lastErrorText() {
+    const DWORD code = GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+    if (text.empty()) return "Windows error " + std::to_string(code);
+    return utf8FromPath(std::filesystem::path(text));
+}
+
+FileError writeAll(HANDLE file, std::string_view contents) {
+    while (!contents.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, contents.data(), chunk, &written, nullptr)) return lastErrorText();
+        if (written == 0) return std::string("nothing could be written");
+        contents.remove_prefix(written);
     }
     return std::nullopt;
 }
@@ -88,6 +123,24 @@ FileError Platform::replaceFile(const std::string& path, std::string_view conten
         ::close(dir);
     }
     return std::nullopt;
+}
+#else
+FileError Platform::replaceFile(const std::string& path, std::string_view contents) {
+    // Wide paths throughout, so any folder name works. The temporary file is
+    // flushed to disk before it replaces the target in one move, which
+    // MOVEFILE_WRITE_THROUGH does not report done until it is on disk too.
+    const std::wstring target = pathFromUtf8(path).wstring();
+    const std::wstring temporary = target + L".tmp";
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lastErrorText();
+    FileError error = writeAll(file, contents);
+    if (!error && !FlushFileBuffers(file)) error = lastErrorText();
+    if (!CloseHandle(file) && !error) error = lastErrorText();
+    if (!error && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = lastErrorText();
+    if (error) DeleteFileW(temporary.c_str());
+    return error;
 }
 #endif
 
