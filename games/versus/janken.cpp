@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/text.h"
-#include "shell/program.h"
 
 namespace yubisaki {
 

@@ -2,7 +2,6 @@
 #include "games/versus/fvs.h"
 
 #include "platform/text.h"
-#include "shell/program.h"
 
 namespace yubisaki {
 

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/text.h"
-#include "shell/program.h"
 
 namespace yubisaki {
 
