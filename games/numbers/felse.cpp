@@ -42,8 +42,8 @@ void Felse::T5_Timer() {
     }
     ++m.TickCount;
     // A robot game ends when its norm is met. Strikes faster than the ticks
-    // can carry the norm below 0, past the mark, so the robots end there too
-    // rather than run on for ever.
+    // can draw robots beyond it and carry the norm below 0; the game ends
+    // there too rather than run on for ever.
     const bool robotsDone = isRobotGame(m.GameNo) && m.TimeLeft <= 0;
     if (m.GameState == 2 && robotsDone) RobotStep = 0;
     if (m.GameState == 2 && (m.TimeLeft == 0 || robotsDone)) m.ResultShow();

@@ -71,6 +71,17 @@ TEST(Normalmikiri, SignalFromAnEarlierDrawHidesBehindTheWaitingCaption) {
     EXPECT_EQ(boxesAfterRules(t), endBoxes("結果　4秒殺"));
 }
 
+TEST(Normalmikiri, XBeforeAHiddenSignalShowsStillScoresZero) {
+    TestProgram t;
+    t.startGame(15);
+    t.platform.forceRandom({signalDraw, noSignal, noSignal, noSignal, noSignal});
+    t.runCountdown();
+    ASSERT_EQ(fsecCaption(t), "   カウンター  0");
+    t.key('x');
+    t.tick();
+    EXPECT_EQ(boxesAfterRules(t), endBoxes("結果　0秒殺"));
+}
+
 TEST(Normalmikiri, FalseStartsCostThreeEachAndOnlyXCounts) {
     TestProgram t;
     t.startGame(15);
