@@ -53,16 +53,16 @@ private:
     bool playing() const { return m.GameState == 2; }
 
     // innings.cpp
-    void runScores();           // one run for the batting side
+    void runScores();             // one run for the batting side
     void runnerScores(int base);  // the runner on `base`, if any, comes home
     void ninthInningCheck();
 
     // pitching.cpp
-    int draw(int count);        // random 1 to count, kept in RandVal
-    void ballBackInHand();      // empty track, next pitch in 5 seconds, 100 ms ticks
+    int draw(int count);    // random 1 to count, kept in RandVal
+    void ballBackInHand();  // empty track, next pitch in 5 seconds, 100 ms ticks
     void calledOrMissedStrike();
     void calledBall();
-    void batted();              // the result of a ball hit at BallPos
+    void batted();          // the result of a ball hit at BallPos
 };
 
 }  // namespace yubisaki
