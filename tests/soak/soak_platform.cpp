@@ -1,0 +1,112 @@
+// soak_platform.cpp: windows, boxes, draws and the records file of the soak.
+#include "soak/soak_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/fixed4.h"
+
+namespace yubisaki::soak {
+
+void SoakPlatform::setCaption(WindowId window, std::string_view text) {
+    if (!validUtf8(text)) fault("caption of " + std::string(windowName(window)) + " is not valid UTF-8");
+    captions[windowIndex(window)] = text;
+    ++captionChanges;
+}
+
+void SoakPlatform::showWindow(WindowId window) {
+    std::erase(activation, window);
+    activation.push_back(window);
+    shownWindows[windowIndex(window)] = true;
+}
+
+void SoakPlatform::hideWindow(WindowId window) {
+    std::erase(activation, window);
+    shownWindows[windowIndex(window)] = false;
+}
+
+void SoakPlatform::closeWindow(WindowId window) {
+    hideWindow(window);
+    timers[windowIndex(window)] = 0;
+    captions[windowIndex(window)].clear();
+}
+
+void SoakPlatform::quit() {
+    quitCalled = true;
+    shownWindows.fill(false);
+    timers.fill(0);
+    activation.clear();
+}
+
+int SoakPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    Box box{std::string(text), title ? std::optional<std::string>(std::string(*title)) : std::nullopt, buttons};
+    if (!validUtf8(box.text) || (box.title && !validUtf8(*box.title))) fault("a box text is not valid UTF-8");
+    ++boxes;
+    eventBoxes.push_back(box);
+    if (onBox) onBox(box);
+    if (buttons == Buttons::Ok) return answerOk;
+    return sayYes && sayYes(box) ? answerYes : answerNo;
+}
+
+double SoakPlatform::random() {
+    ++draws;
+    // The two ends of [0, 1) come up far more often than by chance.
+    const int kind = std::uniform_int_distribution<int>(0, 19)(dice_);
+    if (kind == 0) return 0.0;
+    if (kind == 1) return std::nextafter(1.0, 0.0);
+    return std::uniform_real_distribution<double>(0.0, 1.0)(dice_);
+}
+
+FileError SoakPlatform::replaceFile(const std::string& path, std::string_view contents) {
+    if (!wellFormedRecordsFile(contents)) fault("records written are not 33 plain decimal lines:\n" + std::string(contents));
+    if (FileError error = Platform::replaceFile(path, contents)) return error;
+    std::string readError;
+    const auto onDisk = readFile(path, readError);
+    if (!onDisk || *onDisk != contents) fault("the records file does not hold what was written");
+    const ParsedRecords parsed = parseRecords(contents);
+    if (parsed.damaged) fault("the records written read back as damaged");
+    written = parsed.records;
+    ++saves;
+    return std::nullopt;
+}
+
+std::optional<WindowId> SoakPlatform::activeWindow() const {
+    if (activation.empty()) return std::nullopt;
+    return activation.back();
+}
+
+bool validUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return false;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int follow = 1; follow < length; ++follow) {
+            const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(follow)]);
+            if ((byte >> 6) != 0x2) return false;
+            code = (code << 6) | (byte & 0x3F);
+        }
+        constexpr std::array<std::uint32_t, 5> lowest{0, 0, 0x80, 0x800, 0x10000};
+        if (code < lowest[static_cast<std::size_t>(length)] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+bool wellFormedRecordsFile(std::string_view text) {
+    int lines = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find("\r\n");
+        if (end == std::string_view::npos || end == 0) return false;
+        const std::string_view line = text.substr(0, end);
+        const auto value = Fixed4::parse(line);
+        if (!value || value->text() != line) return false;
+        ++lines;
+        text.remove_prefix(end + 2);
+    }
+    return lines == 33;
+}
+
+}  // namespace yubisaki::soak
