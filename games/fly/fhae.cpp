@@ -56,17 +56,19 @@ void Fhae::T2_Timer() {
     KeyLoop();
     m.TimeLeft -= Fixed4::tenths(1);
     ++m.TickCount;
-    if (m.GameState == 2) {
-        if (const DrawRule* rule = drawRuleOf(m.GameNo)) {
-            if (rule->period == 1 || m.TickCount == rule->period) {
-                if (rule->marks)
-                    maLoop();
-                else
-                    haeLoop();
-            }
-        }
-    }
+    if (m.GameState == 2) drawRule();
     if (m.GameState == 2 && m.TimeLeft == 0) m.ResultShow();
+}
+
+void Fhae::drawRule() {
+    const DrawRule* rule = drawRuleOf(m.GameNo);
+    if (!rule) return;
+    // The draws set TickCount back to 0, so the count meets the period exactly.
+    if (rule->period != 1 && m.TickCount != rule->period) return;
+    if (rule->marks)
+        maLoop();
+    else
+        haeLoop();
 }
 
 void Fhae::haeLoop() { drawPattern(flyPatterns); }
@@ -77,7 +79,7 @@ template <std::size_t N>
 void Fhae::drawPattern(const std::array<SlotPattern, N>& patterns) {
     reseedRandomFromClock();
     m.RandVal = drawWhole(static_cast<int>(N), 1);
-    m.DispText = std::string(patterns[static_cast<std::size_t>(m.RandVal - 1)].text);
+    if (const SlotPattern* pattern = numbered(patterns, m.RandVal)) m.DispText = std::string(pattern->text);
     m.SubCount = m.RandVal;
     showPlayCaption();
     m.TickCount = 0;

@@ -21,6 +21,8 @@ public:
 
 private:
     void KeyLoop();
+    // The draw of the game being played, when its period has come round.
+    void drawRule();
     void haeLoop();
     void maLoop();
     // The draw both games share: reseed, draw a pattern, show it, restart the count.

@@ -29,7 +29,8 @@ void Fren::aseRen() {
 void Fren::AseLoop() {
     reseedRandomFromClock();
     m.RandVal = drawWhole(static_cast<int>(requests.size()), 1);
-    m.DispText = std::string(requests[static_cast<std::size_t>(m.RandVal - 1)].text);
+    if (m.RandVal >= 1 && m.RandVal <= static_cast<int>(requests.size()))
+        m.DispText = std::string(requests[static_cast<std::size_t>(m.RandVal - 1)].text);
     m.SubCount = m.RandVal;
     m.TickCount = 0;
 }

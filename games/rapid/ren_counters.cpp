@@ -28,8 +28,8 @@ void Fren::counterKey(std::string_view letter) {
         renDaDaDa();
         return;
     }
-    const std::span<const std::string_view> cycle =
-        m.GameNo == 9 ? std::span<const std::string_view>(leftRightCycle) : std::span<const std::string_view>(threeButtonCycle);
+    using Cycle = std::span<const std::string_view>;
+    const Cycle cycle = m.GameNo == 9 ? Cycle(leftRightCycle) : Cycle(threeButtonCycle);
     for (std::size_t place = 0; place < cycle.size(); ++place) {
         if (cycle[place] != letter) continue;
         // A key out of turn neither counts nor puts the cycle back to its start.
