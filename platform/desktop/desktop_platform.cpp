@@ -43,7 +43,10 @@ void DesktopPlatform::start() { program_.start(); }
 
 int DesktopPlatform::run() {
     start();
-    if (!ended_) QApplication::exec();
+    if (ended_) return 0;
+    eventLoopRunning_ = true;
+    QApplication::exec();
+    eventLoopRunning_ = false;
     return 0;
 }
 
@@ -142,7 +145,8 @@ void DesktopPlatform::quit() {
     tickTimer_.stop();
     activation_.clear();
     for (auto& window : windows_) window->hide();
-    QCoreApplication::exit(0);
+    // Only a running loop is told: Qt would refuse every later modal loop.
+    if (eventLoopRunning_) QCoreApplication::exit(0);
 }
 
 void DesktopPlatform::keyStroke(WindowId window, const Key& key) {

@@ -18,6 +18,9 @@
 
 namespace yubisaki::desktop {
 
+// Gives the QApplication the program's name, icon and quit policy.
+void prepareApplication();
+
 // Milliseconds of a monotonic clock.
 using Clock = std::function<std::int64_t()>;
 std::int64_t monotonicMilliseconds();
@@ -71,6 +74,7 @@ private:
     int boxesOpen_ = 0;
     std::uint64_t boxesOpened_ = 0;
     bool ended_ = false;
+    bool eventLoopRunning_ = false;
     Program program_;  // last: it talks to everything above
 };
 

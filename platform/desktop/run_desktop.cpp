@@ -43,6 +43,16 @@ bool displayReachable() {
 }
 }  // namespace
 
+void desktop::prepareApplication() {
+    loadDesktopResources();
+    QApplication::setApplicationName(QStringLiteral("yubisaki"));
+    QApplication::setDesktopFileName(QStringLiteral("yubisaki"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/yubisaki/yubisaki.png")));
+    // Between a game's end and the menu's return no window may be shown;
+    // the system alone decides when the program ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 int runDesktop(const FrontEndOptions& options, int argc, char** argv) {
     // Qt aborts when it finds no display; say so plainly instead.
     if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") && !variableSet("QT_QPA_PLATFORM")) {
@@ -56,13 +66,7 @@ int runDesktop(const FrontEndOptions& options, int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
-    loadDesktopResources();
-    QApplication::setApplicationName(QStringLiteral("yubisaki"));
-    QApplication::setDesktopFileName(QStringLiteral("yubisaki"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/yubisaki/yubisaki.png")));
-    // Between a game's end and the menu's return no window may be shown;
-    // the system alone decides when the program ends.
-    QApplication::setQuitOnLastWindowClosed(false);
+    desktop::prepareApplication();
     desktop::DesktopPlatform platform(options);
     return platform.run();
 }

@@ -1,0 +1,126 @@
+// desktop_fixture.cpp: the offscreen application, the box answerer and the player's steps.
+#include "desktop_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+#include <unistd.h>
+
+namespace yubisaki::desktop::testing {
+
+namespace {
+QtMessageHandler standardHandler = nullptr;
+
+// The offscreen platform says of raise() and size hints that it has none.
+void quietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+    if (standardHandler) standardHandler(type, context, message);
+}
+}  // namespace
+
+void ensureApplication() {
+    if (QApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardHandler = qInstallMessageHandler(quietOffscreenNotices);
+    static int argc = 1;
+    static char name[] = "desktop_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: a QApplication torn down among the static objects at
+    // exit outlives parts of Qt and crashes.
+    new QApplication(argc, argv);
+    prepareApplication();
+}
+
+std::string shownTitle(QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return (handle ? handle->title() : window.windowTitle()).toStdString();
+}
+
+BoxAnswerer::BoxAnswerer() {
+    ensureApplication();
+    poll_.setInterval(1);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { answerOpenBox(); });
+    poll_.start();
+}
+
+void BoxAnswerer::answer(std::initializer_list<QMessageBox::StandardButton> buttons) {
+    answers_.insert(answers_.end(), buttons);
+}
+
+std::vector<std::string> BoxAnswerer::texts() const {
+    std::vector<std::string> result;
+    for (const SeenBox& box : seen) result.push_back(box.text);
+    return result;
+}
+
+void BoxAnswerer::answerOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->standardButtons(),
+                    box->icon(), box->windowModality() == Qt::ApplicationModal});
+    if (whileOpen) whileOpen();
+    QMessageBox::StandardButton answer =
+        box->standardButtons().testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    if (QAbstractButton* button = box->button(answer)) {
+        button->click();
+    } else {
+        ADD_FAILURE() << "the box has no button " << answer << ": " << box->text().toStdString();
+        box->reject();
+    }
+}
+
+DesktopTest::DesktopTest() {
+    ensureApplication();
+    static int fixtures = 0;
+    folder = std::filesystem::temp_directory_path() /
+             ("yubisaki-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(fixtures++));
+    std::filesystem::create_directories(folder);
+    recordsPath = (folder / "records.txt").string();
+}
+
+DesktopTest::~DesktopTest() {
+    platform.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+void DesktopTest::begin(std::optional<std::string> path) {
+    platform.reset();
+    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{path.value_or(recordsPath), 1}, [this] { return now; });
+    platform->start();
+}
+
+void DesktopTest::advance(std::int64_t milliseconds) {
+    now += milliseconds;
+    platform->deliverDueTicks();
+}
+
+void DesktopTest::press(WindowId id, int qtKey, const QString& text, Qt::KeyboardModifiers modifiers,
+                        bool autoRepeat) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, modifiers, text, autoRepeat);
+    QApplication::sendEvent(&window(id), &event);
+}
+
+void DesktopTest::release(WindowId id, int qtKey, const QString& text, Qt::KeyboardModifiers modifiers,
+                          bool autoRepeat) {
+    QKeyEvent event(QEvent::KeyRelease, qtKey, modifiers, text, autoRepeat);
+    QApplication::sendEvent(&window(id), &event);
+}
+
+void DesktopTest::key(WindowId id, int qtKey, const QString& text, Qt::KeyboardModifiers modifiers) {
+    press(id, qtKey, text, modifiers);
+    release(id, qtKey, text, modifiers);
+}
+
+void DesktopTest::startGame(int game) {
+    for (int step = 0; step < game; ++step) key(WindowId::Fmain, Qt::Key_C, "c");
+    advance(100);
+    key(WindowId::Fmain, Qt::Key_X, "x");
+}
+
+}  // namespace yubisaki::desktop::testing

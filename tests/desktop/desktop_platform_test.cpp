@@ -1,0 +1,244 @@
+// desktop_platform_test.cpp: the desktop front end through its real widgets, on the offscreen platform.
+#include <fstream>
+#include <sstream>
+
+#include <QApplication>
+#include <QScreen>
+
+#include "desktop_fixture.h"
+#include "shell/m1.h"
+
+namespace yubisaki::desktop::testing {
+namespace {
+
+constexpr const char* collectionCaption = "右[Z]  ゆびさき横丁  左[C]　　決定[X]";
+constexpr const char* firstGameCaption = "右[Z]  HAEタタキ  左[C]　　決定[X]";
+constexpr const char* firstGameRules = "出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]";
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Counts the title changes a window goes through.
+class TitleChanges : public QObject {
+public:
+    explicit TitleChanges(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange) ++count;
+        return false;
+    }
+};
+
+TEST_F(DesktopTest, MenuWindowIsATitleBarPlacedFromTwips) {
+    begin();
+    TitleWindow& menu = window(WindowId::Fmain);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(title(WindowId::Fmain), collectionCaption);
+    // 6855, 4125 and 5850 twips at the screen's logical resolution.
+    const qreal dpi = menu.screen()->logicalDotsPerInchX();
+    EXPECT_EQ(menu.width(), qRound(6855 * dpi / 1440));
+    EXPECT_EQ(menu.pos(), QPoint(qRound(4125 * dpi / 1440), qRound(5850 * menu.screen()->logicalDotsPerInchY() / 1440)));
+    EXPECT_EQ(menu.height(), TitleWindow::leastClientHeight);
+    EXPECT_EQ(menu.minimumSize(), menu.maximumSize());  // a fixed border
+    const Qt::WindowFlags flags = menu.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(QApplication::windowIcon().actualSize(QSize(256, 256)), QSize(256, 256));
+    for (WindowId other : {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS,
+                           WindowId::Fneo})
+        EXPECT_FALSE(window(other).isVisible()) << windowName(other);
+}
+
+TEST_F(DesktopTest, TitleFollowsTheCaptionAndIsSetOnlyWhenItChanges) {
+    begin();
+    TitleChanges changes(window(WindowId::Fmain));
+    advance(500);  // five ticks that redraw the same caption
+    EXPECT_EQ(changes.count, 0);
+    key(WindowId::Fmain, Qt::Key_C, "c");
+    EXPECT_EQ(title(WindowId::Fmain), collectionCaption);  // the new title comes with the next tick
+    advance(100);
+    EXPECT_EQ(title(WindowId::Fmain), firstGameCaption);
+    advance(300);
+    EXPECT_EQ(changes.count, 1);
+}
+
+TEST_F(DesktopTest, MenuActsOnTheVirtualKeyCodeOfTheRelease) {
+    struct Case {
+        const char* name;
+        int qtKey;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        int menuIndex;
+    };
+    const Case cases[] = {
+        {"c", Qt::Key_C, "c", Qt::NoModifier, 1},
+        {"shift C", Qt::Key_C, "C", Qt::ShiftModifier, 1},
+        {"z", Qt::Key_Z, "z", Qt::NoModifier, 33},
+        // The codes of F11 and keypad 3 are those of the characters z and c.
+        {"F11", Qt::Key_F11, "", Qt::NoModifier, 33},
+        {"keypad 3", Qt::Key_3, "3", Qt::KeypadModifier, 1},
+        {"3", Qt::Key_3, "3", Qt::NoModifier, 0},
+        {"keypad 1", Qt::Key_1, "1", Qt::KeypadModifier, 0},
+        {"v", Qt::Key_V, "v", Qt::NoModifier, 0},
+        {"left", Qt::Key_Left, "", Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) {
+        begin();
+        press(WindowId::Fmain, c.qtKey, c.text, c.modifiers);
+        EXPECT_EQ(m().MenuIndex, 0) << c.name << ": the menu acts on the release only";
+        release(WindowId::Fmain, c.qtKey, c.text, c.modifiers);
+        EXPECT_EQ(m().MenuIndex, c.menuIndex) << c.name;
+    }
+}
+
+TEST_F(DesktopTest, AHeldKeyStepsTheMenuOnceOnItsRealRelease) {
+    begin();
+    press(WindowId::Fmain, Qt::Key_C, "c");
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        release(WindowId::Fmain, Qt::Key_C, "c", Qt::NoModifier, true);
+        press(WindowId::Fmain, Qt::Key_C, "c", Qt::NoModifier, true);
+    }
+    EXPECT_EQ(m().MenuIndex, 0);
+    release(WindowId::Fmain, Qt::Key_C, "c");
+    EXPECT_EQ(m().MenuIndex, 1);
+}
+
+TEST_F(DesktopTest, QuitPromptIsAModalYesNoQuestionAnsweredByItsButtons) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool ended;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {QMessageBox::No, false, {"ゲームを終了しますか？"}},
+        {QMessageBox::Yes, true, {"ゲームを終了しますか？", "企画・製作　zenmai\n協力・編集　kobuna"}},
+    };
+    for (const Case& c : cases) {
+        begin();
+        boxes.seen.clear();
+        boxes.answer({c.answer});
+        key(WindowId::Fmain, Qt::Key_F9);  // the code of x
+        EXPECT_EQ(boxes.texts(), c.texts);
+        ASSERT_FALSE(boxes.seen.empty());
+        const SeenBox& prompt = boxes.seen.front();
+        EXPECT_EQ(prompt.title, "終了？");
+        EXPECT_EQ(prompt.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(prompt.icon, QMessageBox::Question);
+        EXPECT_TRUE(prompt.applicationModal);
+        EXPECT_EQ(platform->program().ended(), c.ended);
+        EXPECT_EQ(window(WindowId::Fmain).isVisible(), !c.ended);
+        if (!c.ended) continue;
+        const SeenBox& staff = boxes.seen.back();
+        EXPECT_EQ(staff.title, "スタッフ");
+        EXPECT_EQ(staff.buttons, QMessageBox::Ok);
+        EXPECT_EQ(staff.icon, QMessageBox::NoIcon);
+    }
+}
+
+TEST_F(DesktopTest, RulesBoxHasTheProgramTitleAndOnlyOk) {
+    begin();
+    startGame(1);
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{firstGameRules});
+    EXPECT_EQ(boxes.seen[0].title, "ゆびさき横丁");
+    EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(boxes.seen[0].applicationModal);
+    EXPECT_TRUE(window(WindowId::Fhae).isVisible());
+    EXPECT_FALSE(window(WindowId::Fmain).isVisible());
+}
+
+TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
+    begin();
+    bool timerArmedInBox = true;
+    std::string captionInBox = "unseen";
+    boxes.whileOpen = [&] {
+        advance(2000);  // twenty deadlines pass while the rules are read
+        timerArmedInBox = platform->tickTimer().isActive();
+        captionInBox = title(WindowId::Fhae);
+    };
+    startGame(1);
+    EXPECT_FALSE(timerArmedInBox);
+    EXPECT_EQ(captionInBox, "");
+    EXPECT_EQ(title(WindowId::Fhae), "");
+    advance(100);
+    EXPECT_EQ(title(WindowId::Fhae), "Ready?　3.0");
+    advance(100);
+    EXPECT_EQ(title(WindowId::Fhae), "Ready?　2.9");
+}
+
+TEST_F(DesktopTest, TicksKeepToAbsoluteDeadlinesWhenDeliveredLate) {
+    begin();
+    startGame(1);
+    for (int late : {150, 50, 230, 170}) advance(late);  // 600 ms: six deadlines
+    EXPECT_EQ(title(WindowId::Fhae), "Ready?　2.5");
+    // The timer waits for the next deadline, precisely, once.
+    advance(30);
+    const QTimer& timer = platform->tickTimer();
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_TRUE(timer.isSingleShot());
+    EXPECT_EQ(timer.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer.interval(), 70);
+}
+
+TEST_F(DesktopTest, TicksMissedByFarAreNotCaughtUpInABurst) {
+    begin();
+    startGame(1);
+    advance(60000);  // the machine slept through a whole game
+    // The last second of deadlines is delivered, the rest dropped.
+    EXPECT_EQ(m().GameState, 1);
+    EXPECT_EQ(title(WindowId::Fhae), "Ready?　2.1");
+}
+
+TEST_F(DesktopTest, CloseBoxOfAGameWindowBringsTheMenuBack) {
+    begin();
+    startGame(1);
+    advance(300);
+    ASSERT_EQ(title(WindowId::Fhae), "Ready?　2.8");
+    window(WindowId::Fhae).close();
+    EXPECT_FALSE(window(WindowId::Fhae).isVisible());
+    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+    EXPECT_EQ(m().GameNo, 0);
+    advance(1000);
+    EXPECT_EQ(title(WindowId::Fmain), firstGameCaption);
+    EXPECT_EQ(title(WindowId::Fhae), "");  // its timer stopped with it
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{firstGameRules});  // no result, no record check
+    EXPECT_FALSE(platform->program().ended());
+}
+
+TEST_F(DesktopTest, MenuCloseBoxAsksToSaveAndEndsEitherWay) {
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        begin();
+        std::ofstream(recordsPath, std::ios::binary | std::ios::trunc) << "left alone\r\n";
+        boxes.seen.clear();
+        boxes.answer({answer});
+        window(WindowId::Fmain).close();
+        ASSERT_EQ(boxes.seen.size(), 2u);
+        EXPECT_EQ(boxes.seen[0].text, "ゲームをセーブして終了しますか？");
+        EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(boxes.seen[1].title, "スタッフ");
+        EXPECT_TRUE(platform->program().ended());
+        for (WindowId id : allWindows) EXPECT_FALSE(window(id).isVisible()) << windowName(id);
+        const bool saved = fileText(recordsPath) != "left alone\r\n";
+        EXPECT_EQ(saved, answer == QMessageBox::Yes);
+    }
+}
+
+TEST_F(DesktopTest, RecordsThatCannotBeCreatedAreToldInABoxNamingThePathAndTheWayOut) {
+    const std::string unreachable = (folder / "no such folder" / "records.txt").string();
+    begin(unreachable);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_NE(boxes.seen[0].text.find(unreachable), std::string::npos) << boxes.seen[0].text;
+    EXPECT_NE(boxes.seen[0].text.find("--records"), std::string::npos) << boxes.seen[0].text;
+    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+}
+
+}  // namespace
+}  // namespace yubisaki::desktop::testing

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# end_to_end.sh: the program under Xvfb and openbox, played with xdotool: titles read back, screenshots taken.
+# Usage: end_to_end.sh PROGRAM SCREENSHOT_FOLDER. Exit 77 when a tool is missing.
+set -uo pipefail
+
+program="$1"
+shots="$2"
+for tool in Xvfb openbox xdotool xprop import; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+mkdir -p "$shots"
+work="$(mktemp -d)"
+records="$work/records folder/ゆびさき帳 .Txt"
+mkdir -p "$(dirname "$records")"
+export LC_ALL=C.UTF-8
+
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
+    [ -f "$work/program.log" ] && { echo "--- program output"; cat "$work/program.log"; }
+    exit 1
+}
+
+# Xvfb picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+"$program" --ui desktop --records "$records" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=($program_pid)
+
+# The title of window $1 as the window manager reads it.
+title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+
+# Waits until the focused window's title is $1; prints its id.
+wait_for_active_title() {
+    local window
+    for _ in $(seq 100); do
+        window="$(xdotool getactivewindow 2>/dev/null)"
+        if [ -n "$window" ] && [ "$(title_of "$window")" = "$1" ]; then
+            echo "$window"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no active window titled '$1' (active: '$(title_of "$(xdotool getactivewindow 2>/dev/null)")')"
+}
+
+# Waits until the focused window's title starts with $1; prints the title.
+wait_for_active_title_prefix() {
+    local shown
+    for _ in $(seq 100); do
+        shown="$(title_of "$(xdotool getactivewindow 2>/dev/null)")"
+        if [[ "$shown" == "$1"* ]]; then
+            echo "$shown"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no active window titled '$1...' (active: '$shown')"
+}
+
+menu="$(wait_for_active_title '右[Z]  ゆびさき横丁  左[C]　　決定[X]')" || exit 1
+echo "menu window $menu: $(title_of "$menu")"
+[ -f "$records" ] || fail "the records file was not created at start"
+import -window root "$shots/1-menu.png"
+
+xdotool key c
+wait_for_active_title '右[Z]  HAEタタキ  左[C]　　決定[X]' >/dev/null || exit 1
+
+xdotool key x  # game 1: its window and its rules box
+wait_for_active_title 'ゆびさき横丁' >/dev/null || exit 1
+sleep 0.3
+import -window root "$shots/2-rules.png"
+xdotool key Return
+
+countdown="$(wait_for_active_title_prefix 'Ready?　')" || exit 1
+echo "countdown: $countdown"
+sleep 0.5
+import -window root "$shots/3-countdown.png"
+
+xdotool key alt+F4  # the close box of the game window: back to the menu
+wait_for_active_title '右[Z]  HAEタタキ  左[C]　　決定[X]' >/dev/null || exit 1
+
+xdotool key alt+F4  # the menu's close box asks whether to save
+wait_for_active_title '終了？' >/dev/null || exit 1
+sleep 0.3
+import -window root "$shots/4-save-prompt.png"
+printf 'changed' >"$records"
+xdotool key Return  # Yes, the default button
+wait_for_active_title 'スタッフ' >/dev/null || exit 1
+xdotool key Return
+
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end"
+wait "$program_pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ "$(grep -c . "$records")" -eq 33 ] || fail "the records were not saved: $(cat "$records")"
+echo "passed; screenshots in $shots"

@@ -1,0 +1,100 @@
+// title_window_test.cpp: what one window makes of the window system's key and close events.
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "desktop_fixture.h"
+
+namespace yubisaki::desktop::testing {
+namespace {
+
+struct Received {
+    char kind;  // 's' stroke (key down and its character), 'u' key up, 'x' close box
+    std::optional<int> code;
+    int shift;
+    std::optional<int> character;
+    bool operator==(const Received&) const = default;
+};
+
+class RecordingEvents final : public WindowEvents {
+public:
+    void keyStroke(WindowId, const Key& key) override { received.push_back({'s', key.code, key.shift, key.character}); }
+    void keyReleased(WindowId, int code, int shift) override { received.push_back({'u', code, shift, std::nullopt}); }
+    void closeBoxUsed(WindowId) override { received.push_back({'x', std::nullopt, 0, std::nullopt}); }
+    std::vector<Received> received;
+};
+
+class TitleWindowTest : public ::testing::Test {
+protected:
+    void send(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
+              bool autoRepeat = false) {
+        QKeyEvent event(type, qtKey, modifiers, text, autoRepeat);
+        QApplication::sendEvent(&window, &event);
+    }
+    struct Application {
+        Application() { ensureApplication(); }
+    } application;  // first: widgets need it
+    RecordingEvents events;
+    TitleWindow window{WindowId::Fhae, events};
+};
+
+TEST_F(TitleWindowTest, KeysBecomeVirtualKeyCodesShiftStatesAndCharacters) {
+    struct Case {
+        const char* name;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        std::optional<int> code;
+        int shift;
+        std::optional<int> character;
+    };
+    const Case cases[] = {
+        {"x", Qt::Key_X, Qt::NoModifier, "x", 88, 0, 'x'},
+        {"shift X", Qt::Key_X, Qt::ShiftModifier, "X", 88, 1, 'X'},
+        {"ctrl Z", Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)), 90, 2, 26},
+        {"alt shift C", Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier, "C", 67, 5, 'C'},
+        {"F11", Qt::Key_F11, Qt::NoModifier, "", 122, 0, std::nullopt},
+        {"keypad 3", Qt::Key_3, Qt::KeypadModifier, "3", 99, 0, '3'},
+        {"keypad enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 0, 13},
+        {"escape", Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)), 27, 0, 27},
+        {"tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9, 0, 9},
+        {"delete", Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)), 46, 0, std::nullopt},
+        {"exclamation", Qt::Key_Exclam, Qt::ShiftModifier, "!", 49, 1, '!'},
+        {"a typed kana", Qt::Key_unknown, Qt::NoModifier, "あ", std::nullopt, 0, 0x3042},
+    };
+    for (const Case& c : cases) {
+        events.received.clear();
+        send(QEvent::KeyPress, c.qtKey, c.modifiers, c.text);
+        const std::vector<Received> expected{{'s', c.code, c.shift, c.character}};
+        EXPECT_EQ(events.received, expected) << c.name;
+    }
+}
+
+TEST_F(TitleWindowTest, HeldKeyRepeatsItsStrokeAndIsReleasedOnce) {
+    send(QEvent::KeyPress, Qt::Key_3, Qt::KeypadModifier, "3");
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        send(QEvent::KeyRelease, Qt::Key_3, Qt::KeypadModifier, "3", true);
+        send(QEvent::KeyPress, Qt::Key_3, Qt::KeypadModifier, "3", true);
+    }
+    send(QEvent::KeyRelease, Qt::Key_3, Qt::KeypadModifier, "3");
+    const Received stroke{'s', 99, 0, '3'};
+    const std::vector<Received> expected{stroke, stroke, stroke, stroke, {'u', 99, 0, std::nullopt}};
+    EXPECT_EQ(events.received, expected);
+}
+
+TEST_F(TitleWindowTest, CloseBoxIsLeftToTheSystem) {
+    window.show();
+    EXPECT_FALSE(window.close());  // the close event is refused; the system decides
+    EXPECT_TRUE(window.isVisible());
+    const std::vector<Received> expected{{'x', std::nullopt, 0, std::nullopt}};
+    EXPECT_EQ(events.received, expected);
+}
+
+TEST_F(TitleWindowTest, CaptionIsShownLiterally) {
+    window.show();
+    window.setCaption("[*]ハエ[Z]");
+    EXPECT_EQ(shownTitle(window), "[*]ハエ[Z]");
+    EXPECT_EQ(window.caption(), "[*]ハエ[Z]");
+}
+
+}  // namespace
+}  // namespace yubisaki::desktop::testing
