@@ -1,0 +1,34 @@
+// bench_common.h: what the benchmarks share: a records file of their own and a game running on the null platform.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "null_platform.h"
+#include "shell/program.h"
+
+namespace yubisaki::bench {
+
+// A fresh records file path in a folder of this process; the file is removed.
+inline std::string freshRecordsPath(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / ("yubisaki-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / name;
+    std::filesystem::remove(path);
+    return path.string();
+}
+
+// One keystroke on the active window, as a player makes it: down, press, up.
+inline void keystroke(Program& program, NullPlatform& platform, int code, int shift, int character) {
+    const auto window = platform.activeWindow();
+    if (!window) return;
+    const std::uint64_t boxesBefore = platform.boxes;
+    program.keyDown(*window, code, shift);
+    if (platform.boxes == boxesBefore) program.keyPress(*window, character);
+    if (platform.boxes != boxesBefore) return;  // the release belongs to the box
+    if (const auto releasedOn = platform.activeWindow()) program.keyUp(*releasedOn, code, shift);
+}
+
+}  // namespace yubisaki::bench

@@ -1,0 +1,49 @@
+// null_platform.h: a window system that costs next to nothing, for measuring the system itself.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/random_source.h"
+#include "platform/timer_schedule.h"
+
+namespace yubisaki::bench {
+
+// Captions are stored, not shown; boxes are answered at once (OK, or No);
+// timers run on a virtual clock the way the headless front end runs them,
+// so that a script can be planned on it.
+class NullPlatform final : public Platform {
+public:
+    explicit NullPlatform(std::uint64_t seed = 1) : random_(seed) {}
+
+    void setCaption(WindowId window, std::string_view text) override { captions[windowIndex(window)] = text; }
+    void showWindow(WindowId window) override;
+    void hideWindow(WindowId window) override;
+    void closeWindow(WindowId window) override;
+    void setGeometry(WindowId, Geometry) override {}
+    void setTimer(WindowId window, int intervalMs) override;
+    int messageBox(std::string_view, std::optional<std::string_view>, Buttons buttons) override;
+    double random() override { return random_.next(); }
+    void reseedRandomFromClock() override { random_.reseed(static_cast<std::uint64_t>(now)); }
+    void quit() override { ended = true; }
+
+    std::optional<WindowId> activeWindow() const;
+    // The next due tick, as the headless `tick` delivers it; false when no timer runs.
+    bool nextTick(WindowId& window);
+
+    std::array<std::string, windowCount> captions{};
+    std::vector<WindowId> activation;  // shown windows, the last shown at the end
+    TimerSchedule timers;
+    std::int64_t now = 0;
+    std::uint64_t boxes = 0;
+    std::uint64_t questions = 0;
+    bool ended = false;
+
+private:
+    RandomSource random_;
+};
+
+}  // namespace yubisaki::bench
