@@ -17,6 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# pkg-config would hand out the build machine's libraries (ncursesw, Qt):
+# look only where Windows libraries for this target would be.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/${_mingw}/lib/pkgconfig:/usr/${_mingw}/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
 # One self-contained .exe: no libstdc++, libgcc or winpthread DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

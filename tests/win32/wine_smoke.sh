@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# wine_smoke.sh: cross-builds yubisaki.exe, then plays game 8 on it under Wine, Xvfb and openbox.
+#   wine_smoke.sh SOURCE_DIR BUILD_DIR     exit 0 passed, 1 failed, 77 skipped
+set -uo pipefail
+source_dir="$1"
+build_dir="$2"
+
+skip() { echo "SKIP: $*"; exit 77; }
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres cmake wine Xvfb openbox xdotool xprop; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+wine --version >/dev/null 2>&1 || skip "wine does not start"
+
+fail() {
+    echo "FAIL: $*"
+    echo "visible windows:"; titles | sed 's/^/  /'
+    command -v import >/dev/null 2>&1 && import -display "$DISPLAY" -window root "$build_dir/wine_smoke_failure.png" 2>/dev/null &&
+        echo "screenshot: $build_dir/wine_smoke_failure.png"
+    exit 1
+}
+
+# The cross build: its own folder, no tests, warnings as errors like every build.
+generator=()
+command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+timeout 240 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
+    -DYUBISAKI_TESTS=OFF -DYUBISAKI_BENCHMARKS=OFF -DYUBISAKI_WARNINGS_AS_ERRORS=ON >"$build_dir.configure.log" 2>&1 ||
+    { cat "$build_dir.configure.log"; echo "FAIL: the cross build does not configure"; exit 1; }
+timeout 300 cmake --build "$build_dir" --target yubisaki -j "$(nproc)" || { echo "FAIL: the cross build failed"; exit 1; }
+exe="$build_dir/yubisaki.exe"
+[ -f "$exe" ] || { echo "FAIL: no $exe"; exit 1; }
+
+# Everything of the run lives in a temporary folder: a fresh Wine prefix and
+# a program folder whose name is not ASCII, as a Japanese user's would be.
+work="$(mktemp -d)"
+program_folder="$work/遊び 場"
+mkdir -p "$program_folder"
+cp "$exe" "$program_folder/"
+records="$program_folder/ゆびさき帳 .Txt"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+
+pids=()
+cleanup() {
+    wineserver -k >/dev/null 2>&1
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: -displayfd picks a free number, so parallel runs
+# never share one.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+# The first start of a prefix takes a while; do it before the clock of the game matters.
+timeout 120 wineboot -i >/dev/null 2>&1 || echo "note: wineboot did not finish cleanly"
+
+# The titles of the visible windows, one per line.
+titles() {
+    xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
+        xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+    done
+}
+# wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is) or starting with it (MODE starts).
+wait_for() {
+    local mode="$1" text="$2" seconds="$3" deadline=$((SECONDS + $3)) line
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        while IFS= read -r line; do
+            if [ "$mode" = is ] && [ "$line" = "$text" ]; then return 0; fi
+            if [ "$mode" = starts ] && [ "${line#"$text"}" != "$line" ]; then found="$line"; return 0; fi
+        done < <(titles)
+        sleep 0.1
+    done
+    fail "no window titled '$text' within $seconds s"
+}
+# A game caption: visible, and not yet the countdown.
+wait_for_play() {
+    local deadline=$((SECONDS + $1)) line
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        while IFS= read -r line; do
+            case "$line" in "Ready?"*|"右[Z]"*|"") ;; *) found="$line"; return 0 ;; esac
+        done < <(titles)
+        sleep 0.05
+    done
+    fail "the countdown did not end within $1 s"
+}
+press() { # press KEY [TIMES]
+    for _ in $(seq "${2:-1}"); do xdotool key "$1"; sleep 0.12; done
+}
+
+menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
+
+(cd "$program_folder" && exec wine yubisaki.exe) &
+wine_pid=$!
+pids+=("$wine_pid")
+
+# Start: the menu on the collection's title, read back from the window title,
+# and the records file created with the defaults before it showed.
+wait_for is "$(menu ゆびさき横丁)" 60
+defaults=$(printf '%s\r\n' 0 0 0 0 0 0 0 0 0 0 0 0 0 0 999 999 999 999 0 0 999 999 999 0 0 0 0 0 0 0 0 0 0)
+[ -f "$records" ] || fail "no records file beside the program"
+[ "$(cat "$records")" = "$defaults" ] || fail "the new records file does not hold the defaults"
+echo "ok: menu shown, records file created"
+
+# Game 8: C eight times, X, the rules box.
+press c 8
+wait_for is "$(menu '連DADADA(中央連打）')" 5
+press x
+wait_for is "ゆびさき横丁" 5  # the rules box has the program's title
+press Return
+wait_for starts "Ready?　" 5
+echo "ok: rules box closed, countdown: $found"
+
+# Play: X mashed while the clock runs; every release counts.
+wait_for_play 8
+echo "ok: playing: $found"
+hits=25
+press x "$hits"
+wait_for is "終了" 20
+press Return
+wait_for is "成績" 5
+echo "ok: result box seen"
+press Return
+wait_for is "記録更新" 5  # a first record over the default 0
+press Return
+wait_for is "$(menu '連DADADA(中央連打）')" 5
+echo "ok: back at the menu"
+
+# Quit with Yes: Z eight times to the collection's title, X, Yes, the staff box.
+press z 8
+wait_for is "$(menu ゆびさき横丁)" 5
+press x
+wait_for is "終了？" 5
+press Return  # Yes is the default button
+wait_for is "スタッフ" 5
+press Return
+for _ in $(seq 100); do kill -0 "$wine_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$wine_pid" 2>/dev/null && fail "the program did not end after quitting"
+echo "ok: the program ended"
+
+expected=$(printf '%s\r\n' 0 0 0 0 0 0 0 "$hits" 0 0 0 0 0 0 999 999 999 999 0 0 999 999 999 0 0 0 0 0 0 0 0 0 0)
+if [ "$(cat "$records")" != "$expected" ]; then
+    echo "records file:"; cat -A "$records"
+    fail "the records file does not hold $hits for game 8 and the defaults elsewhere"
+fi
+[ -e "$records.tmp" ] && fail "the temporary file of the save was left behind"
+echo "ok: records saved"
+echo "PASS"
