@@ -77,7 +77,12 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("yubisaki ") + version);
     CLI11_PARSE(app, argc, argv);
 
-    if (options.recordsPath.empty()) options.recordsPath = programFolder() + "/ゆびさき帳 .Txt";
+#ifdef _WIN32
+    constexpr const char* separator = "\\";  // the Windows file system's own
+#else
+    constexpr const char* separator = "/";
+#endif
+    if (options.recordsPath.empty()) options.recordsPath = programFolder() + separator + "ゆびさき帳 .Txt";
     if (seedOption->count() > 0) options.seed = seed;
 
     if (ui == "auto") {
