@@ -1,0 +1,97 @@
+// box_keys_test.cpp: keys on an open message box, and when the screen needs drawing.
+#include <gtest/gtest.h>
+
+#include "platform/terminal/box_keys.h"
+#include "platform/terminal/input_decoder.h"
+#include "platform/terminal/screen_model.h"
+
+namespace yubisaki::terminal {
+namespace {
+
+// The answer after typing `bytes` on a fresh box, if any.
+std::optional<int> answerAfter(Buttons buttons, const std::string& bytes, bool kitty = false) {
+    BoxFocus focus{buttons, 0};
+    for (const InputEvent& event : decodeAll(bytes, kitty))
+        if (const auto answer = boxKey(focus, event)) return answer;
+    return std::nullopt;
+}
+
+TEST(BoxKeys, AnswersAndFocus) {
+    struct Case {
+        const char* what;
+        Buttons buttons;
+        std::string bytes;
+        std::optional<int> answer;
+    };
+    const Case cases[] = {
+        {"Enter on OK", Buttons::Ok, "\r", answerOk},
+        {"Space on OK", Buttons::Ok, " ", answerOk},
+        {"Esc dismisses OK", Buttons::Ok, "\x1b", answerOk},
+        {"Z, X and C never dismiss", Buttons::Ok, "zxcZXC", std::nullopt},
+        {"Y and N mean nothing on OK", Buttons::Ok, "yn", std::nullopt},
+        {"Yes is focused first", Buttons::YesNo, "\r", answerYes},
+        {"Right moves to No", Buttons::YesNo, "\x1b[C\r", answerNo},
+        {"Tab moves to No", Buttons::YesNo, "\t ", answerNo},
+        {"Right, Left back to Yes", Buttons::YesNo, "\x1b[C\x1b[D\r", answerYes},
+        {"Y answers Yes", Buttons::YesNo, "y", answerYes},
+        {"N answers No, whatever the focus", Buttons::YesNo, "\x1b[CN", answerNo},
+        {"Esc does not answer a question", Buttons::YesNo, "\x1b", std::nullopt},
+        {"mashed game keys answer nothing", Buttons::YesNo, "zxczxc", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answerAfter(c.buttons, c.bytes), c.answer) << c.what;
+}
+
+TEST(BoxKeys, ActOnPressNotOnRelease) {
+    EXPECT_EQ(answerAfter(Buttons::Ok, "\x1b[13;1:3u", true), std::nullopt);
+    EXPECT_EQ(answerAfter(Buttons::Ok, "\x1b[13u", true), answerOk);
+    EXPECT_EQ(answerAfter(Buttons::YesNo, "\x1b[121u", true), answerYes);
+}
+
+TEST(ScreenModel, DrawsOnlyWhatChanged) {
+    ScreenModel model;
+    model.show(WindowId::Fmain);
+    model.setCaption(WindowId::Fmain, "menu");
+    ASSERT_TRUE(model.changed());
+    model.drawn();
+
+    model.setCaption(WindowId::Fmain, "menu");  // the menu rewrites its caption every tick
+    model.show(WindowId::Fmain);
+    EXPECT_FALSE(model.changed());
+
+    model.setCaption(WindowId::Fren, "hidden");  // not shown: nothing to draw
+    EXPECT_FALSE(model.changed());
+    model.show(WindowId::Fren);
+    EXPECT_TRUE(model.changed());
+    EXPECT_EQ(model.active(), WindowId::Fren);
+    model.drawn();
+
+    model.setCaption(WindowId::Fren, "changed");
+    EXPECT_TRUE(model.changed());
+}
+
+TEST(ScreenModel, ActiveWindowIsTheOneShownLast) {
+    ScreenModel model;
+    EXPECT_EQ(model.active(), std::nullopt);
+    model.show(WindowId::Fmain);
+    model.show(WindowId::Fhae);
+    model.show(WindowId::Fmain);
+    EXPECT_EQ(model.active(), WindowId::Fmain);
+    model.hide(WindowId::Fmain);
+    EXPECT_EQ(model.active(), WindowId::Fhae);
+    model.setCaption(WindowId::Fhae, "old");
+    model.close(WindowId::Fhae);
+    EXPECT_EQ(model.active(), std::nullopt);
+    EXPECT_EQ(model.caption(WindowId::Fhae), "") << "a window opened again starts with no caption";
+}
+
+TEST(ScreenModel, KeyHelpSaysWhenHeldKeysRepeat) {
+    ScreenModel model;
+    EXPECT_NE(keyHelp(model).find("長押し"), std::string::npos);
+    model.setKeyReleases(true);
+    EXPECT_EQ(keyHelp(model).find("長押し"), std::string::npos);
+    model.openBox(OpenBox{"q", std::nullopt, BoxFocus{Buttons::YesNo, 0}});
+    EXPECT_NE(keyHelp(model).find("Y：はい"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yubisaki::terminal

@@ -1,0 +1,145 @@
+// screen_layout_test.cpp: cutting and wrapping by display width, bars and boxes on terminals of every size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/screen_layout.h"
+#include "platform/text.h"
+
+namespace yubisaki::terminal {
+namespace {
+
+TEST(ScreenLayout, CutsBetweenCharactersNeverThroughAWideOne) {
+    struct Case {
+        const char* text;
+        int columns;
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"残り時間 9.9", 4, "残り"},
+        {"残り時間 9.9", 5, "残り"},  // the third wide character would need columns 5 and 6
+        {"Ready?　3.0", 7, "Ready?"},
+        {"ｍ｡", 1, ""},               // full-width m takes two, the half-width stop one
+        {"｡ｍ", 1, "｡"},
+        {"abc", 0, ""},
+        {"abc", -3, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string cut = cutToWidth(c.text, c.columns);
+        EXPECT_EQ(cut, c.cut) << c.text << " in " << c.columns;
+        EXPECT_LE(displayWidth(cut), std::max(c.columns, 0));
+    }
+}
+
+TEST(ScreenLayout, NothingThatReachesTheTerminalCanStartASequence) {
+    EXPECT_EQ(shownText("a\x1b[2Jb\tc\x7f"), "a [2Jb c ");
+    EXPECT_EQ(shownText("\xc2\x9b" "x"), " x");           // the one-byte CSI of C1
+    EXPECT_EQ(shownText("\xff\xe3\x81"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");  // broken UTF-8
+    EXPECT_EQ(shownText("ゆびさき"), "ゆびさき");
+}
+
+TEST(ScreenLayout, WrapsAtLineBreaksAndByWidth) {
+    struct Case {
+        const char* text;
+        int columns;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"企画・製作　zenmai\r\n協力・編集　kobuna", 40, {"企画・製作　zenmai", "協力・編集　kobuna"}},
+        {"a\nb\rc", 40, {"a", "b", "c"}},
+        {"a\r\n\r\nb", 40, {"a", "", "b"}},
+        {"ゆびさき横丁", 5, {"ゆび", "さき", "横丁"}},
+        {"abcdef", 4, {"abcd", "ef"}},
+        {"あ", 1, {"あ"}},  // wider than the line: a line of its own, never a hang
+        {"", 10, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapLines(c.text, c.columns), c.lines) << c.text;
+}
+
+TEST(ScreenLayout, BarIsCentredAtLeast66WideAndCutOnSmallTerminals) {
+    const std::string menu = "右[Z]  ゆびさき横丁  左[C]　　決定[X]";
+    struct Case {
+        int columns;
+        int left;
+        int width;
+    };
+    const Case cases[] = {{80, 7, 66}, {66, 0, 66}, {200, 67, 66}, {40, 0, 40}, {20, 0, 20}};
+    for (const Case& c : cases) {
+        const BarLayout bar = layoutBar(menu, c.columns);
+        EXPECT_EQ(bar.left, c.left) << c.columns;
+        EXPECT_EQ(bar.width, c.width) << c.columns;
+        EXPECT_EQ(bar.closeColumn, c.left + c.width - 2) << "the close box keeps the right end";
+        EXPECT_LT(bar.captionColumn + displayWidth(bar.caption), bar.closeColumn) << c.columns;
+    }
+    EXPECT_EQ(layoutBar(menu, 80).caption, menu);
+    EXPECT_EQ(layoutBar(menu, 20).caption, "右[Z]  ゆびさ");  // 13 columns between the icon and the close box
+
+    // A caption longer than the narrowest bar widens it, where there is room.
+    const std::string longCaption(90, 'x');
+    EXPECT_EQ(layoutBar(longCaption, 120).width, 97);
+    EXPECT_EQ(layoutBar(longCaption, 120).caption, longCaption);
+    EXPECT_EQ(layoutBar("", 3).width, 3);  // narrower than its frame: no crash
+}
+
+TEST(ScreenLayout, BoxHasTitleTextAndButtons) {
+    const BoxLayout ok = layoutBox("そこまでーーーー！", std::string_view("終了"), Buttons::Ok, 80, 24);
+    EXPECT_EQ(ok.title, "終了");
+    EXPECT_FALSE(ok.question);
+    ASSERT_EQ(ok.buttons.size(), 1u);
+    EXPECT_EQ(ok.buttons[0].answer, answerOk);
+    EXPECT_EQ(ok.lines, std::vector<std::string>{"そこまでーーーー！"});
+    EXPECT_EQ(ok.left, (80 - ok.width) / 2);
+    EXPECT_EQ(ok.height, 6);
+    EXPECT_EQ(buttonAt(ok, ok.buttons[0].column, ok.buttonRow), answerOk);
+    EXPECT_EQ(buttonAt(ok, ok.buttons[0].column, ok.buttonRow - 1), std::nullopt);
+
+    const BoxLayout untitled = layoutBox("text", std::nullopt, Buttons::Ok, 80, 24);
+    EXPECT_EQ(untitled.title, programTitle);
+
+    const BoxLayout question = layoutBox("ゲームを終了しますか？", std::string_view("終了？"), Buttons::YesNo, 80, 24);
+    EXPECT_TRUE(question.question);
+    ASSERT_EQ(question.buttons.size(), 2u);
+    EXPECT_EQ(question.buttons[0].answer, answerYes);
+    EXPECT_EQ(question.buttons[1].answer, answerNo);
+    EXPECT_EQ(buttonAt(question, question.buttons[1].column + 1, question.buttonRow), answerNo);
+    EXPECT_GT(question.buttons[1].column, question.buttons[0].column + question.buttons[0].width);
+}
+
+TEST(ScreenLayout, BoxStaysBelowTheBarsWhereThereIsRoom) {
+    EXPECT_EQ(layoutBox("a", std::nullopt, Buttons::Ok, 80, 24, 9).top, 9);
+    EXPECT_EQ(layoutBox("a", std::nullopt, Buttons::Ok, 80, 24, 2).top, 9) << "centred when that is lower";
+    EXPECT_EQ(layoutBox("a", std::nullopt, Buttons::Ok, 80, 8, 5).top, 2) << "never past the bottom";
+}
+
+TEST(ScreenLayout, BoxFitsEveryTerminalSize) {
+    const std::string text = "とにかくＸキーを連DADADA!!\r\n二行目の説明がここに入ります。もっと長い説明の行です。";
+    for (int columns = 0; columns <= 90; ++columns) {
+        for (int rows = 0; rows <= 30; ++rows) {
+            const BoxLayout box = layoutBox(text, std::nullopt, Buttons::YesNo, columns, rows, rows / 2);
+            ASSERT_GE(box.left, 0);
+            ASSERT_GE(box.top, 0);
+            ASSERT_LE(box.left + box.width, columns) << columns << "x" << rows;
+            ASSERT_LE(box.top + box.height, std::max(rows, 0)) << columns << "x" << rows;
+            // A wide character on a one-column line still gets its line; drawing cuts it.
+            for (const std::string& line : box.lines) ASSERT_LE(displayWidth(line), std::max(columns - 6, 2));
+            if (columns >= 20 && rows >= 6) {
+                ASSERT_FALSE(box.lines.empty()) << columns << "x" << rows;
+                ASSERT_LT(box.buttonRow, box.top + box.height - 1) << "buttons inside the frame";
+            }
+        }
+    }
+}
+
+TEST(ScreenLayout, StackOfBarsWithHelpUnderIt) {
+    EXPECT_EQ(layoutStack(1, 24).firstBarRow, 5);
+    EXPECT_EQ(layoutStack(1, 24).helpRow, 7);
+    EXPECT_EQ(layoutStack(2, 24).helpRow, layoutStack(2, 24).firstBarRow + 3);
+    EXPECT_EQ(layoutStack(1, 6).firstBarRow, 0);
+    EXPECT_EQ(layoutStack(1, 2).helpRow, -1) << "no room for the help";
+}
+
+}  // namespace
+}  // namespace yubisaki::terminal
