@@ -62,25 +62,33 @@ pids+=($!)
 # The first start of a prefix takes a while; do it before the clock of the game matters.
 timeout 120 wineboot -i >/dev/null 2>&1 || echo "note: wineboot did not finish cleanly"
 
-# The titles of the visible windows, one per line.
-titles() {
+# The visible windows, one per line: the X window id, a tab, the title.
+windows() {
     xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
-        xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+        xprop -id "$window" _NET_WM_NAME 2>/dev/null |
+            sed -n "s/^_NET_WM_NAME(UTF8_STRING) = \"\(.*\)\"\$/$window\t\1/p"
     done
 }
-# wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is) or starting with it (MODE starts).
+titles() { windows | cut -f2-; }
+# wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
+# or starting with it (MODE starts) that has the keyboard focus, so that the
+# keys sent next reach it and not the window it came after. Sets found (the
+# title) and found_id.
 wait_for() {
-    local mode="$1" text="$2" seconds="$3" deadline=$((SECONDS + $3)) line
+    local mode="$1" text="$2" seconds="$3" deadline=$((SECONDS + $3)) id title focus
     while [ "$SECONDS" -lt "$deadline" ]; do
-        while IFS= read -r line; do
-            if [ "$mode" = is ] && [ "$line" = "$text" ]; then return 0; fi
-            if [ "$mode" = starts ] && [ "${line#"$text"}" != "$line" ]; then found="$line"; return 0; fi
-        done < <(titles)
+        focus="$(xdotool getwindowfocus 2>/dev/null)"
+        while IFS=$'\t' read -r id title; do
+            [ "$id" = "$focus" ] || continue
+            if [ "$mode" = is ] && [ "$title" = "$text" ] || { [ "$mode" = starts ] && [ "${title#"$text"}" != "$title" ]; }; then
+                found="$title"; found_id="$id"; return 0
+            fi
+        done < <(windows)
         sleep 0.1
     done
-    fail "no window titled '$text' within $seconds s"
+    fail "no focused window titled '$text' within $seconds s"
 }
-# A game caption: visible, and not yet the countdown.
+# A game caption: visible, and no longer the countdown.
 wait_for_play() {
     local deadline=$((SECONDS + $1)) line
     while [ "$SECONDS" -lt "$deadline" ]; do
