@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -35,6 +36,9 @@ TitleWindow::TitleWindow(WindowId id, WindowEvents& events)
     setObjectName(QString::fromUtf8(windowName(id).data(), static_cast<qsizetype>(windowName(id).size())));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(0, 0);
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) releaseGraceMs_ = x11ReleaseGraceMs;
+    releaseGrace_.setSingleShot(true);
+    connect(&releaseGrace_, &QTimer::timeout, this, [this] { deliverHeldRelease(); });
 }
 
 void TitleWindow::setCaption(std::string_view text) {
@@ -66,6 +70,16 @@ bool TitleWindow::event(QEvent* event) {
 }
 
 void TitleWindow::keyPressEvent(QKeyEvent* event) {
+    if (heldRelease_) {
+        const bool repeat = heldRelease_->qtKey == event->key() &&
+                            (event->isAutoRepeat() || event->timestamp() == heldRelease_->timestamp);
+        if (repeat) {
+            heldRelease_.reset();
+            releaseGrace_.stop();
+        } else {
+            deliverHeldRelease();
+        }
+    }
     Key key;
     key.code = virtualKeyFromQt(event->key(), event->modifiers());
     key.shift = shiftStateFromQt(event->modifiers());
@@ -79,8 +93,24 @@ void TitleWindow::keyPressEvent(QKeyEvent* event) {
 void TitleWindow::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (event->isAutoRepeat()) return;  // a held key is released once, for real
-    if (const auto code = virtualKeyFromQt(event->key(), event->modifiers()))
-        events_.keyReleased(id_, *code, shiftStateFromQt(event->modifiers()));
+    deliverHeldRelease();
+    const auto code = virtualKeyFromQt(event->key(), event->modifiers());
+    if (!code) return;
+    const int shift = shiftStateFromQt(event->modifiers());
+    if (releaseGraceMs_ <= 0) {
+        events_.keyReleased(id_, *code, shift);
+        return;
+    }
+    heldRelease_ = Release{event->key(), *code, shift, event->timestamp()};
+    releaseGrace_.start(releaseGraceMs_);
+}
+
+void TitleWindow::deliverHeldRelease() {
+    if (!heldRelease_) return;
+    const Release release = *heldRelease_;
+    heldRelease_.reset();
+    releaseGrace_.stop();
+    events_.keyReleased(id_, release.code, release.shift);
 }
 
 void TitleWindow::closeEvent(QCloseEvent* event) {

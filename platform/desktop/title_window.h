@@ -1,9 +1,11 @@
 // title_window.h: one window of the system as a Qt top-level widget shrunk to its title bar.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/keys.h"
@@ -35,6 +37,16 @@ public:
     // Places the window from twips at the screen's logical resolution.
     void place(Geometry twips);
 
+    // On X11 an auto-repeat is a release and a press with the same time, and
+    // Qt takes the release for real when the press has not arrived yet. A
+    // release is then held back this long and dropped if its press follows.
+    // 0 delivers releases at once (the default where Qt tells repeats apart).
+    void setReleaseGraceMs(int milliseconds) { releaseGraceMs_ = milliseconds; }
+    static constexpr int x11ReleaseGraceMs = 30;
+    // Delivers a release held back, if any: before ticks, so that they keep
+    // their order with the keys.
+    void deliverHeldRelease();
+
     // The least client height: Qt does not map a window of height 0, so one
     // pixel row is all that shows below the title bar.
     static constexpr int leastClientHeight = 1;
@@ -46,9 +58,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Release {
+        int qtKey;
+        int code;
+        int shift;
+        quint64 timestamp;
+    };
+
     WindowId id_;
     WindowEvents& events_;
     std::string caption_;
+    int releaseGraceMs_ = 0;
+    std::optional<Release> heldRelease_;
+    QTimer releaseGrace_;
 };
 
 }  // namespace yubisaki::desktop

@@ -23,9 +23,9 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
-    echo "FAILED: $*"
+    echo "FAILED: $*" >&2
     [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
-    [ -f "$work/program.log" ] && { echo "--- program output"; cat "$work/program.log"; }
+    [ -f "$work/program.log" ] && { echo "--- program output"; cat "$work/program.log"; } >&2
     exit 1
 }
 
@@ -80,8 +80,23 @@ echo "menu window $menu: $(title_of "$menu")"
 [ -f "$records" ] || fail "the records file was not created at start"
 import -window root "$shots/1-menu.png"
 
-xdotool key c
+# Where the window manager put the menu window.
+place_of() { xwininfo -id "$1" | sed -n 's/^  Absolute upper-left [XY]: *//p' | tr '\n' ' '; }
+placed="$(place_of "$menu")"
+
+xdotool key x  # the quit prompt, answered No: the menu is hidden and shown again in its place
+wait_for_active_title '終了？' >/dev/null || exit 1
+xdotool key Escape
+wait_for_active_title '右[Z]  ゆびさき横丁  左[C]　　決定[X]' >/dev/null || exit 1
+[ "$(place_of "$menu")" = "$placed" ] || fail "the menu moved from $placed to $(place_of "$menu")"
+
+# A key held through the keyboard's auto-repeat steps the menu once, on release.
+xdotool keydown c
+sleep 1
+xdotool keyup c
 wait_for_active_title '右[Z]  HAEタタキ  左[C]　　決定[X]' >/dev/null || exit 1
+sleep 0.3
+[ "$(title_of "$menu")" = '右[Z]  HAEタタキ  左[C]　　決定[X]' ] || fail "a held C stepped the menu more than once"
 
 xdotool key x  # game 1: its window and its rules box
 wait_for_active_title 'ゆびさき横丁' >/dev/null || exit 1

@@ -26,9 +26,14 @@ public:
 class TitleWindowTest : public ::testing::Test {
 protected:
     void send(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
-              bool autoRepeat = false) {
+              bool autoRepeat = false, quint64 timestamp = 0) {
         QKeyEvent event(type, qtKey, modifiers, text, autoRepeat);
+        event.setTimestamp(timestamp);
         QApplication::sendEvent(&window, &event);
+    }
+    // A key event as X11 sends it, which Qt did not flag as a repeat.
+    void x11(QEvent::Type type, int qtKey, const QString& text, quint64 timestamp) {
+        send(type, qtKey, Qt::NoModifier, text, false, timestamp);
     }
     struct Application {
         Application() { ensureApplication(); }
@@ -78,6 +83,31 @@ TEST_F(TitleWindowTest, HeldKeyRepeatsItsStrokeAndIsReleasedOnce) {
     send(QEvent::KeyRelease, Qt::Key_3, Qt::KeypadModifier, "3");
     const Received stroke{'s', 99, 0, '3'};
     const std::vector<Received> expected{stroke, stroke, stroke, stroke, {'u', 99, 0, std::nullopt}};
+    EXPECT_EQ(events.received, expected);
+}
+
+TEST_F(TitleWindowTest, ReleaseOfAnX11RepeatThatQtMissedIsDropped) {
+    window.setReleaseGraceMs(60000);  // only the events below decide
+    x11(QEvent::KeyPress, Qt::Key_C, "c", 10);
+    x11(QEvent::KeyRelease, Qt::Key_C, "c", 50);  // the repeat's release, seen before its press
+    x11(QEvent::KeyPress, Qt::Key_C, "c", 50);
+    x11(QEvent::KeyRelease, Qt::Key_C, "c", 90);  // the real release
+    EXPECT_EQ(events.received.size(), 2u);        // held back until something follows
+    x11(QEvent::KeyPress, Qt::Key_C, "c", 95);    // pressed again: a new keystroke
+    x11(QEvent::KeyRelease, Qt::Key_C, "c", 120);
+    window.deliverHeldRelease();
+    const Received stroke{'s', 67, 0, 'c'}, up{'u', 67, 0, std::nullopt};
+    const std::vector<Received> expected{stroke, stroke, up, stroke, up};
+    EXPECT_EQ(events.received, expected);
+}
+
+TEST_F(TitleWindowTest, HeldBackReleaseArrivesOnItsOwn) {
+    window.setReleaseGraceMs(1);
+    x11(QEvent::KeyPress, Qt::Key_X, "x", 10);
+    x11(QEvent::KeyRelease, Qt::Key_X, "x", 20);
+    for (int round = 0; round < 5000 && events.received.size() < 2; ++round)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    const std::vector<Received> expected{{'s', 88, 0, 'x'}, {'u', 88, 0, std::nullopt}};
     EXPECT_EQ(events.received, expected);
 }
 
