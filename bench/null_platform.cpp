@@ -22,8 +22,9 @@ void NullPlatform::setTimer(WindowId window, int intervalMs) {
     if (timers.interval(window) != intervalMs) timers.set(window, intervalMs, now);
 }
 
-int NullPlatform::messageBox(std::string_view, std::optional<std::string_view>, Buttons buttons) {
+int NullPlatform::messageBox(std::string_view text, std::optional<std::string_view>, Buttons buttons) {
     ++boxes;
+    if (onBox) onBox(text);
     if (buttons == Buttons::Ok) return answerOk;
     ++questions;
     return answerNo;

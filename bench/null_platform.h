@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ class NullPlatform final : public Platform {
 public:
     explicit NullPlatform(std::uint64_t seed = 1) : random_(seed) {}
 
-    void setCaption(WindowId window, std::string_view text) override { captions[windowIndex(window)] = text; }
+    void setCaption(WindowId window, std::string_view text) override {
+        captions[windowIndex(window)] = text;
+        if (onCaption) onCaption(window, text);
+    }
     void showWindow(WindowId window) override;
     void hideWindow(WindowId window) override;
     void closeWindow(WindowId window) override;
@@ -33,6 +37,10 @@ public:
     std::optional<WindowId> activeWindow() const;
     // The next due tick, as the headless `tick` delivers it; false when no timer runs.
     bool nextTick(WindowId& window);
+
+    // Told of every caption and box, for a driver that watches them.
+    std::function<void(WindowId, std::string_view)> onCaption;
+    std::function<void(std::string_view)> onBox;
 
     std::array<std::string, windowCount> captions{};
     std::vector<WindowId> activation;  // shown windows, the last shown at the end
