@@ -227,7 +227,9 @@ void TerminalSession::takeBack() {
 void TerminalSession::suspend() {
     giveBack();
     install(SIGTSTP, SIG_DFL, 0);
-    std::raise(SIGTSTP);  // stops here until SIGCONT
+    // The whole process group stops, as with the Ctrl-Z of a cooked
+    // terminal, so that a shell or script waiting on us sees the stop.
+    kill(0, SIGTSTP);  // stops here until SIGCONT
     install(SIGTSTP, onFlagged, SA_RESTART);
     takeBack();
 }

@@ -1,0 +1,334 @@
+#!/usr/bin/env python3
+"""tmux_e2e.py: plays the terminal front end in a detached tmux (80 x 24) as a person would, and reads the screen.
+
+Usage: tmux_e2e.py SCENARIO BINARY. Exits 0 when the scenario passed, 1 when
+it failed, 77 when tmux is missing (ctest then reports it skipped).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unicodedata
+
+SKIP = 77
+WAIT_SECONDS = 25
+
+
+class Failure(Exception):
+    pass
+
+
+class Session:
+    """One tmux server of our own running a plain bash, in which the program is started."""
+
+    def __init__(self, binary, folder):
+        self.binary = binary
+        self.folder = folder
+        self.socket = "yubisaki-e2e-%d" % os.getpid()
+        self.records = os.path.join(folder, "records.txt")
+        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.pop("TMUX", None)
+        self.env = env
+        self.tmux("new-session", "-d", "-s", "e2e", "-x", "80", "-y", "24",
+                  "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile")
+        self.tmux("set-option", "-g", "status", "off")
+        self.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "24")
+
+    def tmux(self, *arguments):
+        result = subprocess.run(["tmux", "-f", "/dev/null", "-L", self.socket] + list(arguments),
+                                env=self.env, capture_output=True, text=True, timeout=20)
+        if result.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(arguments), result.stderr.strip()))
+        return result.stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], env=self.env,
+                       capture_output=True, timeout=20)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def start(self, extra=""):
+        """Runs the program between two snapshots of the terminal modes."""
+        # In a subshell, so that the status and the modes are read when the
+        # program has ended, not when Ctrl-Z stopped it.
+        command = ("stty -a > {before}; ( bash -c 'echo $$ > {pid}; exec {binary} --ui terminal --records {records} {extra}';"
+                   " echo $? > {rc}; stty -a > {after} )").format(
+            before=self.path("stty-before"), pid=self.path("pid"), binary=self.binary,
+            records=self.records, extra=extra, rc=self.path("rc"), after=self.path("stty-after"))
+        self.tmux("send-keys", "-t", "e2e", "-l", command)
+        self.tmux("send-keys", "-t", "e2e", "Enter")
+        self.wait_for("ゆびさき横丁")
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p", "-t", "e2e")
+
+    def keys(self, *names):
+        self.tmux("send-keys", "-t", "e2e", *names)
+
+    def raw(self, data):
+        """Bytes as a terminal would send them, escape sequences included."""
+        self.tmux("send-keys", "-t", "e2e", "-H", *["%02x" % byte for byte in data])
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-t", "e2e", "-x", str(columns), "-y", str(rows))
+
+    def wait_for(self, text, gone=False, seconds=WAIT_SECONDS):
+        return self.wait_until(lambda screen: (text in screen) != gone,
+                               "%s %r on the screen" % ("still" if gone else "no", text), seconds)
+
+    def wait_until(self, holds, what, seconds=WAIT_SECONDS):
+        deadline = time.monotonic() + seconds
+        while True:
+            screen = self.screen()
+            if holds(screen):
+                return screen
+            if time.monotonic() > deadline:
+                raise Failure("%s:\n%s" % (what, screen))
+            time.sleep(0.05)
+
+    def exit_status(self, seconds=WAIT_SECONDS):
+        deadline = time.monotonic() + seconds
+        while not os.path.exists(self.path("stty-after")):
+            if time.monotonic() > deadline:
+                raise Failure("the program did not end:\n" + self.screen())
+            time.sleep(0.05)
+        time.sleep(0.1)
+        with open(self.path("rc")) as status:
+            return int(status.read().strip())
+
+    def expect_terminal_restored(self):
+        with open(self.path("stty-before")) as before, open(self.path("stty-after")) as after:
+            if before.read() != after.read():
+                raise Failure("stty -a differs after the program ended")
+
+    def pid(self):
+        with open(self.path("pid")) as pid:
+            return int(pid.read().strip())
+
+    def record(self, game):
+        with open(self.records, encoding="utf-8", newline="") as records:
+            return records.read().split("\r\n")[game - 1]
+
+
+def display_width(text):
+    return sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in text)
+
+
+def bar_line(screen, text):
+    for line in screen.splitlines():
+        if text in line:
+            return line
+    raise Failure("no line with %r:\n%s" % (text, screen))
+
+
+def open_game_8(s):
+    s.keys(*["c"] * 8)
+    s.wait_for("連DADADA(中央連打）")
+    s.keys("x")
+    s.wait_for("とにかくＸキーを連DADADA!!")
+    s.keys("Enter")
+    s.wait_for("とにかくＸキーを連DADADA!!", gone=True)
+
+
+def finish_game_8(s, hits):
+    s.wait_for("そこまでーーーー！", seconds=20)
+    s.keys("Enter")
+    s.wait_for("結果　%d回" % hits)
+    s.keys("Enter")
+    s.wait_for("新記録樹立！！！" if hits > 0 else "現在の最高記録は")
+    s.keys("Enter")
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+
+
+def quit_with_yes(s):
+    s.keys(*["z"] * 8)
+    s.wait_for("右[Z]  ゆびさき横丁  左[C]")
+    s.keys("x")
+    s.wait_for("ゲームを終了しますか？")
+    s.keys("y")
+    s.wait_for("企画・製作　zenmai")
+    s.keys("Enter")
+
+
+def scenario_game_8(s):
+    """A whole game 8: menu, rules, countdown, X released N times, results, record, quit saving."""
+    s.start()
+    screen = s.screen()
+    bar = bar_line(screen, "ゆびさき横丁")
+    if "×" not in bar or "指" not in bar:
+        raise Failure("the bar lacks its icon or close box: " + bar)
+    if "長押し" not in screen:
+        raise Failure("the key help does not say that held keys repeat:\n" + screen)
+    open_game_8(s)
+    s.wait_for("Ready?")
+    s.wait_for("残り時間")
+    s.keys("x", "x", "X", "x", "X", "z", "c", "x", "x")  # Z and C do not count
+    s.wait_for("現在 7")
+    finish_game_8(s, 7)
+    quit_with_yes(s)
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    if s.record(8) != "7":
+        raise Failure("line 8 of the records file is %r, not 7" % s.record(8))
+    s.expect_terminal_restored()
+
+
+def scenario_resize(s):
+    """Resizing during a game, down to 20 x 6: redrawn at once, the bar cut, the game goes on."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    # Redrawn to the new width: the bar, cut, still ends in its close box.
+    for columns, rows in ((30, 10), (20, 6)):
+        s.resize(columns, rows)
+        s.wait_until(lambda screen: any(line.startswith(" 指 残り") and line.rstrip().endswith("×") and
+                                        display_width(line.rstrip()) == columns - 1
+                                        for line in screen.splitlines()),
+                     "no bar cut to %d columns" % columns)
+    s.resize(80, 24)
+    s.wait_for("   現在 0")
+    s.keys("x")
+    s.wait_for("現在 1")
+    finish_game_8(s, 1)
+    quit_with_yes(s)
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    s.expect_terminal_restored()
+
+
+def scenario_interrupt(s):
+    """Ctrl-C at the menu is its close box: the save prompt, answered No, ends without saving."""
+    s.start()
+    with open(s.records, "rb") as records:
+        created = records.read()
+    s.keys("C-c")
+    s.wait_for("ゲームをセーブして終了しますか？")
+    s.wait_for("[はい(Y)]")
+    s.keys("n")
+    s.wait_for("企画・製作　zenmai")
+    s.keys("Enter")
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    with open(s.records, "rb") as records:
+        if records.read() != created:
+            raise Failure("the records file changed although the player said No")
+    s.expect_terminal_restored()
+
+
+def scenario_close_box(s):
+    """Esc and a click on the close box break a game off; Z, X and C never dismiss a box."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    s.keys("Escape")
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    s.keys("x")
+    s.wait_for("とにかくＸキーを連DADADA!!")
+    s.keys("z", "x", "c", "Z", "X", "C")
+    time.sleep(0.3)
+    s.wait_for("とにかくＸキーを連DADADA!!")
+    s.keys("Space")
+    screen = s.wait_for("Ready?")
+    bar = bar_line(screen, "Ready?")
+    column = bar.index("×")
+    row = screen.splitlines().index(bar)
+    columns = display_width(bar[:column])
+    s.raw(b"\x1b[<0;%d;%dM\x1b[<0;%d;%dm" % (columns + 1, row + 1, columns + 1, row + 1))
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    s.keys("Escape")
+    s.wait_for("ゲームをセーブして終了しますか？")
+    s.keys("Right", "Enter")  # No
+    s.wait_for("企画・製作　zenmai")
+    s.keys("Escape")
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    s.expect_terminal_restored()
+
+
+def kitty(number, modifiers=1, event=None):
+    field = "%d" % modifiers + (":%d" % event if event else "")
+    return b"\x1b[%d;%su" % (number, field.encode())
+
+
+def scenario_kitty(s):
+    """With the kitty keyboard protocol a held key counts once, on its release."""
+    s.start()
+    s.raw(b"\x1b[?0u")  # the terminal's answer to the query
+    s.wait_for("長押し", gone=True)
+    open_game_8(s)
+    s.wait_for("残り時間")
+    x = ord("x")
+    s.raw(kitty(x) + kitty(x, 1, 2) * 6)
+    time.sleep(0.3)
+    s.wait_for("現在 0")
+    s.raw(kitty(x, 1, 3))
+    s.wait_for("現在 1")
+    s.raw((kitty(x) + kitty(x, 1, 3)) * 2)
+    s.wait_for("現在 3")
+    s.raw(kitty(27) + kitty(27, 1, 3))  # Esc
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    s.raw(kitty(ord("c"), 5))  # Ctrl-C
+    s.wait_for("ゲームをセーブして終了しますか？")
+    s.raw(kitty(ord("n")))
+    s.wait_for("企画・製作　zenmai")
+    s.raw(kitty(13))
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    s.expect_terminal_restored()
+
+
+def scenario_signals(s):
+    """Ctrl-Z gives the terminal back and fg takes it again; SIGTERM restores it before the program dies."""
+    s.start()
+    s.keys("C-z")
+    s.wait_for("Stopped")
+    s.keys("-l", "stty -a > %s; fg" % s.path("stty-stopped"))
+    s.keys("Enter")
+    s.wait_for("右[Z]  ゆびさき横丁  左[C]")
+    with open(s.path("stty-before")) as before, open(s.path("stty-stopped")) as stopped:
+        if before.read() != stopped.read():
+            raise Failure("stty -a differs while the program is stopped")
+    s.keys("c")
+    s.wait_for("HAEタタキ")
+    os.kill(s.pid(), 15)
+    if s.exit_status() != 128 + 15:
+        raise Failure("the program did not die of SIGTERM")
+    s.expect_terminal_restored()
+
+
+SCENARIOS = {
+    "game8": scenario_game_8,
+    "resize": scenario_resize,
+    "interrupt": scenario_interrupt,
+    "closebox": scenario_close_box,
+    "kitty": scenario_kitty,
+    "signals": scenario_signals,
+}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in SCENARIOS:
+        print("usage: tmux_e2e.py %s BINARY" % "|".join(SCENARIOS), file=sys.stderr)
+        return 2
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="yubisaki-e2e-") as folder:
+        session = Session(os.path.abspath(sys.argv[2]), folder)
+        try:
+            SCENARIOS[sys.argv[1]](session)
+        except Failure as failure:
+            print("FAILED: %s" % failure, file=sys.stderr)
+            return 1
+        finally:
+            session.close()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
