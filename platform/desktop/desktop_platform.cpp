@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace yubisaki::desktop {
@@ -14,6 +15,8 @@ namespace {
 QString qtText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+constexpr int leastBoxTextColumns = 32;
 
 // The system breaks lines with CR LF; a label breaks them at LF.
 QString boxText(std::string_view text) {
@@ -116,6 +119,10 @@ int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string
     box.setWindowTitle(qtText(title.value_or(programTitle)));
     box.setTextFormat(Qt::PlainText);  // the texts are the system's, never markup
     box.setText(boxText(text));
+    // A short text makes a box too narrow for its title beside the window
+    // manager's buttons.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * leastBoxTextColumns);
     if (buttons == Buttons::YesNo) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
