@@ -129,14 +129,36 @@ void TerminalPlatform::suspend() {
 bool TerminalPlatform::handleCommon(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::Suspend: suspend(); return true;
-        case InputEvent::Kind::KeyboardFlags:
+        case InputEvent::Kind::KeyboardFlags: keyboardProtocolAnswer(event.flags); return true;
+        case InputEvent::Kind::DeviceAttributes: return true;
+        default: return false;
+    }
+}
+
+void TerminalPlatform::keyboardProtocolAnswer(int flags) {
+    constexpr int reportsEventTypes = 2;
+    switch (keyboardProtocol_) {
+        case KeyboardProtocol::Asked:
+            // The terminal knows the protocol: ask for our flags, then ask
+            // again which of them it really took.
             session_.enableKeyboardProtocol();
+            session_.askForKeyboardProtocol();
+            keyboardProtocol_ = KeyboardProtocol::Confirming;
+            return;
+        case KeyboardProtocol::Confirming:
+            // Presses with no release to follow would leave every key down for good.
+            if ((flags & reportsEventTypes) == 0) {
+                session_.disableKeyboardProtocol();
+                keyboardProtocol_ = KeyboardProtocol::Off;
+                return;
+            }
+            keyboardProtocol_ = KeyboardProtocol::On;
             decoder_.setReportsReleases(true);
             model_.setKeyReleases(true);
             keysDown_.clear();
-            return true;
-        case InputEvent::Kind::DeviceAttributes: return true;
-        default: return false;
+            return;
+        case KeyboardProtocol::On:
+        case KeyboardProtocol::Off: return;
     }
 }
 

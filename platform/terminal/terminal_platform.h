@@ -46,6 +46,7 @@ private:
     void suspend();
     // What every event loop does alike; true when the event was used up.
     bool handleCommon(const InputEvent& event);
+    void keyboardProtocolAnswer(int flags);
     void handleEvent(const InputEvent& event);
     void deliverKey(const InputEvent& event);
     void closeBoxOf(std::optional<WindowId> window);
@@ -58,6 +59,8 @@ private:
     RandomSource random_;
     TimerSchedule timers_;
     ScreenModel model_;
+    enum class KeyboardProtocol { Asked, Confirming, On, Off };
+    KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
     std::set<int> keysDown_;  // keys whose press reached a window, waiting for their release
     std::uint64_t boxesOpened_ = 0;
     bool quit_ = false;

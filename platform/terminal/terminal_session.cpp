@@ -182,9 +182,13 @@ PendingSignals TerminalSession::takeSignals() {
 void TerminalSession::askForKeyboardProtocol() { writeAll(keyboardProtocolQuery); }
 
 void TerminalSession::enableKeyboardProtocol() {
-    if (keyboardProtocolOnNow) return;
-    keyboardProtocolOnNow = 1;
+    if (keyboardProtocolOnNow.exchange(1)) return;
     if (taken_) writeAll(keyboardProtocolOn);
+}
+
+void TerminalSession::disableKeyboardProtocol() {
+    if (!keyboardProtocolOnNow.exchange(0)) return;
+    if (taken_) writeAll(keyboardProtocolOff);
 }
 
 void TerminalSession::writeModes() {

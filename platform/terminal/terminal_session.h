@@ -32,8 +32,9 @@ public:
     // Asks the terminal whether it speaks the kitty keyboard protocol;
     // the answer arrives as input.
     void askForKeyboardProtocol();
-    // Turns on key releases and repeats (after the terminal said yes).
+    // Turns on key releases and repeats (after the terminal said yes), or off again.
     void enableKeyboardProtocol();
+    void disableKeyboardProtocol();
 
     void updateSize();  // after SIGWINCH
     // Gives the terminal back and stops the process; returns once it is

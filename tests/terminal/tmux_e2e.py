@@ -257,7 +257,11 @@ def kitty(number, modifiers=1, event=None):
 def scenario_kitty(s):
     """With the kitty keyboard protocol a held key counts once, on its release."""
     s.start()
-    s.raw(b"\x1b[?0u")  # the terminal's answer to the query
+    # The terminal's answers: it knows the protocol; then, after our
+    # request, that it reports event types (tmux itself answers neither).
+    s.raw(b"\x1b[?0u")
+    time.sleep(0.2)
+    s.raw(b"\x1b[?31u")
     s.wait_for("長押し", gone=True)
     open_game_8(s)
     s.wait_for("残り時間")
@@ -276,6 +280,26 @@ def scenario_kitty(s):
     s.raw(kitty(ord("n")))
     s.wait_for("企画・製作　zenmai")
     s.raw(kitty(13))
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    s.expect_terminal_restored()
+
+
+def scenario_kitty_without_releases(s):
+    """A terminal that knows the protocol but will not report releases keeps typed keys."""
+    s.start()
+    s.raw(b"\x1b[?0u")
+    time.sleep(0.2)
+    s.raw(b"\x1b[?1u")
+    time.sleep(0.3)
+    s.wait_for("長押し")
+    s.keys(*["c"] * 8)
+    s.wait_for("連DADADA(中央連打）")
+    s.keys("C-c")
+    s.wait_for("ゲームをセーブして終了しますか？")
+    s.keys("n")
+    s.wait_for("企画・製作　zenmai")
+    s.keys("Enter")
     if s.exit_status() != 0:
         raise Failure("exit status is not 0")
     s.expect_terminal_restored()
@@ -306,6 +330,7 @@ SCENARIOS = {
     "interrupt": scenario_interrupt,
     "closebox": scenario_close_box,
     "kitty": scenario_kitty,
+    "kitty-without-releases": scenario_kitty_without_releases,
     "signals": scenario_signals,
 }
 
