@@ -110,6 +110,11 @@ bool utf8Locale() {
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
+void uninstallHandlers() {
+    for (const int signal : flaggedSignals) install(signal, SIG_DFL, 0);
+    for (const int signal : crashSignals) install(signal, SIG_DFL, 0);
+}
+
 SCREEN* screen = nullptr;
 }  // namespace
 
@@ -132,11 +137,18 @@ TerminalSession::TerminalSession() {
 
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        for (const int signal : flaggedSignals) install(signal, SIG_DFL, 0);
-        for (const int signal : crashSignals) install(signal, SIG_DFL, 0);
+        uninstallHandlers();
         throw std::runtime_error("this terminal type is unknown (TERM)");
     }
     set_term(screen);
+    const char* moveCursor = tigetstr(const_cast<char*>("cup"));
+    if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        screen = nullptr;
+        uninstallHandlers();
+        throw std::runtime_error("this terminal cannot move its cursor (TERM): use another terminal or --ui headless");
+    }
     raw();
     noecho();
     nonl();
@@ -159,8 +171,7 @@ TerminalSession::~TerminalSession() {
         delscreen(screen);
         screen = nullptr;
     }
-    for (const int signal : flaggedSignals) install(signal, SIG_DFL, 0);
-    for (const int signal : crashSignals) install(signal, SIG_DFL, 0);
+    uninstallHandlers();
 }
 
 int TerminalSession::inputDescriptor() const { return STDIN_FILENO; }

@@ -51,20 +51,23 @@ class Session:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def start(self, extra=""):
+    def start(self, environment=""):
         """Runs the program between two snapshots of the terminal modes."""
         # In a subshell, so that the status and the modes are read when the
         # program has ended, not when Ctrl-Z stopped it.
-        command = ("stty -a > {before}; ( bash -c 'echo $$ > {pid}; exec {binary} --ui terminal --records {records} {extra}';"
+        command = ("stty -a > {before}; ( bash -c 'echo $$ > {pid}; exec env {environment} {binary} --ui terminal --records {records}';"
                    " echo $? > {rc}; stty -a > {after} )").format(
             before=self.path("stty-before"), pid=self.path("pid"), binary=self.binary,
-            records=self.records, extra=extra, rc=self.path("rc"), after=self.path("stty-after"))
+            records=self.records, environment=environment, rc=self.path("rc"), after=self.path("stty-after"))
         self.tmux("send-keys", "-t", "e2e", "-l", command)
         self.tmux("send-keys", "-t", "e2e", "Enter")
         self.wait_for("ゆびさき横丁")
 
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "e2e")
+
+    def screen_with_attributes(self):
+        return self.tmux("capture-pane", "-p", "-e", "-t", "e2e")
 
     def keys(self, *names):
         self.tmux("send-keys", "-t", "e2e", *names)
@@ -295,6 +298,11 @@ def scenario_kitty_without_releases(s):
     s.wait_for("長押し")
     s.keys(*["c"] * 8)
     s.wait_for("連DADADA(中央連打）")
+    quit_without_saving(s)
+    s.expect_terminal_restored()
+
+
+def quit_without_saving(s):
     s.keys("C-c")
     s.wait_for("ゲームをセーブして終了しますか？")
     s.keys("n")
@@ -302,7 +310,20 @@ def scenario_kitty_without_releases(s):
     s.keys("Enter")
     if s.exit_status() != 0:
         raise Failure("exit status is not 0")
-    s.expect_terminal_restored()
+
+
+def scenario_no_color(s):
+    """NO_COLOR leaves the bar in plain reverse video; without it the bar has colours."""
+    colour_codes = ("\x1b[34m", "\x1b[47m")
+    for environment, coloured in (("NO_COLOR=1", False), ("", True)):
+        s.start(environment)
+        bar = bar_line(s.screen_with_attributes(), "ゆびさき横丁")
+        if "\x1b[7m" not in bar:
+            raise Failure("the bar is not in reverse video: %r" % bar)
+        if any(code in bar for code in colour_codes) != coloured:
+            raise Failure("colours %s with %r: %r" % ("missing" if coloured else "shown", environment, bar))
+        quit_without_saving(s)
+        os.remove(s.path("stty-after"))
 
 
 def scenario_signals(s):
@@ -329,6 +350,7 @@ SCENARIOS = {
     "resize": scenario_resize,
     "interrupt": scenario_interrupt,
     "closebox": scenario_close_box,
+    "nocolor": scenario_no_color,
     "kitty": scenario_kitty,
     "kitty-without-releases": scenario_kitty_without_releases,
     "signals": scenario_signals,
