@@ -203,9 +203,24 @@ def scenario_resize(s):
     s.expect_terminal_restored()
 
 
+def bytes_written(pid):
+    with open("/proc/%d/io" % pid) as io:
+        for line in io:
+            if line.startswith("wchar:"):
+                return int(line.split()[1])
+    raise Failure("no wchar in /proc/%d/io" % pid)
+
+
 def scenario_interrupt(s):
     """Ctrl-C at the menu is its close box: the save prompt, answered No, ends without saving."""
     s.start()
+    if os.path.exists("/proc/self/io"):
+        # The menu rewrites its caption every tick; the terminal gets nothing while nothing changes.
+        time.sleep(0.3)
+        before = bytes_written(s.pid())
+        time.sleep(1.5)
+        if bytes_written(s.pid()) != before:
+            raise Failure("the idle menu keeps writing to the terminal")
     with open(s.records, "rb") as records:
         created = records.read()
     s.keys("C-c")
