@@ -10,11 +10,11 @@ namespace vk {
 inline constexpr int back = 8, tab = 9, enter = 13, shift = 16, control = 17, escape = 27,
                      space = 32, left = 37, up = 38, right = 39, down = 40, numpad0 = 96,
                      f1 = 112;
-// Further keys that a terminal reports.
+// Further keys that front ends report.
 inline constexpr int alt = 18, pause = 19, capital = 20, pageUp = 33, pageDown = 34, end = 35,
-                     home = 36, clear = 12, insert = 45, deleteKey = 46, multiply = 106, add = 107,
-                     separator = 108, subtract = 109, decimal = 110, divide = 111, numLock = 144,
-                     scroll = 145, apps = 93;
+                     home = 36, clear = 12, printScreen = 44, insert = 45, deleteKey = 46,
+                     leftWindows = 91, apps = 93, multiply = 106, add = 107, separator = 108,
+                     subtract = 109, decimal = 110, divide = 111, numLock = 144, scroll = 145;
 }  // namespace vk
 
 // One key of the keyboard: the code of its key down and key up (if it has

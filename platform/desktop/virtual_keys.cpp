@@ -9,32 +9,24 @@
 namespace yubisaki::desktop {
 
 namespace {
-// Codes of keys that the shared list does not name.
-namespace pc {
-inline constexpr int clear = 12, alt = 18, pause = 19, capsLock = 20, pageUp = 33, pageDown = 34,
-                     end = 35, home = 36, printScreen = 44, insert = 45, deleteKey = 46,
-                     leftWindows = 91, applications = 93, multiply = 106, add = 107, subtract = 109,
-                     decimal = 110, divide = 111, numLock = 144, scrollLock = 145;
-}  // namespace pc
-
 constexpr std::array<std::pair<int, int>, 31> namedKeys{{
     {Qt::Key_Backspace, vk::back},     {Qt::Key_Tab, vk::tab},          {Qt::Key_Backtab, vk::tab},
     {Qt::Key_Return, vk::enter},       {Qt::Key_Enter, vk::enter},      {Qt::Key_Shift, vk::shift},
-    {Qt::Key_Control, vk::control},    {Qt::Key_Alt, pc::alt},          {Qt::Key_AltGr, pc::alt},
-    {Qt::Key_Pause, pc::pause},        {Qt::Key_CapsLock, pc::capsLock}, {Qt::Key_Escape, vk::escape},
-    {Qt::Key_Space, vk::space},        {Qt::Key_PageUp, pc::pageUp},    {Qt::Key_PageDown, pc::pageDown},
-    {Qt::Key_End, pc::end},            {Qt::Key_Home, pc::home},        {Qt::Key_Left, vk::left},
+    {Qt::Key_Control, vk::control},    {Qt::Key_Alt, vk::alt},          {Qt::Key_AltGr, vk::alt},
+    {Qt::Key_Pause, vk::pause},        {Qt::Key_CapsLock, vk::capital}, {Qt::Key_Escape, vk::escape},
+    {Qt::Key_Space, vk::space},        {Qt::Key_PageUp, vk::pageUp},    {Qt::Key_PageDown, vk::pageDown},
+    {Qt::Key_End, vk::end},            {Qt::Key_Home, vk::home},        {Qt::Key_Left, vk::left},
     {Qt::Key_Up, vk::up},              {Qt::Key_Right, vk::right},      {Qt::Key_Down, vk::down},
-    {Qt::Key_Print, pc::printScreen},  {Qt::Key_Insert, pc::insert},    {Qt::Key_Delete, pc::deleteKey},
-    {Qt::Key_Clear, pc::clear},        {Qt::Key_Meta, pc::leftWindows}, {Qt::Key_Super_L, pc::leftWindows},
-    {Qt::Key_Menu, pc::applications},  {Qt::Key_NumLock, pc::numLock}, {Qt::Key_ScrollLock, pc::scrollLock},
-    {Qt::Key_SysReq, pc::printScreen},
+    {Qt::Key_Print, vk::printScreen},  {Qt::Key_Insert, vk::insert},    {Qt::Key_Delete, vk::deleteKey},
+    {Qt::Key_Clear, vk::clear},        {Qt::Key_Meta, vk::leftWindows}, {Qt::Key_Super_L, vk::leftWindows},
+    {Qt::Key_Menu, vk::apps},  {Qt::Key_NumLock, vk::numLock}, {Qt::Key_ScrollLock, vk::scroll},
+    {Qt::Key_SysReq, vk::printScreen},
 }};
 
 // Keys of the numeric keypad that have a code of their own there.
 constexpr std::array<std::pair<int, int>, 6> keypadKeys{{
-    {Qt::Key_Asterisk, pc::multiply}, {Qt::Key_Plus, pc::add},     {Qt::Key_Minus, pc::subtract},
-    {Qt::Key_Period, pc::decimal},    {Qt::Key_Comma, pc::decimal}, {Qt::Key_Slash, pc::divide},
+    {Qt::Key_Asterisk, vk::multiply}, {Qt::Key_Plus, vk::add},     {Qt::Key_Minus, vk::subtract},
+    {Qt::Key_Period, vk::decimal},    {Qt::Key_Comma, vk::decimal}, {Qt::Key_Slash, vk::divide},
 }};
 }  // namespace
 
