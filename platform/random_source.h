@@ -1,13 +1,15 @@
 // random_source.h: the generator behind every random draw, with forced draws for tests and bots.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <random>
 
 namespace yubisaki {
 
+// xoshiro256** with splitmix64 seeding: small, fast, and cheap to reseed,
+// which the fly games do before every draw.
 class RandomSource {
 public:
     // No seed: start from the operating system's entropy.
@@ -22,7 +24,10 @@ public:
     std::size_t forcedLeft() const { return forced_.size(); }
 
 private:
-    std::mt19937_64 generator_;
+    std::uint64_t nextBits();
+    void seedFrom(std::uint64_t seed);
+
+    std::array<std::uint64_t, 4> state_{};
     std::deque<double> forced_;
 };
 
