@@ -1,4 +1,4 @@
-// bench_common.h: what the benchmarks share: a records file of their own and a game running on the null platform.
+// bench_common.h: what the benchmarks share: a records file of their own and a player's keystroke.
 #pragma once
 
 #include <filesystem>
@@ -13,9 +13,20 @@ namespace yubisaki::bench {
 
 // A fresh records file path in a folder of this process; the file is removed.
 inline std::string freshRecordsPath(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("yubisaki-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto path = folder / name;
+    // The folder goes when the process ends.
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder{[] {
+        auto made = std::filesystem::temp_directory_path() / ("yubisaki-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(made);
+        return made;
+    }()};
+    const auto path = folder.path / name;
     std::filesystem::remove(path);
     return path.string();
 }

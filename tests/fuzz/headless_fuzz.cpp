@@ -57,6 +57,11 @@ const std::string& recordsPath() {
         const auto base = std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
         const auto folder = base / ("yubisaki-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
+        static const std::filesystem::path made = folder;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         return (folder / "ゆびさき帳 .Txt").string();
     }();
     return path;
