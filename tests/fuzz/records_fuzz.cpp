@@ -10,6 +10,7 @@
 #include "shell/m1.h"
 #include "shell/program.h"
 #include "shell/records.h"
+#include "support/records_check.h"
 
 namespace {
 
@@ -58,20 +59,6 @@ bool sameRecords(const RecordTable& a, const RecordTable& b) {
     return true;
 }
 
-// 33 lines, each a plain decimal number ended by CR LF.
-bool wellFormedFile(std::string_view text) {
-    int lines = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find("\r\n");
-        if (end == std::string_view::npos || end == 0) return false;
-        const std::string_view line = text.substr(0, end);
-        const auto value = Fixed4::parse(line);
-        if (!value || value->text() != line) return false;
-        ++lines;
-        text.remove_prefix(end + 2);
-    }
-    return lines == gameCount;
-}
 
 }  // namespace
 
@@ -84,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever was read, writing it out and reading it back loses nothing.
     const std::string written = formatRecords(parsed.records);
-    require(wellFormedFile(written), "written records are not 33 plain decimal lines");
+    require(testing::isWellFormedRecordsFile(written), "written records are not 33 plain decimal lines");
     const ParsedRecords again = parseRecords(written);
     require(!again.damaged, "written records read back as damaged");
     require(sameRecords(again.records, parsed.records), "written records read back differently");

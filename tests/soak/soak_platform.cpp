@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/fixed4.h"
+#include "support/records_check.h"
 
 namespace yubisaki::soak {
 
@@ -58,7 +59,7 @@ double SoakPlatform::random() {
 }
 
 FileError SoakPlatform::replaceFile(const std::string& path, std::string_view contents) {
-    if (!wellFormedRecordsFile(contents)) fault("records written are not 33 plain decimal lines:\n" + std::string(contents));
+    if (!testing::isWellFormedRecordsFile(contents)) fault("records written are not 33 plain decimal lines:\n" + std::string(contents));
     if (FileError error = Platform::replaceFile(path, contents)) return error;
     std::string readError;
     const auto onDisk = readFile(path, readError);
@@ -95,18 +96,5 @@ bool validUtf8(std::string_view text) {
     return true;
 }
 
-bool wellFormedRecordsFile(std::string_view text) {
-    int lines = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find("\r\n");
-        if (end == std::string_view::npos || end == 0) return false;
-        const std::string_view line = text.substr(0, end);
-        const auto value = Fixed4::parse(line);
-        if (!value || value->text() != line) return false;
-        ++lines;
-        text.remove_prefix(end + 2);
-    }
-    return lines == 33;
-}
 
 }  // namespace yubisaki::soak

@@ -67,7 +67,5 @@ private:
 
 // Whether a text is well-formed UTF-8.
 bool validUtf8(std::string_view text);
-// Whether a records file holds 33 lines of plain decimal text ended by CR LF.
-bool wellFormedRecordsFile(std::string_view text);
 
 }  // namespace yubisaki::soak

@@ -12,12 +12,23 @@
 namespace yubisaki::testing {
 namespace {
 
-std::string recordsPathFor(const std::string& name) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("yubisaki-baseball-" + std::to_string(::getpid()) + "-" + name + ".txt");
-    std::filesystem::remove(path);
-    return path.string();
-}
+// A records file of its own for one run, gone with the test.
+class TemporaryRecords {
+public:
+    explicit TemporaryRecords(const std::string& name)
+        : path_((std::filesystem::temp_directory_path() /
+                 ("yubisaki-baseball-" + std::to_string(::getpid()) + "-" + name + ".txt"))
+                    .string()) {
+        std::filesystem::remove(path_);
+    }
+    ~TemporaryRecords() { std::filesystem::remove(path_); }
+    TemporaryRecords(const TemporaryRecords&) = delete;
+    TemporaryRecords& operator=(const TemporaryRecords&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // The menu's Z goes from the collection to game 33; X starts it, and the
 // countdown takes thirty ticks.
@@ -73,7 +84,7 @@ std::vector<std::string> gameBoxes(const HeadlessRun& run) {
 
 TEST(BaseballHeadless, OnePitchWithItsIntervalsOnTheVirtualClock) {
     const auto run = runHeadlessScript(startBaseball + "state\nrand 0 0.3 0\ntick 51\nstate\ntick 7\nstate\ntick\nstate\n",
-                                       recordsPathFor("pitch"));
+                                       TemporaryRecords("pitch").path());
     const auto states = run.only("state");
     ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(states[0]["t"], 3000);
@@ -112,7 +123,7 @@ TEST(BaseballHeadless, NineInningsOfStrikeOutsEndInADraw) {
         game.playerStrikesOut(9);
     }
     game.add("state\n");
-    const auto run = runHeadlessScript(game.script(), recordsPathFor("draw"));
+    const auto run = runHeadlessScript(game.script(), TemporaryRecords("draw").path());
 
     std::vector<std::string> expected;
     for (int half = 1; half <= 18; ++half) {
@@ -142,7 +153,8 @@ TEST(BaseballHeadless, AHomeRunWinsAfterTheTopOfTheNinthAndIsSaved) {
     }
     game.computerStrikesOut(9);
     game.add("key C\nkey X\nyes\n");  // back on the menu: quit and save
-    const std::string records = recordsPathFor("win");
+    const TemporaryRecords file("win");
+    const std::string& records = file.path();
     const auto run = runHeadlessScript(game.script(), records);
 
     const auto boxes = gameBoxes(run);
@@ -162,7 +174,6 @@ TEST(BaseballHeadless, AHomeRunWinsAfterTheTopOfTheNinthAndIsSaved) {
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[32], "1\r");
     EXPECT_EQ(run.only("exit").size(), 1u);
-    std::filesystem::remove(records);
 }
 
 }  // namespace
