@@ -50,7 +50,9 @@ bool hasDisplay() {
 // The front end for --ui auto, or empty when this build has none that fits.
 std::string automaticFrontEnd() {
     if (built.windows) return "windows";
-    if (built.desktop && hasDisplay()) return "desktop";
+#ifdef YUBISAKI_WITH_DESKTOP
+    if (hasDisplay() && desktopAvailable()) return "desktop";
+#endif
     if (built.terminal && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return "terminal";
     return "";
 }

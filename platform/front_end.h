@@ -15,6 +15,8 @@ struct FrontEndOptions {
 // Each returns the program's exit status. Only those built are defined.
 int runTerminal(const FrontEndOptions& options);
 int runDesktop(const FrontEndOptions& options, int argc, char** argv);
+// Whether the desktop front end, a module of its own, is there to be loaded.
+bool desktopAvailable();
 int runWindows(const FrontEndOptions& options);
 
 // The folder that holds the executable, with no trailing separator.
