@@ -41,11 +41,13 @@ std::string builtFrontEnds() {
     return names;
 }
 
+#ifdef YUBISAKI_WITH_DESKTOP
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
+#endif
 
 // The front end for --ui auto, or empty when this build has none that fits.
 std::string automaticFrontEnd() {
