@@ -98,6 +98,29 @@ TEST(Normalmikiri, FalseStartsCostThreeEachAndOnlyXCounts) {
     EXPECT_EQ(fsecCaption(t), "   カウンター  9");
 }
 
+TEST(QuickDraw, KeysDuringTheCountdownAndZOrCInGameFifteenDoNothing) {
+    for (int game : {15, 16, 17, 18}) {
+        SCOPED_TRACE(game);
+        TestProgram t;
+        t.startGame(game);
+        t.tick(10);
+        for (char key : {'z', 'x', 'c'}) t.key(key);
+        EXPECT_EQ(t.m.Score, 0);
+        EXPECT_EQ(t.m.SubCount, 0);
+        EXPECT_EQ(t.m.TimeLeft, Fixed4::tenths(20)) << "the countdown runs on untouched";
+        EXPECT_EQ(t.m.GameState, 1);
+    }
+    TestProgram t;
+    t.startGame(15);
+    t.platform.forceRandom({noSignal, noSignal, noSignal, noSignal, signalDraw});
+    t.runCountdown();
+    ASSERT_EQ(t.m.TimeLeft, 1);
+    t.key('z');
+    t.key('c');
+    EXPECT_EQ(t.m.Score, 0) << "game 15 knows X only";
+    EXPECT_EQ(t.m.TimeLeft, 1);
+}
+
 struct SlotCase {
     int game;
     int slot;
