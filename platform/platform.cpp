@@ -32,7 +32,25 @@ constexpr std::array<std::string_view, windowCount> windowNames{
 
 std::string errnoText() { return std::strerror(errno); }
 
+// Records live only in plain files: replacing a device, a pipe or a folder
+// (say --records /dev/null) with a file of our own would break the system.
+FileError unlessPlainFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return std::string("not a plain file");
+    return std::nullopt;
+}
+
 #ifndef _WIN32
+// A save goes through symbolic links, so a linked records file stays linked.
+std::filesystem::path savedPath(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const auto resolved = std::filesystem::canonical(path, error);
+    return error ? path : resolved;
+}
+
 FileError writeAll(int fd, std::string_view contents) {
     while (!contents.empty()) {
         const ssize_t written = ::write(fd, contents.data(), contents.size());
@@ -82,10 +100,14 @@ std::optional<WindowId> windowFromName(std::string_view name) {
 
 bool Platform::fileExists(const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::is_regular_file(pathFromUtf8(path), ignored);
+    return std::filesystem::exists(pathFromUtf8(path), ignored);
 }
 
 std::optional<std::string> Platform::readFile(const std::string& path, std::string& error) {
+    if (FileError notPlain = unlessPlainFile(pathFromUtf8(path))) {
+        error = *notPlain;
+        return std::nullopt;
+    }
     std::ifstream in(pathFromUtf8(path), std::ios::binary);
     if (!in) {
         error = errnoText();
@@ -104,19 +126,22 @@ std::optional<std::string> Platform::readFile(const std::string& path, std::stri
 FileError Platform::replaceFile(const std::string& path, std::string_view contents) {
     // Write a temporary file beside the target, flush it to disk and rename
     // it over the target: a crash leaves either the old file or the new one.
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::filesystem::path target = savedPath(pathFromUtf8(path));
+    if (FileError notPlain = unlessPlainFile(target)) return notPlain;
+    const std::string targetText = utf8FromPath(target);
+    const std::string temporary = targetText + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return errnoText();
     FileError error = writeAll(fd, contents);
     if (!error && ::fsync(fd) != 0) error = errnoText();
     if (::close(fd) != 0 && !error) error = errnoText();
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errnoText();
+    if (!error && ::rename(temporary.c_str(), targetText.c_str()) != 0) error = errnoText();
     if (error) {
         ::unlink(temporary.c_str());
         return error;
     }
     // Make the rename itself durable.
-    const std::string folder = utf8FromPath(pathFromUtf8(path).parent_path());
+    const std::string folder = utf8FromPath(target.parent_path());
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -129,6 +154,7 @@ FileError Platform::replaceFile(const std::string& path, std::string_view conten
     // Wide paths throughout, so any folder name works. The temporary file is
     // flushed to disk before it replaces the target in one move, which
     // MOVEFILE_WRITE_THROUGH does not report done until it is on disk too.
+    if (FileError notPlain = unlessPlainFile(pathFromUtf8(path))) return notPlain;
     const std::wstring target = pathFromUtf8(path).wstring();
     const std::wstring temporary = target + L".tmp";
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,

@@ -71,6 +71,8 @@ void loadOrCreateRecords(Program& program) {
     Platform& platform = program.platform();
     const std::string& path = program.options().recordsPath;
     M1& m = program.m1();
+    // The file's loops run on LoopIdx, which leaves them one past the last game.
+    m.LoopIdx = gameCount + 1;
     if (!platform.fileExists(path)) {
         m.Records = defaultRecords();
         if (const FileError error = platform.replaceFile(path, formatRecords(m.Records))) {
@@ -111,6 +113,7 @@ void loadOrCreateRecords(Program& program) {
 bool saveRecords(Program& program) {
     Platform& platform = program.platform();
     const std::string& path = program.options().recordsPath;
+    program.m1().LoopIdx = gameCount + 1;  // the writing loop runs on LoopIdx
     if (const FileError error = platform.replaceFile(path, formatRecords(program.m1().Records))) {
         platform.recordsReport(RecordsOp::Failed, path, *error);
         tell(program, "記録を保存できませんでした。\r\n" + path + "\r\n理由: " + *error +

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "shell/records.h"
 #include "support/test_program.h"
@@ -41,6 +42,7 @@ TEST(RecordsFile, MissingFileIsCreatedWithTheDefaultsBeforeTheMenuShows) {
     EXPECT_EQ(t.m.Records(20), 0);
     EXPECT_EQ(t.m.Records(23), 999);
     EXPECT_TRUE(t.platform.boxes.empty());
+    EXPECT_EQ(t.m.LoopIdx, 34);  // the file loops run on LoopIdx
 }
 
 TEST(RecordsFile, GoodFileIsReadWithEitherLineEnd) {
@@ -56,6 +58,7 @@ TEST(RecordsFile, GoodFileIsReadWithEitherLineEnd) {
         EXPECT_EQ(t.platform.records.back().op, RecordsOp::Loaded);
         EXPECT_TRUE(t.platform.boxes.empty());
         EXPECT_FALSE(std::filesystem::exists(t.recordsPath + ".bak"));
+        EXPECT_EQ(t.m.LoopIdx, 34);
     }
 }
 
@@ -198,6 +201,55 @@ TEST(RecordsFile, ReplaceLeavesTheOldFileWhenTheNewOneCannotBeWritten) {
     t.m.Records(1) = 9;
     EXPECT_FALSE(saveRecords(t.program));
     EXPECT_EQ(t.recordsFileText(), before);
+}
+
+TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
+    // As root, replacing a pipe here is replacing /dev/null elsewhere.
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        bool (*stillThere)(const std::filesystem::path& path);
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         [](const std::filesystem::path& path) { return std::filesystem::is_fifo(path); }},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         [](const std::filesystem::path& path) { return std::filesystem::is_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram t;  // made with a file, which the case puts something else in place of
+        std::filesystem::remove(t.recordsPath);
+        c.make(t.recordsPath);
+        ScriptedPlatform platform;
+        Program program(platform, ProgramOptions{t.recordsPath});
+        program.start();
+        EXPECT_TRUE(c.stillThere(t.recordsPath));
+        ASSERT_EQ(platform.records.size(), 1u);
+        EXPECT_EQ(platform.records[0].op, RecordsOp::Failed);
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        EXPECT_NE(platform.boxes[0].text.find(t.recordsPath), std::string::npos);
+        EXPECT_EQ(program.m1().Records(15), 999);
+        // Quitting with Yes cannot save over it either: the program stays.
+        platform.answers = {answerYes};
+        program.keyUp(WindowId::Fmain, 'X', 0);
+        EXPECT_FALSE(program.ended());
+        EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
+        EXPECT_TRUE(c.stillThere(t.recordsPath));
+        EXPECT_FALSE(std::filesystem::exists(t.recordsPath + ".tmp"));
+    }
+}
+
+TEST(RecordsFile, SavingThroughALinkKeepsTheLink) {
+    TestProgram t;
+    const std::filesystem::path real = t.folder / "real.txt";
+    std::filesystem::rename(t.recordsPath, real);
+    std::filesystem::create_symlink(real.filename(), t.recordsPath);
+    t.m.Records(2) = 7;
+    ASSERT_TRUE(saveRecords(t.program));
+    EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
+    std::ifstream in(real, std::ios::binary);
+    EXPECT_EQ(parseRecords(std::string(std::istreambuf_iterator<char>(in), {})).records(2), 7);
 }
 
 }  // namespace
