@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -93,6 +94,8 @@ void HeadlessPlatform::execute(const Command& command) {
     } else if (name == "wait" && arguments.size() == 1) {
         const auto milliseconds = parseNumber<std::int64_t>(arguments[0]);
         if (!milliseconds || *milliseconds < 0) return error("wait: MS must be a whole number of at least 0");
+        if (*milliseconds > std::numeric_limits<std::int64_t>::max() - now_)
+            return error("wait: MS would carry the clock past its end");
         waitFor(*milliseconds);
     } else if (name == "key" && arguments.size() == 1) {
         keyStroke(arguments[0], 0);

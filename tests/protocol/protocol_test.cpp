@@ -62,11 +62,11 @@ TEST_F(Protocol, StartsAMenuAndAGameAsTheExampleShows) {
 TEST_F(Protocol, BadCommandsAreErrorsAndChangeNothing) {
     const auto result = run(
         "\n# a comment\nfly\ntick 0\ntick x\nwait -5\nkey\nkey ZZ\npress LEFT\ndown ch:65\nyes\nno\n"
-        "rand 0.5 1\nrand abc\nhold X 0\nstate extra\nstate\n");
-    EXPECT_EQ(result.only("error").size(), 14u);
+        "rand 0.5 1\nrand abc\nhold X 0\nstate extra\nwait 1\nwait 9223372036854775807\nstate\n");
+    EXPECT_EQ(result.only("error").size(), 15u);
     const auto states = result.only("state");
     ASSERT_EQ(states.size(), 1u);
-    EXPECT_EQ(states[0]["t"], 0);
+    EXPECT_EQ(states[0]["t"], 1);  // a wait past the clock's end is refused
     EXPECT_EQ(states[0]["MenuIndex"], 0);
     EXPECT_EQ(result.events.back()["ev"], "exit");
 }
