@@ -129,6 +129,25 @@ TEST_F(Protocol, HeldKeyStepsTheMenuOnceAndAReleaseToAnOtherWindowDoesNothing) {
     EXPECT_EQ(states[1]["MenuIndex"], 2);
 }
 
+TEST_F(Protocol, AKeystrokeThatOpensABoxLeavesTheRestOfItToTheBox) {
+    // Game 32 is lost on the key press that says 25, which opens the end
+    // message; a Z release reaching the menu then would step it to 31.
+    const std::string play =
+        "key Z\nkey Z\nkey X\ntick 31\n"
+        "rand 0.5\ntick\nrand 0.9\nkey X\nrand 0.1\nkey Z\nrand 0.5\nkey C\n"
+        "rand 0.9\nkey X\nrand 0.5\nkey Z\nkey Z\n";  // 24 on the count
+    for (const char* lastKey : {"key Z", "hold Z 3"}) {
+        SCOPED_TRACE(lastKey);
+        const auto result = run(play + lastKey + "\nstate\n");
+        const auto state = result.only("state").at(0);
+        EXPECT_EQ(state["MenuIndex"], 32);
+        EXPECT_EQ(state["GameNo"], 0);
+        EXPECT_EQ(state["active"], "Fmain");
+        EXPECT_EQ(result.boxTexts().size(), 3u);  // rules, end, result
+        EXPECT_EQ(result.boxTexts().back(), "結果　完敗・・・。");
+    }
+}
+
 TEST_F(Protocol, StateShowsTheCountdownAndTheWindows) {
     const auto result = run("key Z\nkey X\ntick 5\nstate\n");
     const auto state = result.only("state").at(0);
