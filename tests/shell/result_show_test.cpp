@@ -129,6 +129,7 @@ TEST(ResultShow, ResetsTheSharedStateAndBringsTheMenuBack) {
     EXPECT_EQ(t.m.NumRight, 0);
     EXPECT_EQ(t.m.Cards, (OneBased<Int16, 7>{}));
     EXPECT_EQ(t.m.Tiles, (OneBased<Int16, 8>{}));
+    EXPECT_EQ(t.m.LoopIdx, 9);  // both clearing loops run on LoopIdx
     EXPECT_EQ(t.m.TickCount, 12);
     EXPECT_EQ(t.m.LoopIdx2, 6);
     EXPECT_EQ(t.m.DispText, "kept");
