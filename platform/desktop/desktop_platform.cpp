@@ -55,7 +55,6 @@ int DesktopPlatform::run() {
 
 void DesktopPlatform::deliverDueTicks() {
     if (ended_ || boxesOpen_ > 0) return;
-    for (auto& window : windows_) window->deliverHeldRelease();
     const std::int64_t now = clock_();
     timers_.dropDueBy(now - catchUpLimitMs);
     for (auto due = timers_.next(); due && due->time <= now && !ended_; due = timers_.next()) {

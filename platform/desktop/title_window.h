@@ -43,8 +43,10 @@ public:
     // 0 delivers releases at once (the default where Qt tells repeats apart).
     void setReleaseGraceMs(int milliseconds) { releaseGraceMs_ = milliseconds; }
     static constexpr int x11ReleaseGraceMs = 30;
-    // Delivers a release held back, if any: before ticks, so that they keep
-    // their order with the keys.
+    // Delivers a release held back, if any, so that it keeps its order with
+    // the keys that follow. Ticks do not flush it: a tick falling inside the
+    // grace would otherwise deliver the release of an auto-repeat whose press
+    // has not arrived yet, and a held key would count twice.
     void deliverHeldRelease();
 
     // The least client height: Qt does not map a window of height 0, so one
