@@ -5,7 +5,7 @@
 #include "platform/paths.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/windows_api.h"
 #endif
 
 namespace yubisaki {

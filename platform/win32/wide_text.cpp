@@ -1,7 +1,7 @@
 // wide_text.cpp: UTF-8 to UTF-16 with MultiByteToWideChar.
 #include "platform/win32/wide_text.h"
 
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <climits>
 

@@ -1,13 +1,7 @@
 // win32_platform.h: the seven windows as Win32 top-level windows, with MessageBoxW and SetTimer.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <array>
 #include <cstdint>
