@@ -86,12 +86,6 @@ FileError writeAll(HANDLE file, std::string_view contents) {
 
 std::string_view windowName(WindowId window) { return windowNames[windowIndex(window)]; }
 
-std::optional<WindowId> windowFromName(std::string_view name) {
-    for (WindowId window : allWindows)
-        if (windowName(window) == name) return window;
-    return std::nullopt;
-}
-
 bool Platform::fileExists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(pathFromUtf8(path), ignored);

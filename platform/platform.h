@@ -17,7 +17,6 @@ inline constexpr std::array<WindowId, windowCount> allWindows{
     WindowId::Felse, WindowId::FVS,  WindowId::Fneo};
 
 std::string_view windowName(WindowId window);
-std::optional<WindowId> windowFromName(std::string_view name);
 constexpr int windowIndex(WindowId window) { return static_cast<int>(window); }
 
 enum class Buttons : std::uint8_t { Ok, YesNo };
