@@ -1,6 +1,8 @@
 // program.cpp: routes the front end's events to the windows and keeps their lifetime.
 #include "shell/program.h"
 
+#include <algorithm>
+
 #include "games/baseball/fneo.h"
 #include "games/fly/fhae.h"
 #include "games/numbers/felse.h"
@@ -61,11 +63,15 @@ void Program::show(WindowId window) {
         this->window(window).Form_Load();
         if (ended_) return;
     }
+    std::erase(activation_, window);
+    activation_.push_back(window);
     platform_.showWindow(window);
 }
 
 void Program::hide(WindowId window) {
-    if (isOpen(window) && !ended_) platform_.hideWindow(window);
+    if (!isOpen(window) || ended_) return;
+    std::erase(activation_, window);
+    platform_.hideWindow(window);
 }
 
 void Program::close(WindowId window) {
@@ -73,6 +79,7 @@ void Program::close(WindowId window) {
     if (!this->window(window).Form_Unload() || ended_) return;
     open_[windowIndex(window)] = false;
     timers_[windowIndex(window)] = 0;
+    std::erase(activation_, window);
     platform_.closeWindow(window);
     for (bool open : open_)
         if (open) return;
@@ -84,7 +91,13 @@ void Program::endProgram() {
     ended_ = true;
     open_.fill(false);
     timers_.fill(0);
+    activation_.clear();
     platform_.quit();
+}
+
+std::optional<WindowId> Program::activeWindow() const {
+    if (activation_.empty()) return std::nullopt;
+    return activation_.back();
 }
 
 void Program::setCaption(WindowId window, std::string_view text) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/m1.h"
@@ -37,6 +38,8 @@ public:
     bool boxOpen() const { return openBoxes_ > 0; }
     bool isOpen(WindowId window) const { return open_[windowIndex(window)]; }
     int timerInterval(WindowId window) const { return timers_[windowIndex(window)]; }
+    // The window shown last that is still shown: the one keys go to.
+    std::optional<WindowId> activeWindow() const;
 
     // The window system, as the windows use it.
     void show(WindowId window);  // loads the window first if it is not open
@@ -66,6 +69,7 @@ private:
     std::array<std::unique_ptr<Window>, windowCount> windows_;
     std::array<bool, windowCount> open_{};
     std::array<int, windowCount> timers_{};
+    std::vector<WindowId> activation_;  // shown windows, the last shown at the end
     int openBoxes_ = 0;
     bool ended_ = false;
 };

@@ -77,8 +77,6 @@ void DesktopPlatform::armTickTimer() {
 void DesktopPlatform::setCaption(WindowId window, std::string_view text) { this->window(window).setCaption(text); }
 
 void DesktopPlatform::showWindow(WindowId window) {
-    std::erase(activation_, window);
-    activation_.push_back(window);
     TitleWindow& shown = this->window(window);
     shown.show();
     shown.raise();
@@ -86,7 +84,6 @@ void DesktopPlatform::showWindow(WindowId window) {
 }
 
 void DesktopPlatform::hideWindow(WindowId window) {
-    std::erase(activation_, window);
     this->window(window).hide();
 }
 
@@ -104,9 +101,8 @@ void DesktopPlatform::setTimer(WindowId window, int intervalMs) {
 }
 
 QWidget* DesktopPlatform::boxParent() const {
-    for (auto id = activation_.rbegin(); id != activation_.rend(); ++id)
-        if (windows_[windowIndex(*id)]->isVisible()) return windows_[windowIndex(*id)].get();
-    return nullptr;
+    const auto active = program_.activeWindow();
+    return active ? windows_[windowIndex(*active)].get() : nullptr;
 }
 
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
@@ -150,7 +146,6 @@ void DesktopPlatform::quit() {
     // All windows go at once; no handler runs.
     ended_ = true;
     tickTimer_.stop();
-    activation_.clear();
     for (auto& window : windows_) window->hide();
     // Only a running loop is told: Qt would refuse every later modal loop.
     if (eventLoopRunning_) QCoreApplication::exit(0);

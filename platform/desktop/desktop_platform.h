@@ -70,7 +70,6 @@ private:
     TimerSchedule timers_;
     QTimer tickTimer_;
     std::array<std::unique_ptr<TitleWindow>, windowCount> windows_;
-    std::vector<WindowId> activation_;  // shown windows, the last shown at the end
     int boxesOpen_ = 0;
     std::uint64_t boxesOpened_ = 0;
     bool ended_ = false;

@@ -106,7 +106,7 @@ void HeadlessPlatform::execute(const Command& command) {
     } else if ((name == "down" || name == "press" || name == "up") && arguments.size() == 1) {
         singleKeyEvent(command);
     } else if (name == "close" && arguments.empty()) {
-        const auto active = activeWindow();
+        const auto active = program_.activeWindow();
         if (!active) return error("close: no window is shown");
         program_.closeBox(*active);
     } else if ((name == "yes" || name == "no") && arguments.empty()) {
@@ -145,7 +145,7 @@ void HeadlessPlatform::deliverDue(const TimerSchedule::Due& due) {
 void HeadlessPlatform::keyStroke(const std::string& name, int repeats) {
     const auto key = keyFromName(name);
     if (!key) return error("unknown key: " + name);
-    const auto window = activeWindow();
+    const auto window = program_.activeWindow();
     if (!window) return error("no window is shown");
     // Once a box has opened, the rest of the keystroke belongs to it.
     const std::uint64_t boxesBefore = boxesOpened_;
@@ -155,13 +155,13 @@ void HeadlessPlatform::keyStroke(const std::string& name, int repeats) {
         if (key->character && noBoxSince()) program_.keyPress(*window, *key->character);
     }
     if (!key->code || !noBoxSince()) return;
-    if (const auto releasedOn = activeWindow()) program_.keyUp(*releasedOn, *key->code, key->shift);
+    if (const auto releasedOn = program_.activeWindow()) program_.keyUp(*releasedOn, *key->code, key->shift);
 }
 
 void HeadlessPlatform::singleKeyEvent(const Command& command) {
     const auto key = keyFromName(command.arguments[0]);
     if (!key) return error("unknown key: " + command.arguments[0]);
-    const auto window = activeWindow();
+    const auto window = program_.activeWindow();
     if (!window) return error("no window is shown");
     if (command.name == "press") {
         if (!key->character) return error("press: the key types no character");
@@ -187,11 +187,6 @@ void HeadlessPlatform::queueRandom(const std::vector<std::string>& values) {
     for (double value : parsed) random_.force(value);
 }
 
-std::optional<WindowId> HeadlessPlatform::activeWindow() const {
-    if (activation_.empty()) return std::nullopt;
-    return activation_.back();
-}
-
 void HeadlessPlatform::setCaption(WindowId window, std::string_view text) {
     std::string& shown = captions_[windowIndex(window)];
     if (shown == text) return;
@@ -200,22 +195,18 @@ void HeadlessPlatform::setCaption(WindowId window, std::string_view text) {
 }
 
 void HeadlessPlatform::showWindow(WindowId window) {
-    std::erase(activation_, window);
-    activation_.push_back(window);
     if (shown_[windowIndex(window)]) return;
     shown_[windowIndex(window)] = true;
     emit({{"ev", "window"}, {"win", windowName(window)}, {"state", "shown"}});
 }
 
 void HeadlessPlatform::hideWindow(WindowId window) {
-    std::erase(activation_, window);
     if (!shown_[windowIndex(window)]) return;
     shown_[windowIndex(window)] = false;
     emit({{"ev", "window"}, {"win", windowName(window)}, {"state", "hidden"}});
 }
 
 void HeadlessPlatform::closeWindow(WindowId window) {
-    std::erase(activation_, window);
     shown_[windowIndex(window)] = false;
     captions_[windowIndex(window)].clear();  // a window opened again starts with no caption
     setTimer(window, 0);
@@ -268,7 +259,7 @@ void HeadlessPlatform::emitSync(const std::vector<std::string>& arguments) {
 
 void HeadlessPlatform::emitState() {
     const M1& m = program_.m1();
-    const auto active = activeWindow();
+    const auto active = program_.activeWindow();
     Json state{{"ev", "state"},
                {"t", now_},
                {"active", active ? Json(windowName(*active)) : Json(nullptr)},

@@ -51,7 +51,6 @@ private:
     void keyStroke(const std::string& name, int repeats);
     void singleKeyEvent(const Command& command);
     void queueRandom(const std::vector<std::string>& values);
-    std::optional<WindowId> activeWindow() const;
 
     void emit(const Json& event);
     void error(const std::string& message);
@@ -65,7 +64,6 @@ private:
     std::int64_t now_ = 0;
     std::array<std::string, windowCount> captions_{};
     std::array<bool, windowCount> shown_{};
-    std::vector<WindowId> activation_;  // shown windows, the last shown at the end
     std::uint64_t boxesOpened_ = 0;
     bool inputEnded_ = false;
     bool quit_ = false;

@@ -1,8 +1,6 @@
 // scripted_platform.cpp: records captions, windows, timers and boxes; answers boxes as scripted.
 #include "support/scripted_platform.h"
 
-#include <algorithm>
-
 namespace yubisaki::testing {
 
 void ScriptedPlatform::setCaption(WindowId window, std::string_view text) {
@@ -10,16 +8,9 @@ void ScriptedPlatform::setCaption(WindowId window, std::string_view text) {
     captionHistory.push_back({window, std::string(text)});
 }
 
-void ScriptedPlatform::showWindow(WindowId window) {
-    std::erase(activation, window);
-    activation.push_back(window);
-    shown[windowIndex(window)] = true;
-}
+void ScriptedPlatform::showWindow(WindowId window) { shown[windowIndex(window)] = true; }
 
-void ScriptedPlatform::hideWindow(WindowId window) {
-    std::erase(activation, window);
-    shown[windowIndex(window)] = false;
-}
+void ScriptedPlatform::hideWindow(WindowId window) { shown[windowIndex(window)] = false; }
 
 void ScriptedPlatform::closeWindow(WindowId window) {
     hideWindow(window);
@@ -51,11 +42,6 @@ double ScriptedPlatform::random() {
 
 void ScriptedPlatform::forceRandom(std::initializer_list<double> values) {
     for (double value : values) random_.force(value);
-}
-
-std::optional<WindowId> ScriptedPlatform::activeWindow() const {
-    if (activation.empty()) return std::nullopt;
-    return activation.back();
 }
 
 }  // namespace yubisaki::testing

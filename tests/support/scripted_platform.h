@@ -52,7 +52,6 @@ public:
     void forceRandom(std::initializer_list<double> values);
     std::size_t forcedRandomLeft() const { return random_.forcedLeft(); }
 
-    std::optional<WindowId> activeWindow() const;
     const std::string& caption(WindowId window) const { return captions[windowIndex(window)]; }
     int timer(WindowId window) const { return timers[windowIndex(window)]; }
     bool isShown(WindowId window) const { return shown[windowIndex(window)]; }
@@ -62,7 +61,6 @@ public:
     std::array<bool, windowCount> shown{};
     std::array<int, windowCount> timers{};
     std::array<Geometry, windowCount> geometry{};
-    std::vector<WindowId> activation;  // shown windows, the last shown at the end
     std::vector<WindowId> closed;      // every close, in order
     std::vector<Box> boxes;            // every box, in order
     std::deque<int> answers;           // answers to Yes/No boxes; none left: No

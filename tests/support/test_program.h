@@ -42,7 +42,7 @@ public:
     void keyUp(int code, int shift = 0);
     void closeBox();  // of the active window
 
-    std::optional<WindowId> activeWindow() const { return platform.activeWindow(); }
+    std::optional<WindowId> activeWindow() const { return program.activeWindow(); }
     const std::string& caption(WindowId window) const { return platform.caption(window); }
     std::vector<std::string> boxTexts() const;
     std::string recordsFileText() const;
