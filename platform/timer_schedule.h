@@ -29,6 +29,22 @@ public:
     std::optional<Due> next() const;
     // Moves the timer of `window` on to its following deadline.
     void advance(WindowId window);
+    // Delivers, in deadline order, every tick due at or before `until` to
+    // `tick(due)`, each after its timer has moved on to its next deadline (so
+    // that a handler may set it anew), until `stopped()` holds. The next due
+    // tick is read afresh each time: a handler may change the schedule.
+    template <typename Tick, typename Stopped>
+    int deliverDue(std::int64_t until, Tick&& tick, Stopped&& stopped) {
+        int delivered = 0;
+        while (!stopped()) {
+            const auto due = next();
+            if (!due || due->time > until) break;
+            advance(due->window);
+            tick(*due);
+            ++delivered;
+        }
+        return delivered;
+    }
     // Drops every deadline at or before `now` (ticks that fell due while a
     // message box was open): the grid of deadlines is kept.
     void dropDueBy(std::int64_t now);

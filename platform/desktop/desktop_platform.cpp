@@ -57,10 +57,8 @@ void DesktopPlatform::deliverDueTicks() {
     if (ended_ || boxesOpen_ > 0) return;
     const std::int64_t now = clock_();
     timers_.dropDueBy(now - catchUpLimitMs);
-    for (auto due = timers_.next(); due && due->time <= now && !ended_; due = timers_.next()) {
-        timers_.advance(due->window);  // before the handler, which may set the timer anew
-        program_.tick(due->window);
-    }
+    timers_.deliverDue(
+        now, [this](const TimerSchedule::Due& due) { program_.tick(due.window); }, [this] { return ended_; });
     armTickTimer();
 }
 

@@ -126,19 +126,19 @@ void HeadlessPlatform::deliverTicks(int count) {
     for (int delivered = 0; delivered < count && !quit_; ++delivered) {
         const auto due = timers_.next();
         if (!due) return error("tick: no timer is running");
-        deliverDue(*due);
+        timers_.advance(due->window);  // before the handler, which may set the timer anew
+        tickAt(*due);
     }
 }
 
 void HeadlessPlatform::waitFor(std::int64_t milliseconds) {
     const std::int64_t until = now_ + milliseconds;
-    for (auto due = timers_.next(); due && due->time <= until && !quit_; due = timers_.next()) deliverDue(*due);
+    timers_.deliverDue(until, [this](const TimerSchedule::Due& due) { tickAt(due); }, [this] { return quit_; });
     now_ = until;
 }
 
-void HeadlessPlatform::deliverDue(const TimerSchedule::Due& due) {
+void HeadlessPlatform::tickAt(const TimerSchedule::Due& due) {
     now_ = due.time;
-    timers_.advance(due.window);  // before the handler, which may set the timer anew
     program_.tick(due.window);
 }
 

@@ -47,7 +47,7 @@ private:
     void execute(const Command& command);
     void deliverTicks(int count);
     void waitFor(std::int64_t milliseconds);
-    void deliverDue(const TimerSchedule::Due& due);
+    void tickAt(const TimerSchedule::Due& due);  // the clock moves to the tick's time
     void keyStroke(const std::string& name, int repeats);
     void singleKeyEvent(const Command& command);
     void queueRandom(const std::vector<std::string>& values);

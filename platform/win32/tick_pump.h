@@ -24,15 +24,8 @@ inline constexpr std::int64_t catchUpLimitMs = 250;
 template <typename Tick, typename Stopped>
 int deliverDueTicks(TimerSchedule& schedule, std::int64_t now, Tick&& tick, Stopped&& stopped) {
     schedule.dropDueBy(now - catchUpLimitMs - 1);
-    int delivered = 0;
-    while (!stopped()) {
-        const auto due = schedule.next();
-        if (!due || due->time > now + earlyToleranceMs) break;
-        schedule.advance(due->window);  // before the handler, which may set the timer anew
-        tick(due->window);
-        ++delivered;
-    }
-    return delivered;
+    return schedule.deliverDue(
+        now + earlyToleranceMs, [&](const TimerSchedule::Due& due) { tick(due.window); }, stopped);
 }
 
 // How long to sleep until the next due tick: none when no timer runs, 0 when
