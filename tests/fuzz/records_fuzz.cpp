@@ -53,13 +53,6 @@ private:
     std::optional<std::string> file_;
 };
 
-bool sameRecords(const RecordTable& a, const RecordTable& b) {
-    for (int game = 1; game <= gameCount; ++game)
-        if (a(game) != b(game)) return false;
-    return true;
-}
-
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,13 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(testing::isWellFormedRecordsFile(written), "written records are not 33 plain decimal lines");
     const ParsedRecords again = parseRecords(written);
     require(!again.damaged, "written records read back as damaged");
-    require(sameRecords(again.records, parsed.records), "written records read back differently");
+    require(again.records == parsed.records, "written records read back differently");
 
     // The menu's load takes exactly what the reader took, and leaves the file alone.
     MemoryPlatform platform(text);
     Program program(platform, ProgramOptions{"records.txt"});
     program.start();
-    require(sameRecords(program.m1().Records, parsed.records), "loaded records differ from the reader's");
+    require(program.m1().Records == parsed.records, "loaded records differ from the reader's");
     require(platform.file() == text, "loading changed the records file");
     return 0;
 }
