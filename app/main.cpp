@@ -6,14 +6,23 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/front_end.h"
-#include "platform/headless/headless.h"
+#include "core/program_folder.h"
+#include "frontends/headless/run_headless.h"
+#include "games/game_windows.h"
+#include "shell/front_end.h"
+#ifdef YUBISAKI_WITH_TERMINAL
+#include "frontends/terminal/run_terminal.h"
+#endif
+#ifdef YUBISAKI_WITH_DESKTOP
+#include "app/desktop_loader.h"
+#endif
+#ifdef YUBISAKI_WITH_WINDOWS
+#include "frontends/windows/run_windows.h"
+#endif
 
 namespace {
 
 using namespace yubisaki;
-
-constexpr const char* version = "0.1.0";
 
 struct Capabilities {
     bool terminal = false;
@@ -53,7 +62,7 @@ bool hasDisplay() {
 std::string automaticFrontEnd() {
     if (built.windows) return "windows";
 #ifdef YUBISAKI_WITH_DESKTOP
-    if (hasDisplay() && desktopAvailable()) return "desktop";
+    if (hasDisplay() && desktopModuleAvailable()) return "desktop";
 #endif
     if (built.terminal && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return "terminal";
     return "";
@@ -75,10 +84,10 @@ int main(int argc, char** argv) {
     app.add_option("--ui", ui, "Front end")
         ->check(CLI::IsMember({"auto", "desktop", "terminal", "headless", "windows"}))
         ->capture_default_str();
-    app.add_option("--records", options.recordsPath,
+    app.add_option("--records", options.program.recordsPath,
                    "Records file (default: \"ゆびさき帳 .Txt\" beside the program)");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
-    app.set_version_flag("--version", std::string("yubisaki ") + version);
+    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION);
     CLI11_PARSE(app, argc, argv);
 
 #ifdef _WIN32
@@ -86,8 +95,9 @@ int main(int argc, char** argv) {
 #else
     constexpr const char* separator = "/";
 #endif
-    if (options.recordsPath.empty()) options.recordsPath = programFolder() + separator + "ゆびさき帳 .Txt";
+    if (options.program.recordsPath.empty()) options.program.recordsPath = programFolder() + separator + "ゆびさき帳 .Txt";
     if (seedOption->count() > 0) options.seed = seed;
+    options.program.gameWindows = makeGameWindows;
 
     if (ui == "auto") {
         ui = automaticFrontEnd();
@@ -104,7 +114,7 @@ int main(int argc, char** argv) {
     if (ui == "terminal") return runTerminal(options);
 #endif
 #ifdef YUBISAKI_WITH_DESKTOP
-    if (ui == "desktop") return runDesktop(options, argc, argv);
+    if (ui == "desktop") return runDesktopModule(options, argc, argv);
 #endif
 #ifdef YUBISAKI_WITH_WINDOWS
     if (ui == "windows") return runWindows(options);

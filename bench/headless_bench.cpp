@@ -5,9 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "games/game_windows.h"
 #include "bench_common.h"
-#include "platform/headless/headless.h"
-#include "platform/keys.h"
+#include "frontends/headless/run_headless.h"
+#include "core/keys.h"
 #include "shell/m1.h"
 
 namespace yubisaki::bench {
@@ -25,7 +26,7 @@ struct Script {
 // is sent only while a game window is active and no quit prompt ever opens.
 Script planScript(int commands) {
     NullPlatform mirror(seed);
-    Program program(mirror, ProgramOptions{freshRecordsPath("plan")});
+    Program program(mirror, ProgramOptions{freshRecordsPath("plan"), makeGameWindows});
     program.start();
     std::mt19937 dice(7);
     Script script;
@@ -94,7 +95,7 @@ void headlessThroughput(benchmark::State& state) {
         std::istringstream in(script.text);
         std::ostringstream out;
         FrontEndOptions options;
-        options.recordsPath = recordsPath;
+        options.program = {recordsPath, makeGameWindows};
         options.seed = seed;
         state.ResumeTiming();
         runHeadless(options, in, out);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/random_source.h"
-#include "platform/timer_schedule.h"
+#include "core/platform.h"
+#include "core/random_source.h"
+#include "core/timer_schedule.h"
 
 namespace yubisaki::bench {
 

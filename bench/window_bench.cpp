@@ -3,8 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "games/game_windows.h"
 #include "bench_common.h"
-#include "platform/keys.h"
+#include "core/keys.h"
 #include "shell/catalogue.h"
 #include "shell/m1.h"
 
@@ -14,7 +15,7 @@ namespace {
 // A game of `game` being played on the null platform.
 struct RunningGame {
     explicit RunningGame(int number)
-        : program(platform, ProgramOptions{freshRecordsPath("window-" + std::to_string(number))}), game(number) {
+        : program(platform, ProgramOptions{freshRecordsPath("window-" + std::to_string(number)), makeGameWindows}), game(number) {
         program.start();
         if (game > 0) begin();
     }

@@ -1,7 +1,7 @@
 // fmain.cpp: menu caption, C/Z/X on key up, starting a game, the quit prompts.
 #include "shell/fmain.h"
 
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/catalogue.h"
 #include "shell/game_window.h"
 #include "shell/m1.h"

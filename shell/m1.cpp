@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/catalogue.h"
 #include "shell/program.h"
 #include "shell/records.h"

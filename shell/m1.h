@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/fixed4.h"
+#include "core/fixed4.h"
 #include "shell/one_based.h"
 
 namespace yubisaki {

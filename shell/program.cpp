@@ -2,13 +2,8 @@
 #include "shell/program.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "games/baseball/fneo.h"
-#include "games/fly/fhae.h"
-#include "games/numbers/felse.h"
-#include "games/rapid/fren.h"
-#include "games/reaction/fsec.h"
-#include "games/versus/fvs.h"
 #include "shell/fmain.h"
 
 namespace yubisaki {
@@ -16,12 +11,12 @@ namespace yubisaki {
 Program::Program(Platform& platform, ProgramOptions options)
     : platform_(platform), options_(std::move(options)), m1_(*this) {
     windows_[windowIndex(WindowId::Fmain)] = std::make_unique<Fmain>(*this);
-    windows_[windowIndex(WindowId::Fhae)] = std::make_unique<Fhae>(*this);
-    windows_[windowIndex(WindowId::Fren)] = std::make_unique<Fren>(*this);
-    windows_[windowIndex(WindowId::Fsec)] = std::make_unique<Fsec>(*this);
-    windows_[windowIndex(WindowId::Felse)] = std::make_unique<Felse>(*this);
-    windows_[windowIndex(WindowId::FVS)] = std::make_unique<FVS>(*this);
-    windows_[windowIndex(WindowId::Fneo)] = std::make_unique<Fneo>(*this);
+    for (auto& made : options_.gameWindows(*this)) {
+        const int index = windowIndex(made->id());
+        windows_[index] = std::move(made);
+    }
+    for (const auto& window : windows_)
+        if (!window) throw std::logic_error("Program: a window was not made");
 }
 
 Program::~Program() = default;

@@ -2,20 +2,28 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "core/platform.h"
 #include "shell/m1.h"
 #include "shell/window.h"
 
 namespace yubisaki {
 
+class Program;
+
+// Makes the six game windows; the games hand them to the Program from above,
+// so that the shell never needs to know them.
+using GameWindowMaker = std::function<std::vector<std::unique_ptr<Window>>(Program&)>;
+
 struct ProgramOptions {
-    std::string recordsPath;  // full path of the records file
+    std::string recordsPath;      // full path of the records file
+    GameWindowMaker gameWindows;  // every window but the menu
 };
 
 class Program {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fixed4.h"
+#include "core/fixed4.h"
 #include "shell/m1.h"
 #include "shell/one_based.h"
 

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/fixed4.h"
-#include "platform/platform.h"
+#include "core/fixed4.h"
+#include "core/platform.h"
 
 namespace yubisaki {
 

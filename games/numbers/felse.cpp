@@ -1,7 +1,7 @@
 // felse.cpp: the tick and keys of the number and order games.
 #include "games/numbers/felse.h"
 
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {

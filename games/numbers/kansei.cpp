@@ -2,7 +2,7 @@
 #include <string>
 
 #include "games/numbers/felse.h"
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {

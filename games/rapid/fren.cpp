@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {

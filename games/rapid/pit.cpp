@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "games/rapid/fren.h"
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "games/rapid/fren.h"
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace yubisaki {
 

@@ -1,7 +1,7 @@
 // fsec.cpp: the tick and keys of the reaction and timing games.
 #include "games/reaction/fsec.h"
 
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "games/reaction/fsec.h"
-#include "platform/text.h"
+#include "core/text.h"
 #include "shell/program.h"
 
 namespace yubisaki {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace yubisaki {
 

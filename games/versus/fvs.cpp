@@ -1,7 +1,7 @@
 // fvs.cpp: the tick, the end rules and the keys of the versus games.
 #include "games/versus/fvs.h"
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace yubisaki {
 

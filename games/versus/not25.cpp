@@ -1,7 +1,7 @@
 // not25.cpp: game 32, counting to 25 by ones, twos and threes; who says 25 loses.
 #include "games/versus/fvs.h"
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace yubisaki {
 

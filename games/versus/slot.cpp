@@ -1,7 +1,7 @@
 // slot.cpp: game 24, three reels stopped one by one with X.
 #include "games/versus/fvs.h"
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace yubisaki {
 

@@ -1,7 +1,7 @@
 // speed.cpp: game 25, the card race against a computer that plays neighbours once a second.
 #include "games/versus/fvs.h"
 
-#include "platform/text.h"
+#include "core/text.h"
 
 namespace yubisaki {
 

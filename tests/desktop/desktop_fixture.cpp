@@ -1,5 +1,6 @@
 // desktop_fixture.cpp: the offscreen application, the box answerer and the player's steps.
 #include "desktop_fixture.h"
+#include "games/game_windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,7 +92,7 @@ DesktopTest::~DesktopTest() {
 
 void DesktopTest::begin(std::optional<std::string> path) {
     platform.reset();
-    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{path.value_or(recordsPath), 1}, [this] { return now; });
+    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{{path.value_or(recordsPath), makeGameWindows}, 1}, [this] { return now; });
     platform->start();
 }
 

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/desktop/desktop_platform.h"
+#include "frontends/desktop/desktop_platform.h"
 
 namespace yubisaki::desktop::testing {
 

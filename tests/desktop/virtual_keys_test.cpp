@@ -1,7 +1,7 @@
 // virtual_keys_test.cpp: Qt keys to virtual-key codes, keypad and punctuation included.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/virtual_keys.h"
+#include "frontends/desktop/virtual_keys.h"
 
 namespace yubisaki::desktop {
 namespace {

@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/headless/headless.h"
+#include "frontends/headless/run_headless.h"
+#include "games/game_windows.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every run starts as a first start: no records file yet.
     std::filesystem::remove(recordsPath());
     yubisaki::FrontEndOptions options;
-    options.recordsPath = recordsPath();
+    options.program = {recordsPath(), yubisaki::makeGameWindows};
     options.seed = 1;
     std::istringstream in(script);
     std::ostringstream out;

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "games/game_windows.h"
+#include "core/platform.h"
 #include "shell/m1.h"
 #include "shell/program.h"
 #include "shell/records.h"
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The menu's load takes exactly what the reader took, and leaves the file alone.
     MemoryPlatform platform(text);
-    Program program(platform, ProgramOptions{"records.txt"});
+    Program program(platform, ProgramOptions{"records.txt", makeGameWindows});
     program.start();
     require(program.m1().Records == parsed.records, "loaded records differ from the reader's");
     require(platform.file() == text, "loading changed the records file");

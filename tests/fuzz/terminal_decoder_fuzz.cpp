@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/input_decoder.h"
+#include "frontends/terminal/input_decoder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // menu_test.cpp: the title-bar menu: caption, stepping, starting games, the quit prompts.
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "core/keys.h"
 #include "support/test_program.h"
 
 namespace yubisaki::testing {

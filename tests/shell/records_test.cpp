@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "games/game_windows.h"
 #include "shell/records.h"
 #include "support/test_program.h"
 
@@ -152,7 +153,7 @@ TEST_F(ReadOnlyFolder, UncreatableFileIsToldAndPlayGoesOn) {
     std::filesystem::remove(t.recordsPath);
     std::filesystem::permissions(t.folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{t.recordsPath});
+    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(t.recordsPath), std::string::npos);
@@ -222,7 +223,7 @@ TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
         std::filesystem::remove(t.recordsPath);
         c.make(t.recordsPath);
         ScriptedPlatform platform;
-        Program program(platform, ProgramOptions{t.recordsPath});
+        Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
         program.start();
         EXPECT_TRUE(c.stillThere(t.recordsPath));
         ASSERT_EQ(platform.records.size(), 1u);

@@ -15,7 +15,8 @@
 
 #include <unistd.h>
 
-#include "platform/keys.h"
+#include "games/game_windows.h"
+#include "core/keys.h"
 #include "shell/catalogue.h"
 #include "shell/m1.h"
 #include "shell/program.h"
@@ -168,7 +169,7 @@ void Soak::startProgram() {
     platform_->onBox = [this](const Box& box) { insideBox(box); };
     platform_->sayYes = [this](const Box& box) { return answerQuestion(box); };
     platform_->fault = [this](const std::string& what) { fail(what); };
-    program_ = std::make_unique<Program>(*platform_, ProgramOptions{recordsPath_});
+    program_ = std::make_unique<Program>(*platform_, ProgramOptions{recordsPath_, makeGameWindows});
     ++programs_;
     label_ = "start";
     recent_.push_back("start of program " + std::to_string(programs_));

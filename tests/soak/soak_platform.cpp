@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fixed4.h"
+#include "core/fixed4.h"
 #include "support/records_check.h"
 
 namespace yubisaki::soak {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "core/platform.h"
 #include "shell/records.h"
 
 namespace yubisaki::soak {

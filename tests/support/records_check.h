@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/fixed4.h"
+#include "core/fixed4.h"
 
 namespace yubisaki::testing {
 

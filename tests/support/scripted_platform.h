@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/random_source.h"
+#include "core/platform.h"
+#include "core/random_source.h"
 
 namespace yubisaki::testing {
 

@@ -1,4 +1,5 @@
 // test_program.cpp: the player's steps on a scripted platform.
+#include "games/game_windows.h"
 #include "support/test_program.h"
 
 #include <atomic>
@@ -8,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "core/keys.h"
 
 namespace yubisaki::testing {
 
@@ -28,7 +29,7 @@ double drawFor(int value, int count, int lowest) { return (value - lowest + 0.5)
 TestProgram::TestProgram(std::optional<std::string> recordsFile)
     : folder(freshFolder()),
       recordsPath((folder / "ゆびさき帳 .Txt").string()),
-      program(platform, ProgramOptions{recordsPath}),
+      program(platform, ProgramOptions{recordsPath, makeGameWindows}),
       m(program.m1()) {
     if (recordsFile) std::ofstream(recordsPath, std::ios::binary) << *recordsFile;
     program.start();

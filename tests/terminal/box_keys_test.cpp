@@ -1,9 +1,9 @@
 // box_keys_test.cpp: keys on an open message box, and when the screen needs drawing.
 #include <gtest/gtest.h>
 
-#include "platform/terminal/box_keys.h"
-#include "platform/terminal/input_decoder.h"
-#include "platform/terminal/screen_model.h"
+#include "frontends/terminal/box_keys.h"
+#include "frontends/terminal/input_decoder.h"
+#include "frontends/terminal/screen_model.h"
 
 namespace yubisaki::terminal {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/screen_layout.h"
-#include "platform/text.h"
+#include "frontends/terminal/screen_layout.h"
+#include "core/text.h"
 
 namespace yubisaki::terminal {
 namespace {

@@ -1,7 +1,7 @@
 // kansei_test.cpp: game 23: the charge, the launch, the flight and its margin.
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "core/keys.h"
 #include "support/test_program.h"
 
 namespace yubisaki::testing {

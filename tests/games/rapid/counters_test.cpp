@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
+#include "core/keys.h"
 #include "support/test_program.h"
 
 namespace yubisaki::testing {

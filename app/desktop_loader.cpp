@@ -1,0 +1,55 @@
+// desktop_loader.cpp: finds and starts the desktop module, so that only a desktop run maps Qt.
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/desktop_loader.h"
+
+#include "core/program_folder.h"
+#include "core/paths.h"
+
+namespace yubisaki {
+
+namespace {
+using RunDesktop = int (*)(const FrontEndOptions*, int, char**);
+
+// Beside the program in a build folder; under lib/yubisaki once installed.
+std::vector<std::filesystem::path> moduleCandidates() {
+    const std::filesystem::path folder = pathFromUtf8(programFolder());
+    return {folder / YUBISAKI_DESKTOP_MODULE, folder.parent_path() / "lib" / "yubisaki" / YUBISAKI_DESKTOP_MODULE};
+}
+}  // namespace
+
+bool desktopModuleAvailable() {
+    std::error_code ignored;
+    for (const auto& candidate : moduleCandidates())
+        if (std::filesystem::is_regular_file(candidate, ignored)) return true;
+    return false;
+}
+
+int runDesktopModule(const FrontEndOptions& options, int argc, char** argv) {
+    std::string reasons;
+    for (const auto& candidate : moduleCandidates()) {
+        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            reasons += std::string("\n  ") + ::dlerror();
+            continue;
+        }
+        const auto run = reinterpret_cast<RunDesktop>(::dlsym(module, "yubisaki_run_desktop"));
+        if (!run) {
+            reasons += "\n  " + candidate.string() + ": no entry point";
+            ::dlclose(module);
+            continue;
+        }
+        // Qt's threads and handlers outlive the call: the module stays loaded.
+        return run(&options, argc, argv);
+    }
+    std::cerr << "yubisaki: the desktop front end could not be loaded:" << reasons
+              << "\nTry --ui terminal.\n";
+    return 2;
+}
+
+}  // namespace yubisaki

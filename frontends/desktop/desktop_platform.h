@@ -1,0 +1,80 @@
+// desktop_platform.h: the platform seam on Qt 6 Widgets, with its event loop.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QTimer>
+
+#include "frontends/desktop/title_window.h"
+#include "shell/front_end.h"
+#include "core/platform.h"
+#include "core/random_source.h"
+#include "core/timer_schedule.h"
+#include "shell/program.h"
+
+namespace yubisaki::desktop {
+
+// Gives the QApplication the program's name, icon and quit policy.
+void prepareApplication();
+
+// Milliseconds of a monotonic clock.
+using Clock = std::function<std::int64_t()>;
+std::int64_t monotonicMilliseconds();
+
+// Needs a QApplication. Every window is a TitleWindow made at the start and
+// shown, hidden and reused as the system says.
+class DesktopPlatform final : public Platform, public WindowEvents {
+public:
+    explicit DesktopPlatform(const FrontEndOptions& options, Clock clock = monotonicMilliseconds);
+    ~DesktopPlatform() override;
+
+    void start();  // loads and shows the menu
+    int run();     // start, then the event loop until the program ends
+
+    // Delivers the ticks that are due by the clock; the tick timer runs it.
+    void deliverDueTicks();
+
+    TitleWindow& window(WindowId window) { return *windows_[windowIndex(window)]; }
+    Program& program() { return program_; }
+    const QTimer& tickTimer() const { return tickTimer_; }
+
+    // Ticks later than this are dropped rather than caught up in a burst
+    // (after the machine slept, say).
+    static constexpr std::int64_t catchUpLimitMs = 1000;
+
+    void setCaption(WindowId window, std::string_view text) override;
+    void showWindow(WindowId window) override;
+    void hideWindow(WindowId window) override;
+    void closeWindow(WindowId window) override;
+    void setGeometry(WindowId window, Geometry twips) override;
+    void setTimer(WindowId window, int intervalMs) override;
+    int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
+    double random() override { return random_.next(); }
+    void reseedRandomFromClock() override;
+    void quit() override;
+
+    void keyStroke(WindowId window, const Key& key) override;
+    void keyReleased(WindowId window, int code, int shift) override;
+    void closeBoxUsed(WindowId window) override;
+
+private:
+    void armTickTimer();
+    QWidget* boxParent() const;
+
+    Clock clock_;
+    RandomSource random_;
+    TimerSchedule timers_;
+    QTimer tickTimer_;
+    std::array<std::unique_ptr<TitleWindow>, windowCount> windows_;
+    int boxesOpen_ = 0;
+    std::uint64_t boxesOpened_ = 0;
+    bool ended_ = false;
+    bool eventLoopRunning_ = false;
+    Program program_;  // last: it talks to everything above
+};
+
+}  // namespace yubisaki::desktop

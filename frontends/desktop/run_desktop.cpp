@@ -1,0 +1,74 @@
+// run_desktop.cpp: the entry point of the desktop front end.
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+#include <QApplication>
+#include <QIcon>
+
+#ifdef YUBISAKI_PROBE_X11
+#include <xcb/xcb.h>
+#endif
+
+#include "frontends/desktop/desktop_platform.h"
+#include "frontends/desktop/run_desktop.h"
+
+// The icon lives in a static library, whose resources must be pulled in
+// by name; the macro works only outside a namespace.
+static void loadDesktopResources() { Q_INIT_RESOURCE(desktop); }
+
+namespace yubisaki {
+
+namespace {
+bool variableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Whether Qt will be able to open its display. Qt aborts the process when it
+// cannot, so an X display that is named but out of reach is tried first.
+bool displayReachable() {
+#ifdef YUBISAKI_PROBE_X11
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool usesX11 = (!platform || !*platform || std::string_view(platform).starts_with("xcb")) &&
+                         variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY");
+    if (usesX11) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        const bool reached = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return reached;
+    }
+#endif
+    return true;
+}
+}  // namespace
+
+void desktop::prepareApplication() {
+    loadDesktopResources();
+    QApplication::setApplicationName(QStringLiteral("yubisaki"));
+    QApplication::setDesktopFileName(QStringLiteral("yubisaki"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/yubisaki/yubisaki.png")));
+    // Between a game's end and the menu's return no window may be shown;
+    // the system alone decides when the program ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int runDesktop(const FrontEndOptions& options, int argc, char** argv) {
+    // Qt aborts when it finds no display; say so plainly instead.
+    if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") && !variableSet("QT_QPA_PLATFORM")) {
+        std::cerr << "yubisaki: the desktop front end needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+                     "try --ui terminal.\n";
+        return 2;
+    }
+    if (!displayReachable()) {
+        std::cerr << "yubisaki: cannot open the display \"" << std::getenv("DISPLAY")
+                  << "\"; check DISPLAY, or try --ui terminal.\n";
+        return 2;
+    }
+    QApplication application(argc, argv);
+    desktop::prepareApplication();
+    desktop::DesktopPlatform platform(options);
+    return platform.run();
+}
+
+}  // namespace yubisaki

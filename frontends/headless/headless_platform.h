@@ -1,0 +1,73 @@
+// headless_platform.h: simulated windows, timers and boxes on a virtual clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frontends/headless/run_headless.h"
+#include "core/platform.h"
+#include "core/random_source.h"
+#include "core/timer_schedule.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+class HeadlessPlatform final : public Platform {
+public:
+    using Json = nlohmann::ordered_json;
+
+    HeadlessPlatform(const FrontEndOptions& options, std::istream& in, std::ostream& out);
+
+    int run();
+
+    void setCaption(WindowId window, std::string_view text) override;
+    void showWindow(WindowId window) override;
+    void hideWindow(WindowId window) override;
+    void closeWindow(WindowId window) override;
+    void setGeometry(WindowId, Geometry) override {}
+    void setTimer(WindowId window, int intervalMs) override;
+    int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
+    double random() override { return random_.next(); }
+    void reseedRandomFromClock() override { random_.reseed(static_cast<std::uint64_t>(now_)); }
+    void quit() override { quit_ = true; }
+    void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override;
+
+private:
+    struct Command {
+        std::string name;
+        std::vector<std::string> arguments;
+    };
+
+    bool readCommand(Command& command);  // false at the end of input
+    void execute(const Command& command);
+    void deliverTicks(int count);
+    void waitFor(std::int64_t milliseconds);
+    void tickAt(const TimerSchedule::Due& due);  // the clock moves to the tick's time
+    void keyStroke(const std::string& name, int repeats);
+    void singleKeyEvent(const Command& command);
+    void queueRandom(const std::vector<std::string>& values);
+
+    void emit(const Json& event);
+    void error(const std::string& message);
+    void emitState();
+    void emitSync(const std::vector<std::string>& arguments);
+
+    std::istream& in_;
+    std::ostream& out_;
+    RandomSource random_;
+    TimerSchedule timers_;
+    std::int64_t now_ = 0;
+    std::array<std::string, windowCount> captions_{};
+    std::array<bool, windowCount> shown_{};
+    std::uint64_t boxesOpened_ = 0;
+    bool inputEnded_ = false;
+    bool quit_ = false;
+    Program program_;  // last: it talks to everything above
+};
+
+}  // namespace yubisaki

@@ -1,0 +1,367 @@
+// input_decoder.cpp: framing of terminal input (UTF-8, CSI, SS3, mouse) and the meaning of each piece.
+#include "frontends/terminal/input_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "frontends/terminal/terminal_keys.h"
+
+namespace yubisaki::terminal {
+
+namespace {
+constexpr char escape = '\x1b';
+constexpr int absent = -1;
+constexpr std::size_t mostFields = 16;
+constexpr int largestNumber = 0x10FFFF;  // larger numbers are clamped: they name nothing
+constexpr int mostModifiers = 255;       // shift, alt, control, super, hyper, meta, two locks
+
+using Event = InputEvent;
+using Kind = InputEvent::Kind;
+
+// The numbers of a CSI sequence: fields split by ';', sub-fields by ':'.
+struct Fields {
+    std::array<std::array<int, 4>, mostFields> values{};
+    std::size_t count = 0;
+
+    int at(std::size_t field, std::size_t sub = 0, int fallback = absent) const {
+        if (field >= count || values[field][sub] == absent) return fallback;
+        return values[field][sub];
+    }
+};
+
+bool parseFields(std::string_view text, Fields& fields) {
+    for (auto& field : fields.values) field.fill(absent);
+    fields.count = 1;
+    std::size_t sub = 0;
+    for (const char c : text) {
+        if (c == ';') {
+            if (++fields.count > mostFields) return false;
+            sub = 0;
+        } else if (c == ':') {
+            if (++sub >= fields.values[0].size()) return false;
+        } else if (c >= '0' && c <= '9') {
+            int& value = fields.values[fields.count - 1][sub];
+            value = value == absent ? 0 : value;
+            value = value > largestNumber ? value : value * 10 + (c - '0');
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+Event keyEvent(const Key& key, KeyAction action) {
+    Event event;
+    event.action = action;
+    event.code = key.code;
+    event.shift = key.shift;
+    event.character = key.character;
+    return event;
+}
+
+Event ofKind(Kind kind) {
+    Event event;
+    event.kind = kind;
+    return event;
+}
+
+// Event type of the kitty protocol (1 press, 2 repeat, 3 release); none given: the default.
+std::optional<KeyAction> actionOf(int eventType, KeyAction byDefault) {
+    switch (eventType) {
+        case absent: return byDefault;
+        case 1: return KeyAction::Press;
+        case 2: return KeyAction::Repeat;
+        case 3: return KeyAction::Release;
+        default: return std::nullopt;
+    }
+}
+
+bool isLetter(int c) { return c >= 'a' && c <= 'z'; }
+
+// A key that the kitty protocol (or xterm's modifyOtherKeys) names by its
+// Unicode number, with its modifiers, alternates and text.
+void unicodeKey(const Fields& fields, int number, KeyAction action, std::vector<Event>& out) {
+    const int modifiers = std::max(fields.at(1, 0, 1) - 1, 0);
+    if (modifiers > mostModifiers) return;
+    const bool shift = modifiers & 1, alt = modifiers & 2, control = modifiers & 4, super = modifiers & 8;
+    const bool capsLock = modifiers & 64;
+    const bool plainControl = control && !alt && !super;
+    if (plainControl && (number == 'c' || number == 'z')) {
+        if (action != KeyAction::Release) out.push_back(ofKind(number == 'c' ? Kind::Interrupt : Kind::Suspend));
+        return;
+    }
+    std::optional<Key> key = number >= 57344 ? keyOfKittyNumber(number) : keyOfCharacter(number);
+    const bool privateUse = number >= 0xE000 && number <= 0xF8FF;  // keys we do not know
+    if (!key && number > 127 && number <= largestNumber && !privateUse) {
+        // A letter of another layout: the key of the base layout, if it is one we know.
+        const int base = fields.at(0, 2);
+        std::optional<Key> baseKey = base > 32 && base < 127 ? keyOfCharacter(base) : std::nullopt;
+        key = Key{baseKey ? baseKey->code : std::nullopt, 0, number};
+    }
+    if (!key) return;
+    key->shift = shiftState(modifiers);
+    if (isLetter(number) || (number > 32 && number < 127)) {
+        const int text = fields.at(2);
+        const int shifted = fields.at(0, 1);
+        if (isLetter(number) && control) {
+            key->character = (number - 'a' + 1);
+        } else if (alt || super || control) {
+            key->character.reset();
+        } else if (text > 0 && text <= largestNumber) {
+            key->character = text;
+        } else if (shift && shifted > 0 && shifted <= largestNumber) {
+            key->character = shifted;
+        } else if (isLetter(number) && (shift != capsLock)) {
+            key->character = number - 'a' + 'A';
+        } else {
+            key->character = number;
+        }
+    }
+    out.push_back(keyEvent(*key, action));
+}
+
+// A key named by a table (tilde number, final letter) with "; modifiers : event".
+void tableKey(const Fields& fields, std::optional<Key> key, KeyAction byDefault, std::vector<Event>& out) {
+    const auto action = actionOf(fields.at(1, 1), byDefault);
+    const int modifiers = std::max(fields.at(1, 0, 1) - 1, 0);
+    if (!key || !action || modifiers > mostModifiers) return;
+    key->shift |= shiftState(modifiers);
+    out.push_back(keyEvent(*key, *action));
+}
+
+void mouse(const Fields& fields, char final, std::vector<Event>& out) {
+    const int button = fields.at(0), column = fields.at(1), row = fields.at(2);
+    // Left button pressed, with or without modifiers: no motion, wheel or other button.
+    if (final != 'M' || button < 0 || (button & ~(4 | 8 | 16)) != 0 || column < 1 || row < 1) return;
+    Event click = ofKind(Kind::Click);
+    click.column = column - 1;
+    click.row = row - 1;
+    out.push_back(click);
+}
+
+// A whole CSI sequence: `body` lies between "ESC [" and the final byte.
+void controlSequence(std::string_view body, char final, KeyAction byDefault, std::vector<Event>& out) {
+    char prefix = 0;
+    if (!body.empty() && body.front() >= '<' && body.front() <= '?') {
+        prefix = body.front();
+        body.remove_prefix(1);
+    }
+    Fields fields;
+    if (!parseFields(body, fields)) return;
+    if (prefix == '?') {
+        if (final == 'u') {
+            Event reply = ofKind(Kind::KeyboardFlags);
+            reply.flags = std::max(fields.at(0, 0, 0), 0);
+            out.push_back(reply);
+        } else if (final == 'c') {
+            out.push_back(ofKind(Kind::DeviceAttributes));
+        }
+        return;
+    }
+    if (prefix == '<') {
+        if (final == 'M' || final == 'm') mouse(fields, final, out);
+        return;
+    }
+    if (prefix != 0) return;
+    if (final == 'u' || (final == '~' && fields.at(0) == 27 && fields.count >= 3)) {
+        const int number = final == 'u' ? fields.at(0) : fields.at(2);
+        const auto action = actionOf(fields.at(1, 1), byDefault);
+        if (number >= 0 && action) unicodeKey(fields, number, *action, out);
+        return;
+    }
+    if (final == '~') return tableKey(fields, keyOfTildeNumber(fields.at(0)), byDefault, out);
+    if (final == 'I' || final == 'O') return;  // focus in and out
+    tableKey(fields, keyOfFinal(final, false), byDefault, out);
+}
+
+bool isParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
+bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
+
+// Length of the UTF-8 character that starts with `lead`, 0 for a byte that starts none.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether the second byte of a UTF-8 character is allowed after `lead`
+// (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool secondByteFits(unsigned char lead, unsigned char second) {
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+    return second >= low && second <= high;
+}
+
+enum class Step { Done, NeedMore };
+
+// One character typed as a plain byte or UTF-8.
+Step plainCharacter(std::string_view s, std::size_t& used, std::vector<Event>& out) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    used = 1;
+    if (lead < 0x80) {
+        if (lead == 3) {
+            out.push_back(ofKind(Kind::Interrupt));
+        } else if (lead == 26) {
+            out.push_back(ofKind(Kind::Suspend));
+        } else if (auto key = keyOfCharacter(lead)) {
+            out.push_back(keyEvent(*key, KeyAction::Stroke));
+        } else if (lead == 0) {
+            out.push_back(keyEvent(Key{vk::space, 2, std::nullopt}, KeyAction::Stroke));  // Ctrl-Space
+        } else if (lead < 27) {
+            out.push_back(keyEvent(Key{'A' + lead - 1, 2, lead}, KeyAction::Stroke));  // Ctrl-letter
+        } else {
+            constexpr std::array<int, 4> controlPunctuation{220, 221, 54, 189};  // Ctrl- \ ] ^ _
+            out.push_back(keyEvent(Key{controlPunctuation[lead - 28], 2, lead}, KeyAction::Stroke));
+        }
+        return Step::Done;
+    }
+    const std::size_t length = utf8Length(lead);
+    if (length == 0) return Step::Done;  // a stray byte
+    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t at = 1; at < length; ++at) {
+        if (at >= s.size()) return Step::NeedMore;
+        const auto next = static_cast<unsigned char>(s[at]);
+        if ((at == 1 && !secondByteFits(lead, next)) || (next & 0xC0) != 0x80) return Step::Done;  // drop the lead
+        code = (code << 6) | (next & 0x3F);
+    }
+    used = length;
+    out.push_back(keyEvent(Key{std::nullopt, 0, static_cast<int>(code)}, KeyAction::Stroke));
+    return Step::Done;
+}
+
+// A sequence that starts with "ESC [".
+Step controlSequenceAt(std::string_view s, std::size_t& used, KeyAction byDefault, std::vector<Event>& out) {
+    if (s.size() < 3) return Step::NeedMore;
+    if (s[2] == 'M') {  // legacy mouse report: three raw bytes follow
+        if (s.size() < 6) return Step::NeedMore;
+        used = 6;
+        const int button = static_cast<unsigned char>(s[3]) - 32;
+        const int column = static_cast<unsigned char>(s[4]) - 32;
+        const int row = static_cast<unsigned char>(s[5]) - 32;
+        Fields fields;
+        fields.count = 3;
+        fields.values[0][0] = button;
+        fields.values[1][0] = column;
+        fields.values[2][0] = row;
+        mouse(fields, 'M', out);
+        return Step::Done;
+    }
+    if (s[2] == '[') {  // the Linux console's F1 to F5
+        if (s.size() < 4) return Step::NeedMore;
+        used = 3;
+        if (s[3] >= 'A' && s[3] <= 'E') {
+            used = 4;
+            out.push_back(keyEvent(Key{vk::f1 + (s[3] - 'A'), 0, std::nullopt}, byDefault));
+        }
+        return Step::Done;
+    }
+    std::size_t at = 2;
+    while (at < s.size() && isParameterByte(s[at])) ++at;
+    if (at == s.size()) return Step::NeedMore;
+    if (!isFinalByte(s[at])) {  // broken off by a byte that belongs to no sequence
+        used = at;
+        return Step::Done;
+    }
+    used = at + 1;
+    // However it arrived, a sequence too long to wait for is dropped whole.
+    if (at >= InputDecoder::longestSequence) return Step::Done;
+    controlSequence(s.substr(2, at - 2), s[at], byDefault, out);
+    return Step::Done;
+}
+
+// A sequence that starts with "ESC O": one final, maybe after modifier digits.
+Step singleShiftAt(std::string_view s, std::size_t& used, KeyAction byDefault, std::vector<Event>& out) {
+    std::size_t at = 2;
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9' && at < 6) ++at;
+    if (at == s.size()) return Step::NeedMore;
+    if (!isFinalByte(s[at])) {
+        used = at;
+        return Step::Done;
+    }
+    used = at + 1;
+    Fields fields;
+    fields.count = 2;
+    for (auto& field : fields.values) field.fill(absent);
+    if (at > 2) {
+        int modifiers = 0;
+        for (std::size_t digit = 2; digit < at; ++digit) modifiers = modifiers * 10 + (s[digit] - '0');
+        fields.values[1][0] = modifiers;
+    }
+    tableKey(fields, keyOfFinal(s[at], true), byDefault, out);
+    return Step::Done;
+}
+
+Step decodeOne(std::string_view s, std::size_t& used, KeyAction byDefault, std::vector<Event>& out) {
+    if (s[0] != escape) return plainCharacter(s, used, out);
+    used = 1;
+    if (s.size() == 1) {
+        out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
+        return Step::Done;
+    }
+    if (s[1] == '[') return controlSequenceAt(s, used, byDefault, out);
+    if (s[1] == 'O') return singleShiftAt(s, used, byDefault, out);
+    if (s[1] > 0x20 && s[1] < 0x7F) {  // Alt and a key: no character typed
+        used = 2;
+        if (auto key = keyOfCharacter(s[1])) {
+            key->shift |= 4;
+            key->character.reset();
+            out.push_back(keyEvent(*key, KeyAction::Stroke));
+        }
+        return Step::Done;
+    }
+    out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
+    return Step::Done;
+}
+}  // namespace
+
+void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
+    held_.append(bytes);
+    std::string_view rest = held_;
+    const KeyAction byDefault = reportsReleases_ ? KeyAction::Press : KeyAction::Stroke;
+    while (!rest.empty()) {
+        if (skipping_) {
+            const char c = rest.front();
+            if (isParameterByte(c) || isFinalByte(c)) rest.remove_prefix(1);
+            if (!isParameterByte(c)) skipping_ = false;
+            continue;
+        }
+        std::size_t used = 0;
+        if (decodeOne(rest, used, byDefault, out) == Step::NeedMore) {
+            if (rest.size() >= longestSequence) {  // over-long: drop it up to its final byte
+                skipping_ = true;
+                rest = {};
+            }
+            break;
+        }
+        rest.remove_prefix(used);
+    }
+    held_.erase(0, held_.size() - rest.size());
+}
+
+void InputDecoder::expire(std::vector<InputEvent>& out) {
+    // An Alt-[ or Alt-O looks like the start of a sequence until the wait is over.
+    if (held_ == "\x1b[" || held_ == "\x1bO") {
+        if (auto key = keyOfCharacter(held_[1])) {
+            key->shift |= 4;
+            key->character.reset();
+            out.push_back(keyEvent(*key, KeyAction::Stroke));
+        }
+    }
+    held_.clear();
+    skipping_ = false;
+}
+
+std::vector<InputEvent> decodeAll(std::string_view bytes, bool reportsReleases) {
+    InputDecoder decoder;
+    decoder.setReportsReleases(reportsReleases);
+    std::vector<InputEvent> events;
+    decoder.feed(bytes, events);
+    decoder.expire(events);
+    return events;
+}
+
+}  // namespace yubisaki::terminal

@@ -1,0 +1,72 @@
+// input_decoder.h: the bytes a terminal sends, turned into key, mouse and reply events.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/keys.h"
+
+namespace yubisaki::terminal {
+
+// How the terminal reported a key. A legacy terminal only says that a key
+// was typed (Stroke: the front end sends down, press and up at once); the
+// kitty keyboard protocol reports presses, auto-repeats and releases.
+enum class KeyAction : std::uint8_t { Stroke, Press, Repeat, Release };
+
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        Key,
+        Interrupt,         // Ctrl-C
+        Suspend,           // Ctrl-Z
+        Click,             // left mouse button pressed at column, row (from 0)
+        KeyboardFlags,     // the terminal answered the kitty protocol query with `flags`
+        DeviceAttributes,  // the terminal answered the device attributes query
+    };
+    Kind kind = Kind::Key;
+    KeyAction action = KeyAction::Stroke;
+    std::optional<int> code;       // virtual-key code
+    int shift = 0;                 // 1 shift, 2 control, 4 alt, as key events carry it
+    std::optional<int> character;  // what the key types
+    int column = 0;
+    int row = 0;
+    int flags = 0;
+
+    Key key() const { return Key{code, shift, character}; }
+    bool operator==(const InputEvent&) const = default;
+};
+
+// Decodes a byte stream piece by piece. Malformed, truncated and over-long
+// sequences are dropped; nothing ever waits for more than a bounded number
+// of bytes. A lone Esc at the end of what was read is an Esc at once (no
+// escape delay); only an unfinished "ESC [" or "ESC O" sequence waits for
+// the bytes that complete it, until `expire` says it waited long enough.
+class InputDecoder {
+public:
+    // Longest sequence kept while it waits for its end.
+    static constexpr std::size_t longestSequence = 128;
+
+    // Once the terminal reports key releases (kitty protocol), a key
+    // sequence that names no event type is a press; before, a stroke. Plain
+    // bytes are strokes always: no release ever follows them.
+    void setReportsReleases(bool reports) { reportsReleases_ = reports; }
+    bool reportsReleases() const { return reportsReleases_; }
+
+    void feed(std::string_view bytes, std::vector<InputEvent>& out);
+    bool waiting() const { return !held_.empty() || skipping_; }
+    void expire(std::vector<InputEvent>& out);
+    std::size_t heldBytes() const { return held_.size(); }
+
+private:
+    std::string held_;
+    bool skipping_ = false;  // inside an over-long sequence, until its final byte
+    bool reportsReleases_ = false;
+};
+
+// Everything at once: feed, then expire.
+std::vector<InputEvent> decodeAll(std::string_view bytes, bool reportsReleases = false);
+
+}  // namespace yubisaki::terminal

@@ -1,0 +1,93 @@
+// screen_model.h: what the terminal shows (captions, shown windows, the open box), and whether it changed.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/platform.h"
+#include "frontends/terminal/box_keys.h"
+
+namespace yubisaki::terminal {
+
+struct OpenBox {
+    std::string text;
+    std::optional<std::string> title;
+    BoxFocus focus;
+};
+
+// Every change marks the screen for drawing; setting what is already there
+// does not, so a menu that rewrites its caption every tick draws nothing.
+class ScreenModel {
+public:
+    void setCaption(WindowId window, std::string_view text) {
+        std::string& caption = captions_[windowIndex(window)];
+        if (caption == text) return;
+        caption = text;
+        if (isShown(window)) changed_ = true;
+    }
+    const std::string& caption(WindowId window) const { return captions_[windowIndex(window)]; }
+
+    // Showing a window makes it the active one, the last of the stack.
+    void show(WindowId window) {
+        if (!shown_.empty() && shown_.back() == window) return;
+        std::erase(shown_, window);
+        shown_.push_back(window);
+        changed_ = true;
+    }
+    void hide(WindowId window) {
+        if (std::erase(shown_, window) > 0) changed_ = true;
+    }
+    // A window opened again starts with no caption.
+    void close(WindowId window) {
+        hide(window);
+        captions_[windowIndex(window)].clear();
+    }
+    bool isShown(WindowId window) const { return std::find(shown_.begin(), shown_.end(), window) != shown_.end(); }
+    const std::vector<WindowId>& shown() const { return shown_; }
+    std::optional<WindowId> active() const {
+        if (shown_.empty()) return std::nullopt;
+        return shown_.back();
+    }
+
+    void openBox(OpenBox box) {
+        box_ = std::move(box);
+        changed_ = true;
+    }
+    void closeBox() {
+        box_.reset();
+        changed_ = true;
+    }
+    const std::optional<OpenBox>& box() const { return box_; }
+    // Focus moves go through here, so that they are drawn.
+    BoxFocus& boxFocus() {
+        changed_ = true;
+        return box_->focus;
+    }
+
+    void setKeyReleases(bool reported) {
+        if (keyReleases_ != reported) changed_ = true;
+        keyReleases_ = reported;
+    }
+    bool keyReleases() const { return keyReleases_; }
+
+    // The terminal lost what it showed (resize, return from Ctrl-Z).
+    void touch() { changed_ = true; }
+    bool changed() const { return changed_; }
+    void drawn() { changed_ = false; }
+
+private:
+    std::array<std::string, windowCount> captions_{};
+    std::vector<WindowId> shown_;
+    std::optional<OpenBox> box_;
+    bool keyReleases_ = false;
+    bool changed_ = true;
+};
+
+// The one-line key help under the bars.
+std::string keyHelp(const ScreenModel& model);
+
+}  // namespace yubisaki::terminal

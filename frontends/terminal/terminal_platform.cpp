@@ -1,0 +1,267 @@
+// terminal_platform.cpp: time from absolute deadlines, keys to the active window, modal boxes, all in one poll loop.
+#include "frontends/terminal/terminal_platform.h"
+#include "frontends/terminal/run_terminal.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "core/keys.h"
+
+namespace yubisaki {
+
+namespace terminal {
+
+namespace {
+// How long an unfinished escape sequence waits for the rest of its bytes.
+constexpr std::int64_t sequenceWaitMs = 30;
+
+// The terminal went away (hang-up, end of input): nothing can be shown or asked any more.
+struct TerminalGone : std::runtime_error {
+    TerminalGone() : std::runtime_error("the terminal closed") {}
+};
+}  // namespace
+
+TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
+    : session_(session), random_(options.seed), program_(*this, options.program) {}
+
+std::int64_t TerminalPlatform::now() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TerminalPlatform::reseedRandomFromClock() {
+    using namespace std::chrono;
+    random_.reseed(static_cast<std::uint64_t>(steady_clock::now().time_since_epoch().count()));
+}
+
+int TerminalPlatform::run() {
+    session_.askForKeyboardProtocol();
+    program_.start();
+    while (!quit_ && !program_.ended()) {
+        render();
+        if (!queue_.empty()) {
+            const InputEvent event = queue_.front();
+            queue_.pop_front();
+            handleEvent(event);
+            continue;
+        }
+        const auto due = timers_.next();
+        if (due && due->time <= now()) {
+            timers_.advance(due->window);  // before the handler, which may set the timer anew
+            program_.tick(due->window);
+            continue;
+        }
+        waitFor(due ? std::optional(due->time) : std::nullopt);
+    }
+    return 0;
+}
+
+void TerminalPlatform::render() {
+    if (!model_.changed()) return;
+    screen_.draw(model_);
+    model_.drawn();
+}
+
+void TerminalPlatform::waitFor(std::optional<std::int64_t> deadline) {
+    if (expireAt_ && (!deadline || *expireAt_ < *deadline)) deadline = expireAt_;
+    const int timeout = deadline ? static_cast<int>(std::clamp<std::int64_t>(*deadline - now(), 0, 60'000)) : -1;
+    pollfd watched[2] = {{session_.inputDescriptor(), POLLIN, 0}, {session_.signalDescriptor(), POLLIN, 0}};
+    const int ready = poll(watched, 2, timeout);
+    if (ready < 0 && errno != EINTR) throw TerminalGone();
+    if (ready > 0 && (watched[1].revents & POLLIN)) handleSignals();
+    if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) readInput();
+    if (expireAt_ && now() >= *expireAt_) {
+        std::vector<InputEvent> events;
+        decoder_.expire(events);
+        queue_.insert(queue_.end(), events.begin(), events.end());
+        expireAt_.reset();
+    }
+}
+
+void TerminalPlatform::readInput() {
+    char bytes[4096];
+    const ssize_t count = ::read(session_.inputDescriptor(), bytes, sizeof bytes);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (count <= 0) throw TerminalGone();
+    std::vector<InputEvent> events;
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), events);
+    queue_.insert(queue_.end(), events.begin(), events.end());
+    if (!decoder_.waiting())
+        expireAt_.reset();
+    else if (!expireAt_)
+        expireAt_ = now() + sequenceWaitMs;
+}
+
+void TerminalPlatform::handleSignals() {
+    const PendingSignals pending = session_.takeSignals();
+    if (pending.terminating != 0) session_.dieOf(pending.terminating);
+    if (pending.resized) {
+        session_.updateSize();
+        model_.touch();
+    }
+    if (pending.interrupted) {
+        InputEvent interrupt;
+        interrupt.kind = InputEvent::Kind::Interrupt;
+        queue_.push_back(interrupt);
+    }
+    if (pending.stopAsked) suspend();
+    if (pending.continued) {
+        // Stopped from outside: the screen may be someone else's and the clock ran on.
+        session_.takeBack();
+        model_.touch();
+        timers_.dropDueBy(now());
+    }
+}
+
+void TerminalPlatform::suspend() {
+    session_.suspend();
+    session_.takeSignals();  // the SIGCONT that woke us is handled here
+    model_.touch();
+    // The game stood still while stopped, as it does while a box is open.
+    timers_.dropDueBy(now());
+}
+
+bool TerminalPlatform::handleCommon(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Suspend: suspend(); return true;
+        case InputEvent::Kind::KeyboardFlags: keyboardProtocolAnswer(event.flags); return true;
+        case InputEvent::Kind::DeviceAttributes: return true;
+        default: return false;
+    }
+}
+
+void TerminalPlatform::keyboardProtocolAnswer(int flags) {
+    constexpr int reportsEventTypes = 2;
+    switch (keyboardProtocol_) {
+        case KeyboardProtocol::Asked:
+            // The terminal knows the protocol: ask for our flags, then ask
+            // again which of them it really took.
+            session_.enableKeyboardProtocol();
+            session_.askForKeyboardProtocol();
+            keyboardProtocol_ = KeyboardProtocol::Confirming;
+            return;
+        case KeyboardProtocol::Confirming:
+            // Presses with no release to follow would leave every key down for good.
+            if ((flags & reportsEventTypes) == 0) {
+                session_.disableKeyboardProtocol();
+                keyboardProtocol_ = KeyboardProtocol::Off;
+                return;
+            }
+            keyboardProtocol_ = KeyboardProtocol::On;
+            decoder_.setReportsReleases(true);
+            model_.setKeyReleases(true);
+            keysDown_.clear();
+            return;
+        case KeyboardProtocol::On:
+        case KeyboardProtocol::Off: return;
+    }
+}
+
+void TerminalPlatform::handleEvent(const InputEvent& event) {
+    if (handleCommon(event)) return;
+    switch (event.kind) {
+        case InputEvent::Kind::Interrupt: closeBoxOf(model_.active()); return;
+        case InputEvent::Kind::Click: closeBoxOf(screen_.closeBoxAt(event.column, event.row)); return;
+        case InputEvent::Kind::Key:
+            // Esc is the close box; its release has nothing left to do.
+            if (event.code == vk::escape) {
+                if (event.action != KeyAction::Release) closeBoxOf(model_.active());
+                return;
+            }
+            deliverKey(event);
+            return;
+        default: return;
+    }
+}
+
+void TerminalPlatform::closeBoxOf(std::optional<WindowId> window) {
+    if (window) program_.closeBox(*window);
+}
+
+void TerminalPlatform::deliverKey(const InputEvent& event) {
+    const auto window = model_.active();
+    if (!window) return;
+    const std::uint64_t boxesBefore = boxesOpened_;
+    const auto noBoxSince = [&] { return boxesOpened_ == boxesBefore && !quit_ && !program_.ended(); };
+    const int shift = event.shift;
+    switch (event.action) {
+        case KeyAction::Stroke:
+            // A key with no reported release: down, press and up at once.
+            // Once a box has opened, the rest of the keystroke belongs to it.
+            if (event.code) program_.keyDown(*window, *event.code, shift);
+            if (event.character && noBoxSince()) program_.keyPress(*window, *event.character);
+            if (event.code && noBoxSince())
+                if (const auto releasedOn = model_.active()) program_.keyUp(*releasedOn, *event.code, shift);
+            return;
+        case KeyAction::Press:
+        case KeyAction::Repeat:
+            if (event.code) {
+                keysDown_.insert(*event.code);
+                program_.keyDown(*window, *event.code, shift);
+            }
+            if (event.character && noBoxSince()) program_.keyPress(*window, *event.character);
+            return;
+        case KeyAction::Release:
+            // A key pressed while a box was open belongs to the box, its release too.
+            if (event.code && keysDown_.erase(*event.code) > 0) program_.keyUp(*window, *event.code, shift);
+            return;
+    }
+}
+
+void TerminalPlatform::setCaption(WindowId window, std::string_view text) { model_.setCaption(window, text); }
+
+void TerminalPlatform::closeWindow(WindowId window) {
+    model_.close(window);
+    timers_.set(window, 0, now());
+}
+
+int TerminalPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    ++boxesOpened_;
+    keysDown_.clear();
+    model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
+                           BoxFocus{buttons, 0}});
+    std::optional<int> answer;
+    while (!answer) {
+        render();
+        if (queue_.empty()) {
+            waitFor(std::nullopt);
+            continue;
+        }
+        const InputEvent event = queue_.front();
+        queue_.pop_front();
+        if (handleCommon(event)) continue;
+        if (event.kind == InputEvent::Kind::Click) {
+            answer = screen_.buttonAt(event.column, event.row);
+        } else if (event.kind == InputEvent::Kind::Key && event.action != KeyAction::Release) {
+            BoxFocus focus = model_.box()->focus;
+            answer = boxKey(focus, event);
+            if (focus.focused != model_.box()->focus.focused) model_.boxFocus() = focus;
+        }
+    }
+    model_.closeBox();
+    // Ticks that fell due while the box was open are dropped, not made up.
+    timers_.dropDueBy(now());
+    return *answer;
+}
+
+}  // namespace terminal
+
+int runTerminal(const FrontEndOptions& options) {
+    try {
+        terminal::TerminalSession session;
+        terminal::TerminalPlatform platform(session, options);
+        return platform.run();
+    } catch (const std::exception& failure) {
+        // The session is gone by now, so the message reaches a restored terminal.
+        std::cerr << "yubisaki: " << failure.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace yubisaki

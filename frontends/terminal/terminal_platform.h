@@ -1,0 +1,70 @@
+// terminal_platform.h: the platform seam over a terminal, and the event loop that drives the program.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <set>
+
+#include "shell/front_end.h"
+#include "core/platform.h"
+#include "core/random_source.h"
+#include "frontends/terminal/input_decoder.h"
+#include "frontends/terminal/screen_model.h"
+#include "frontends/terminal/terminal_screen.h"
+#include "frontends/terminal/terminal_session.h"
+#include "core/timer_schedule.h"
+#include "shell/program.h"
+
+namespace yubisaki::terminal {
+
+class TerminalPlatform final : public Platform {
+public:
+    TerminalPlatform(TerminalSession& session, const FrontEndOptions& options);
+
+    int run();
+
+    void setCaption(WindowId window, std::string_view text) override;
+    void showWindow(WindowId window) override { model_.show(window); }
+    void hideWindow(WindowId window) override { model_.hide(window); }
+    void closeWindow(WindowId window) override;
+    void setGeometry(WindowId, Geometry) override {}  // every bar is centred
+    void setTimer(WindowId window, int intervalMs) override { timers_.set(window, intervalMs, now()); }
+    int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
+    double random() override { return random_.next(); }
+    void reseedRandomFromClock() override;
+    void quit() override { quit_ = true; }
+
+private:
+    static std::int64_t now();
+    void render();
+    // Sleeps until input, a signal or the deadline (none: no deadline), and
+    // queues what came.
+    void waitFor(std::optional<std::int64_t> deadline);
+    void readInput();
+    void handleSignals();
+    void suspend();
+    // What every event loop does alike; true when the event was used up.
+    bool handleCommon(const InputEvent& event);
+    void keyboardProtocolAnswer(int flags);
+    void handleEvent(const InputEvent& event);
+    void deliverKey(const InputEvent& event);
+    void closeBoxOf(std::optional<WindowId> window);
+
+    TerminalSession& session_;
+    TerminalScreen screen_;
+    InputDecoder decoder_;
+    std::deque<InputEvent> queue_;
+    std::optional<std::int64_t> expireAt_;  // when an unfinished sequence stops waiting
+    RandomSource random_;
+    TimerSchedule timers_;
+    ScreenModel model_;
+    enum class KeyboardProtocol { Asked, Confirming, On, Off };
+    KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
+    std::set<int> keysDown_;  // keys whose press reached a window, waiting for their release
+    std::uint64_t boxesOpened_ = 0;
+    bool quit_ = false;
+    Program program_;  // last: it talks to everything above
+};
+
+}  // namespace yubisaki::terminal

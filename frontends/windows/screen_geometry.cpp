@@ -1,0 +1,22 @@
+// screen_geometry.cpp: twips to pixels.
+#include "frontends/windows/screen_geometry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace yubisaki {
+
+int twipsToPixels(int twips, int dotsPerInch) {
+    const std::int64_t scaled = static_cast<std::int64_t>(twips) * dotsPerInch;
+    // Round half away from zero, as MulDiv does, so negative positions mirror positive ones.
+    const std::int64_t rounded = scaled >= 0 ? (scaled + 720) / 1440 : -((-scaled + 720) / 1440);
+    return static_cast<int>(rounded);
+}
+
+PixelRect outerRect(Geometry twips, int dotsPerInch, int frameHeight) {
+    return PixelRect{twipsToPixels(twips.left, dotsPerInch), twipsToPixels(twips.top, dotsPerInch),
+                     std::max(twipsToPixels(twips.width, dotsPerInch), 0),
+                     std::max(twipsToPixels(twips.height, dotsPerInch), frameHeight)};
+}
+
+}  // namespace yubisaki

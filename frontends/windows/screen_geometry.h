@@ -1,0 +1,25 @@
+// screen_geometry.h: window geometry in twips to the screen's pixels.
+#pragma once
+
+#include "core/platform.h"
+
+namespace yubisaki {
+
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Twips (1/1440 inch) to pixels at `dotsPerInch`, rounded to the nearest pixel.
+int twipsToPixels(int twips, int dotsPerInch);
+
+// The outer rectangle of a window. Its height is never less than
+// `frameHeight`, the height of the caption bar and borders around an empty
+// client area: height 0 leaves exactly the caption bar.
+PixelRect outerRect(Geometry twips, int dotsPerInch, int frameHeight);
+
+}  // namespace yubisaki

@@ -1,0 +1,320 @@
+// win32_platform.cpp: window class, message loop, keys, boxes and the tick clock on Win32.
+#include "frontends/windows/win32_platform.h"
+#include "frontends/windows/run_windows.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "frontends/windows/screen_geometry.h"
+#include "frontends/windows/tick_pump.h"
+#include "frontends/windows/wide_text.h"
+
+namespace yubisaki {
+
+namespace {
+constexpr wchar_t className[] = L"YubisakiTitleBarWindow";
+constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed single border, close box only
+constexpr DWORD windowExStyle = 0;
+constexpr UINT_PTR clockTimerId = 1;
+constexpr int iconResource = 1;  // see yubisaki.rc
+
+bool isKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+bool keyIsDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+int currentShiftState() { return shiftState(keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL), keyIsDown(VK_MENU)); }
+}  // namespace
+
+int runWindows(const FrontEndOptions& options) {
+    Win32Platform platform(options);
+    return platform.run();
+}
+
+Win32Platform::Win32Platform(const FrontEndOptions& options)
+    : instance_(GetModuleHandleW(nullptr)),
+      random_(options.seed),
+      program_(*this, options.program) {
+    QueryPerformanceFrequency(&counterFrequency_);
+    icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
+                                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    smallIcon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    classRegistered_ = registerClass();
+    if (classRegistered_)
+        clockWindow_ = CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);
+}
+
+Win32Platform::~Win32Platform() {
+    if (highResolutionTimer_) timeEndPeriod(1);
+    for (HWND& hwnd : windows_)
+        if (hwnd) DestroyWindow(std::exchange(hwnd, nullptr));
+    if (clockWindow_) DestroyWindow(clockWindow_);
+    if (classRegistered_) UnregisterClassW(className, instance_);
+    if (icon_) DestroyIcon(icon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+bool Win32Platform::registerClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Win32Platform::windowProcedure;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = icon_;
+    windowClass.hIconSm = smallIcon_;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+int Win32Platform::run() {
+    if (!classRegistered_ || !clockWindow_) {
+        MessageBoxW(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(), MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    // One-millisecond timer resolution, so a 50 ms pitch is not rounded to
+    // the 15.6 ms system tick; the deadlines keep the average exact anyway.
+    highResolutionTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    program_.start();
+    MSG message;
+    while (!program_.ended() && !quitting_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;  // WM_QUIT, or a failure that would repeat forever
+        if (!admit(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+bool Win32Platform::admit(const MSG& message) {
+    if (!isKeyMessage(message.message) || !windowOf(message.hwnd)) return true;
+    const auto virtualKey = static_cast<unsigned>(message.wParam);
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+        const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+        // A dropped key down is not translated either: it types no character.
+        return keys_.down(virtualKey, repeat);
+    }
+    return keys_.up(virtualKey);
+}
+
+LRESULT CALLBACK Win32Platform::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->handle(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32Platform::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == clockWindow_) {
+        if (message == WM_TIMER && wParam == clockTimerId) {
+            clockTimer();
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    switch (message) {
+        case WM_GETMINMAXINFO: {
+            // Let the window shrink to its caption bar: the default minimum
+            // tracking size is taller than a caption.
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize.y = frameHeight();
+            return 0;
+        }
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_CHAR: {
+            if (const auto window = windowOf(hwnd)) keyMessage(*window, message, wParam);
+            // System keys go on to the system, so Alt+F4 and Alt+Space work.
+            if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) break;
+            return 0;
+        }
+        case WM_CLOSE:
+            // The program decides whether and how the window closes.
+            if (const auto window = windowOf(hwnd); window && openBoxes_ == 0) program_.closeBox(*window);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam) {
+    // A box's own modal loop dispatches straight to us: whatever comes then
+    // is the box's, and nothing is kept for later.
+    if (openBoxes_ > 0 || quitting_) return;
+    const int code = static_cast<int>(wParam);
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            program_.keyDown(window, code, currentShiftState());
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            program_.keyUp(window, code, currentShiftState());
+            break;
+        case WM_CHAR:
+            if (const auto character = characters_.feed(static_cast<std::uint16_t>(wParam)))
+                program_.keyPress(window, static_cast<int>(*character));
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<WindowId> Win32Platform::windowOf(HWND hwnd) const {
+    if (!hwnd) return std::nullopt;
+    for (WindowId window : allWindows)
+        if (windows_[windowIndex(window)] == hwnd) return window;
+    return std::nullopt;
+}
+
+HWND Win32Platform::ensureWindow(WindowId window) {
+    HWND& hwnd = windows_[windowIndex(window)];
+    if (hwnd || quitting_ || !classRegistered_) return hwnd;
+    hwnd = CreateWindowExW(windowExStyle, className, L"", windowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, nullptr, nullptr, instance_, this);
+    captions_[windowIndex(window)].clear();
+    return hwnd;
+}
+
+int Win32Platform::frameHeight() const {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, windowStyle, FALSE, windowExStyle);
+    return frame.bottom - frame.top;
+}
+
+void Win32Platform::setCaption(WindowId window, std::string_view text) {
+    HWND hwnd = ensureWindow(window);
+    if (!hwnd) return;
+    std::wstring wide = wideFromUtf8(text);
+    std::wstring& shown = captions_[windowIndex(window)];
+    if (wide == shown) return;  // the menu sets its caption on every tick; spare the redraw
+    SetWindowTextW(hwnd, wide.c_str());
+    shown = std::move(wide);
+}
+
+void Win32Platform::showWindow(WindowId window) {
+    HWND hwnd = ensureWindow(window);
+    if (!hwnd) return;
+    std::erase(shownOrder_, window);
+    shownOrder_.push_back(window);
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+}
+
+void Win32Platform::hideWindow(WindowId window) {
+    std::erase(shownOrder_, window);
+    if (HWND hwnd = windows_[windowIndex(window)]) ShowWindow(hwnd, SW_HIDE);
+}
+
+void Win32Platform::closeWindow(WindowId window) {
+    std::erase(shownOrder_, window);
+    schedule_.set(window, 0, nowMs());
+    if (HWND hwnd = std::exchange(windows_[windowIndex(window)], nullptr)) DestroyWindow(hwnd);
+    captions_[windowIndex(window)].clear();
+    armClock();
+}
+
+void Win32Platform::setGeometry(WindowId window, Geometry twips) {
+    HWND hwnd = ensureWindow(window);
+    if (!hwnd) return;
+    HDC screen = GetDC(nullptr);
+    const int dotsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    const PixelRect rect = outerRect(twips, dotsPerInch > 0 ? dotsPerInch : 96, frameHeight());
+    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::setTimer(WindowId window, int intervalMs) {
+    schedule_.set(window, intervalMs, nowMs());
+    armClock();
+}
+
+std::int64_t Win32Platform::nowMs() const {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    const std::int64_t frequency = counterFrequency_.QuadPart > 0 ? counterFrequency_.QuadPart : 1;
+    // Split so that counter x 1000 cannot overflow after a long uptime.
+    return counter.QuadPart / frequency * 1000 + counter.QuadPart % frequency * 1000 / frequency;
+}
+
+void Win32Platform::clockTimer() {
+    // The timer is one-shot: each wake-up is armed for the next deadline.
+    KillTimer(clockWindow_, clockTimerId);
+    clockArmed_ = false;
+    if (openBoxes_ > 0 || quitting_) return;  // re-armed when the box is gone
+    deliverDueTicks(schedule_, nowMs(), [this](WindowId window) { program_.tick(window); },
+                    [this] { return quitting_ || program_.ended(); });
+    armClock();
+}
+
+void Win32Platform::armClock() {
+    if (!clockWindow_) return;
+    const auto delay = quitting_ || openBoxes_ > 0 ? std::nullopt : delayToNextTick(schedule_, nowMs());
+    if (!delay) {
+        if (clockArmed_) KillTimer(clockWindow_, clockTimerId);
+        clockArmed_ = false;
+        return;
+    }
+    // SetTimer raises anything shorter to USER_TIMER_MINIMUM; re-setting
+    // the same id replaces the pending wake-up.
+    const auto milliseconds = static_cast<UINT>(std::clamp<std::int64_t>(*delay, USER_TIMER_MINIMUM, 0x7FFFFFFF));
+    clockArmed_ = SetTimer(clockWindow_, clockTimerId, milliseconds, nullptr) != 0;
+}
+
+HWND Win32Platform::boxOwner() const {
+    for (auto window = shownOrder_.rbegin(); window != shownOrder_.rend(); ++window)
+        if (HWND hwnd = windows_[windowIndex(*window)]; hwnd && IsWindowVisible(hwnd)) return hwnd;
+    return nullptr;
+}
+
+int Win32Platform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    ++openBoxes_;
+    keys_.boxOpened();
+    armClock();  // stops the clock: ticks due meanwhile are dropped below
+    const std::wstring wideText = wideFromUtf8(text);
+    const std::wstring wideTitle = wideFromUtf8(title.value_or(programTitle));
+    HWND owner = boxOwner();
+    UINT type = buttons == Buttons::Ok ? MB_OK : MB_YESNO | MB_ICONQUESTION;
+    // The owner is disabled while the box is open; with none, every window
+    // of ours is.
+    type |= owner ? MB_APPLMODAL : MB_TASKMODAL;
+    type |= MB_SETFOREGROUND;
+    const int answer = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), type);
+    --openBoxes_;
+    if (openBoxes_ == 0) {
+        schedule_.dropDueBy(nowMs());
+        armClock();
+    }
+    if (buttons == Buttons::Ok) return answerOk;
+    // A box that could not be shown is not a Yes.
+    return answer == IDYES ? answerYes : answerNo;
+}
+
+void Win32Platform::reseedRandomFromClock() {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    random_.reseed(static_cast<std::uint64_t>(counter.QuadPart));
+}
+
+void Win32Platform::quit() {
+    // All windows go at once; no handler of the program runs for them.
+    quitting_ = true;
+    shownOrder_.clear();
+    armClock();
+    for (HWND& hwnd : windows_)
+        if (hwnd) DestroyWindow(std::exchange(hwnd, nullptr));
+    PostQuitMessage(0);
+}
+
+}  // namespace yubisaki

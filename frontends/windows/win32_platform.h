@@ -1,0 +1,76 @@
+// win32_platform.h: the seven windows as Win32 top-level windows, with MessageBoxW and SetTimer.
+#pragma once
+
+#include "core/windows_api.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/front_end.h"
+#include "core/platform.h"
+#include "core/random_source.h"
+#include "core/timer_schedule.h"
+#include "frontends/windows/input_rules.h"
+#include "shell/program.h"
+
+namespace yubisaki {
+
+class Win32Platform final : public Platform {
+public:
+    explicit Win32Platform(const FrontEndOptions& options);
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    // Runs the program to its end; returns the exit status.
+    int run();
+
+    void setCaption(WindowId window, std::string_view text) override;
+    void showWindow(WindowId window) override;
+    void hideWindow(WindowId window) override;
+    void closeWindow(WindowId window) override;
+    void setGeometry(WindowId window, Geometry twips) override;
+    void setTimer(WindowId window, int intervalMs) override;
+    int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
+    double random() override { return random_.next(); }
+    void reseedRandomFromClock() override;
+    void quit() override;
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool registerClass();
+    HWND ensureWindow(WindowId window);
+    std::optional<WindowId> windowOf(HWND hwnd) const;
+    // Filters key messages before they are translated and dispatched.
+    bool admit(const MSG& message);
+    void keyMessage(WindowId window, UINT message, WPARAM wParam);
+    void clockTimer();
+    void armClock();
+    std::int64_t nowMs() const;
+    HWND boxOwner() const;
+    int frameHeight() const;
+
+    HINSTANCE instance_;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    bool classRegistered_ = false;
+    HWND clockWindow_ = nullptr;  // message-only window that receives the tick timer
+    std::array<HWND, windowCount> windows_{};
+    std::array<std::wstring, windowCount> captions_{};
+    std::vector<WindowId> shownOrder_;  // shown windows, the last shown at the end
+    LARGE_INTEGER counterFrequency_{};
+    TimerSchedule schedule_;
+    KeyGate keys_;
+    CharacterJoiner characters_;
+    RandomSource random_;
+    int openBoxes_ = 0;
+    bool clockArmed_ = false;
+    bool highResolutionTimer_ = false;
+    bool quitting_ = false;
+    Program program_;  // last: it talks to everything above
+};
+
+}  // namespace yubisaki

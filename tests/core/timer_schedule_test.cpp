@@ -1,0 +1,49 @@
+// timer_schedule_test.cpp: absolute deadlines, restarts, order of equal deadlines, dropped ticks.
+#include <gtest/gtest.h>
+
+#include "core/timer_schedule.h"
+
+namespace yubisaki {
+namespace {
+
+TEST(TimerSchedule, DeadlinesStayOnTheirGrid) {
+    TimerSchedule timers;
+    timers.set(WindowId::Fhae, 100, 0);
+    for (int tick = 1; tick <= 600; ++tick) {
+        const auto due = timers.next();
+        ASSERT_TRUE(due.has_value());
+        EXPECT_EQ(due->time, tick * 100);
+        timers.advance(due->window);
+    }
+}
+
+TEST(TimerSchedule, SameIntervalChangesNothingNewOneRestarts) {
+    TimerSchedule timers;
+    timers.set(WindowId::Fneo, 100, 0);
+    timers.set(WindowId::Fneo, 100, 50);
+    EXPECT_EQ(timers.next()->time, 100);
+    timers.set(WindowId::Fneo, 70, 50);
+    EXPECT_EQ(timers.next()->time, 120);
+    timers.set(WindowId::Fneo, 0, 60);
+    EXPECT_FALSE(timers.next().has_value());
+    EXPECT_FALSE(timers.anyRunning());
+}
+
+TEST(TimerSchedule, EqualDeadlinesFireInTheOrderTheTimersStarted) {
+    TimerSchedule timers;
+    timers.set(WindowId::FVS, 100, 0);
+    timers.set(WindowId::Fmain, 100, 0);
+    EXPECT_EQ(timers.next()->window, WindowId::FVS);
+}
+
+TEST(TimerSchedule, DeadlinesMissedDuringABoxAreDropped) {
+    TimerSchedule timers;
+    timers.set(WindowId::Fhae, 100, 0);
+    timers.dropDueBy(1250);
+    EXPECT_EQ(timers.next()->time, 1300);
+    timers.dropDueBy(1300);
+    EXPECT_EQ(timers.next()->time, 1400);
+}
+
+}  // namespace
+}  // namespace yubisaki

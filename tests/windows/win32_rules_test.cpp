@@ -1,0 +1,187 @@
+// win32_rules_test.cpp: the Windows front end's key gate, character joining, geometry and tick delivery.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontends/windows/input_rules.h"
+#include "frontends/windows/screen_geometry.h"
+#include "frontends/windows/tick_pump.h"
+
+namespace yubisaki {
+namespace {
+
+constexpr unsigned keyX = 'X';
+constexpr unsigned keyZ = 'Z';
+
+// One step of a key gate script: a key message, or a box opening.
+struct GateStep {
+    enum Kind { Down, Repeat, Up, Box } kind;
+    unsigned key = 0;
+    bool delivered = false;  // what the gate must answer (ignored for Box)
+};
+
+struct GateCase {
+    std::string name;
+    std::vector<GateStep> steps;
+};
+
+TEST(KeyGate, KeysBelongToTheBoxThatOpenedWhileTheyWereDown) {
+    using S = GateStep;
+    const std::vector<GateCase> cases{
+        {"a whole keystroke with repeats reaches the window",
+         {{S::Down, keyX, true}, {S::Repeat, keyX, true}, {S::Repeat, keyX, true}, {S::Up, keyX, true}}},
+        {"a key held when a box opens loses its repeats and release",
+         {{S::Down, keyX, true}, {S::Box}, {S::Repeat, keyX, false}, {S::Up, keyX, false},
+          {S::Down, keyX, true}, {S::Up, keyX, true}}},
+        {"a key that went down in the box is not released in the window",
+         {{S::Box}, {S::Up, keyX, false}, {S::Repeat, keyZ, false}}},
+        {"a key pressed after the box is the window's again, the held one stays the box's",
+         {{S::Down, keyZ, true}, {S::Box}, {S::Down, keyX, true}, {S::Up, keyX, true}, {S::Up, keyZ, false}}},
+        {"a release is delivered once",
+         {{S::Down, keyX, true}, {S::Up, keyX, true}, {S::Up, keyX, false}}},
+    };
+    for (const GateCase& c : cases) {
+        KeyGate gate;
+        for (std::size_t at = 0; at < c.steps.size(); ++at) {
+            const GateStep& step = c.steps[at];
+            bool delivered = false;
+            switch (step.kind) {
+                case S::Down: delivered = gate.down(step.key, false); break;
+                case S::Repeat: delivered = gate.down(step.key, true); break;
+                case S::Up: delivered = gate.up(step.key); break;
+                case S::Box: gate.boxOpened(); continue;
+            }
+            EXPECT_EQ(delivered, step.delivered) << c.name << ", step " << at + 1;
+        }
+    }
+}
+
+TEST(KeyEvents, ShiftStateAddsShiftCtrlAndAlt) {
+    EXPECT_EQ(shiftState(false, false, false), 0);
+    EXPECT_EQ(shiftState(true, false, false), 1);
+    EXPECT_EQ(shiftState(false, true, false), 2);
+    EXPECT_EQ(shiftState(false, false, true), 4);
+    EXPECT_EQ(shiftState(true, true, true), 7);
+}
+
+TEST(CharacterJoiner, JoinsSurrogatePairsAndDropsLoneHalves) {
+    struct Case {
+        std::string name;
+        std::vector<std::uint16_t> units;
+        std::vector<char32_t> characters;
+    };
+    const std::vector<Case> cases{
+        {"plain letters pass", {'x', 'Z'}, {U'x', U'Z'}},
+        {"a full-width letter passes", {0xFF38}, {U'\uFF38'}},
+        {"a pair makes one character", {0xD83D, 0xDE00}, {U'\U0001F600'}},
+        {"a lone low half yields nothing", {0xDE00, 'c'}, {U'c'}},
+        {"a high half followed by a letter is dropped", {0xD83D, 'x'}, {U'x'}},
+        {"the later of two high halves pairs", {0xD800, 0xD83D, 0xDE00}, {U'\U0001F600'}},
+    };
+    for (const Case& c : cases) {
+        CharacterJoiner joiner;
+        std::vector<char32_t> out;
+        for (std::uint16_t unit : c.units)
+            if (const auto character = joiner.feed(unit)) out.push_back(*character);
+        EXPECT_EQ(out, c.characters) << c.name;
+    }
+}
+
+TEST(ScreenGeometry, TwipsBecomePixelsAtTheScreensDpi) {
+    const Geometry load{0, 5850, 4125, 6855};  // height, top, left, width
+    constexpr int frame = 31;
+    struct Case {
+        int dotsPerInch;
+        PixelRect expected;
+    };
+    const std::vector<Case> cases{
+        {96, {275, 390, 457, frame}},
+        {120, {344, 488, 571, frame}},
+        {144, {413, 585, 686, frame}},  // 412.5 rounds up
+    };
+    for (const Case& c : cases) EXPECT_EQ(outerRect(load, c.dotsPerInch, frame), c.expected) << c.dotsPerInch;
+}
+
+TEST(ScreenGeometry, HeightIsNeverLessThanTheCaptionBar) {
+    EXPECT_EQ(outerRect({0, 0, 0, 1440}, 96, 31).height, 31);
+    EXPECT_EQ(outerRect({1440, 0, 0, 1440}, 96, 31).height, 96);
+    EXPECT_EQ(outerRect({-300, 0, 0, -300}, 96, 31), (PixelRect{0, 0, 0, 31}));
+    EXPECT_EQ(twipsToPixels(-15, 96), -1);
+    EXPECT_EQ(twipsToPixels(-7, 96), 0);
+}
+
+// Ticks delivered by the pump, as window names.
+struct PumpRun {
+    TimerSchedule schedule;
+    std::vector<std::string> ticks;
+};
+
+TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
+    PumpRun run;
+    run.schedule.set(WindowId::Fmain, 100, 0);
+    run.schedule.set(WindowId::Fneo, 70, 0);
+    const int delivered = deliverDueTicks(
+        run.schedule, 210, [&](WindowId w) { run.ticks.emplace_back(windowName(w)); }, [] { return false; });
+    EXPECT_EQ(delivered, 5);
+    EXPECT_EQ(run.ticks, (std::vector<std::string>{"Fneo", "Fmain", "Fneo", "Fmain", "Fneo"}));
+    EXPECT_EQ(run.schedule.next()->time, 280);
+}
+
+TEST(TickPump, ATickDueWithinAMillisecondCountsAsDue) {
+    PumpRun run;
+    run.schedule.set(WindowId::Fren, 100, 0);
+    EXPECT_EQ(deliverDueTicks(run.schedule, 98, [](WindowId) {}, [] { return false; }), 0);
+    EXPECT_EQ(deliverDueTicks(run.schedule, 99, [](WindowId) {}, [] { return false; }), 1);
+    EXPECT_EQ(run.schedule.next()->time, 200);
+}
+
+TEST(TickPump, ALongStallDropsTheBacklogInsteadOfBursting) {
+    PumpRun run;
+    run.schedule.set(WindowId::Fhae, 100, 0);
+    const int delivered = deliverDueTicks(run.schedule, 10'000, [](WindowId) {}, [] { return false; });
+    EXPECT_EQ(delivered, 3);  // 9800, 9900 and 10000 are within the catch-up limit
+    EXPECT_EQ(run.schedule.next()->time, 10'100);
+}
+
+TEST(TickPump, HandlersThatChangeTheScheduleAreFollowed) {
+    struct Case {
+        std::string name;
+        std::function<void(TimerSchedule&, WindowId)> handler;
+        int expectedTicks;
+    };
+    const std::vector<Case> cases{
+        // A pitch speeds the timer up from the moment of setting: 150, 200, 250, 300 follow.
+        {"a faster interval", [](TimerSchedule& s, WindowId w) { s.set(w, 50, 100); }, 5},
+        // A box opened by the tick drops what fell due while it was open.
+        {"a box", [](TimerSchedule& s, WindowId) { s.dropDueBy(300); }, 1},
+        {"a stopped timer", [](TimerSchedule& s, WindowId w) { s.set(w, 0, 100); }, 1},
+    };
+    for (const Case& c : cases) {
+        TimerSchedule schedule;
+        schedule.set(WindowId::Fneo, 100, 0);
+        const int delivered = deliverDueTicks(
+            schedule, 300, [&](WindowId w) { c.handler(schedule, w); }, [] { return false; });
+        EXPECT_EQ(delivered, c.expectedTicks) << c.name;
+    }
+}
+
+TEST(TickPump, StopsAsSoonAsTheProgramHasEnded) {
+    PumpRun run;
+    run.schedule.set(WindowId::Fmain, 100, 0);
+    bool ended = false;
+    const int delivered = deliverDueTicks(run.schedule, 500, [&](WindowId) { ended = true; }, [&] { return ended; });
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(TickPump, DelayToTheNextTick) {
+    TimerSchedule schedule;
+    EXPECT_FALSE(delayToNextTick(schedule, 0).has_value());
+    schedule.set(WindowId::Fsec, 100, 0);
+    EXPECT_EQ(delayToNextTick(schedule, 30), 70);
+    EXPECT_EQ(delayToNextTick(schedule, 130), 0);
+}
+
+}  // namespace
+}  // namespace yubisaki
