@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # setup.sh: installs what the build needs and is missing, then configures and builds.
-# Sourced by ./play and ./check; BUILD_TYPE and EXTRA_PACKAGES may be set first.
+# Run by ./play and ./check; BUILD_TYPE, CMAKE_ARGS and EXTRA_PACKAGES may be set first.
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
