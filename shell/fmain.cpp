@@ -10,6 +10,10 @@
 
 namespace yubisaki {
 
+namespace {
+constexpr int lastPosition = catalogueSize - 1;
+}  // namespace
+
 void Fmain::Form_Load() {
     m.TitleSet();
     showMenuCaption();
@@ -33,10 +37,10 @@ void Fmain::Form_KeyUp(int keyCode, int /*shift*/) {
     const std::string key = keyLetter(keyCode);
     if (key == "C") {
         ++m.MenuIndex;
-        if (m.MenuIndex > 33) m.MenuIndex = 0;
+        if (m.MenuIndex > lastPosition) m.MenuIndex = 0;
     } else if (key == "Z") {
         --m.MenuIndex;
-        if (m.MenuIndex < 0) m.MenuIndex = 33;
+        if (m.MenuIndex < 0) m.MenuIndex = lastPosition;
     } else if (key == "X") {
         if (m.MenuIndex == 0)
             quitPrompt();
