@@ -62,20 +62,6 @@ std::string fullWidth(std::string_view text) {
     return out;
 }
 
-std::string characterOf(int code) {
-    std::string out;
-    if (code >= 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
-        appendUtf8(out, static_cast<char32_t>(code));
-    return out;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 Fixed4 leadingNumber(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && text[at] == ' ') ++at;
