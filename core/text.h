@@ -17,9 +17,6 @@ inline std::string plainText(Fixed4 value) { return value.text(); }
 // everything else is kept as it is.
 std::string fullWidth(std::string_view text);
 
-// The number at the start of a text, 0 when there is none (blanks skipped).
-Fixed4 leadingNumber(std::string_view text);
-
 // The width of a text on screen, in columns: full-width characters take two.
 int displayWidth(std::string_view text);
 

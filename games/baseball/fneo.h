@@ -6,7 +6,7 @@
 
 namespace yubisaki {
 
-// Fneo: the baseball window; the name is kept as the window system knows it.
+// Fneo: the baseball window.
 class Fneo : public GameWindow {
 public:
     explicit Fneo(Program& owner) : GameWindow(owner, WindowId::Fneo) {}
@@ -30,7 +30,7 @@ public:
     void TwoBase();
     void ThreeBase();
     void HormRun();  // a home run; spelled so on purpose
-    void Osidasi();  // "oshidashi" (押し出し): a walk, forcing the runners on
+    void Osidasi();  // "oshidashi" (押し出し), a walk forcing the runners on; spelled so on purpose
 
     // The pitch and the swing (pitching.cpp).
     void Throw();

@@ -20,8 +20,8 @@ public:
 
     // The steps of play, one per game (quick_draw.cpp, kagekidan.cpp).
     void Normalmikiri();  // game 15: "mikiri" (見切り), judging the moment
-    void Chooesmikiri();  // game 16: choose the slot; "Chooes" is spelled so on purpose
-    void Kamikakusi();    // game 17: "kamikakushi" (神隠し), spirited away, after its title
+    void Chooesmikiri();  // game 16: "choose" and mikiri; "Chooes" is spelled so on purpose
+    void Kamikakusi();    // game 17: "kamikakushi" (神隠し), spirited away; spelled so on purpose
     void Kagekidan();     // game 18: "kagekidan" (歌劇団), an opera troupe, after its title
 
 private:

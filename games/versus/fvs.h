@@ -43,7 +43,7 @@ private:
     void playCard(int card);
 
     // 26, pon.cpp
-    void Poncom();
+    void Poncom();  // "pon" (ポン), the one call of this mahjong
     void discardTile(int tile);
     void drawPonCaption();
 
@@ -57,7 +57,7 @@ private:
     void throwPencil();
 
     // 31, janken.cpp
-    void Zyankencom();  // "janken" (じゃんけん), spelled with Z on purpose
+    void Zyankencom();  // "janken" (じゃんけん); the spelling with Z is kept on purpose
     void showHand(int hand);
 
     // 32, not25.cpp

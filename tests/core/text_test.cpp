@@ -19,13 +19,6 @@ TEST(Text, PlainTextOfWholeNumbers) {
     EXPECT_EQ(plainText(-32768), "-32768");
 }
 
-TEST(Text, LeadingNumber) {
-    EXPECT_EQ(leadingNumber("12abc"), 12);
-    EXPECT_EQ(leadingNumber("  -4.5x"), Fixed4::fromUnits(-45000));
-    EXPECT_EQ(leadingNumber("abc"), 0);
-    EXPECT_EQ(leadingNumber(""), 0);
-}
-
 TEST(Text, DisplayWidthCountsWideCharactersTwice) {
     EXPECT_EQ(displayWidth("Ready?　2.9"), 11);
     EXPECT_EQ(displayWidth("[ハエ・　　・　　]"), 18);
