@@ -1,4 +1,4 @@
-// keys.h: Windows virtual-key codes, which every front end delivers, and the key names of scripts.
+// keys.h: Windows virtual-key codes, which every front end delivers, the key names of scripts, and the game keys Z, X, C.
 #pragma once
 
 #include <optional>
@@ -33,5 +33,24 @@ std::optional<Key> keyForCharacter(char character);
 // A key as scripts name it: a printable character, ENTER, SPACE, ESC, BACK,
 // TAB, LEFT, UP, RIGHT, DOWN, F1 to F12, NUM0 to NUM9, vk:N or ch:N.
 std::optional<Key> keyFromName(std::string_view name);
+
+// The three keys the games are played with, numbered as the games number
+// the slots they strike, from the left.
+enum class GameKey { Z = 1, X = 2, C = 3 };
+
+// The game key of a character or key code, in either case. Windows that
+// read key codes read them as character codes, so F11, F9 and keypad 3
+// (the codes of z, x and c) act as Z, X and C there.
+constexpr std::optional<GameKey> gameKeyOf(int code) {
+    switch (code) {
+        case 'z': case 'Z': return GameKey::Z;
+        case 'x': case 'X': return GameKey::X;
+        case 'c': case 'C': return GameKey::C;
+        default: return std::nullopt;
+    }
+}
+
+// The slot a game key strikes: 1 left, 2 middle, 3 right.
+constexpr int slotOf(GameKey key) { return static_cast<int>(key); }
 
 }  // namespace yubisaki

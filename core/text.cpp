@@ -62,35 +62,6 @@ std::string fullWidth(std::string_view text) {
     return out;
 }
 
-std::string characterOf(int code) {
-    std::string out;
-    if (code >= 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
-        appendUtf8(out, static_cast<char32_t>(code));
-    return out;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-Fixed4 leadingNumber(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
-    std::size_t end = at;
-    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    if (end < text.size() && text[end] == '.') {
-        const std::size_t point = end++;
-        std::size_t places = 0;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9' && places < 4) ++end, ++places;
-        if (places == 0) end = point;
-    }
-    return Fixed4::parse(text.substr(at, end - at)).value_or(Fixed4{});
-}
-
 int displayWidth(std::string_view text) {
     int width = 0;
     for (std::size_t at = 0; at < text.size();) width += isWide(nextCodePoint(text, at)) ? 2 : 1;

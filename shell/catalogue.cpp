@@ -1,58 +1,18 @@
-// catalogue.cpp: the titles and rules messages of the thirty-four menu positions.
+// catalogue.cpp: the menu's own position 0, and the games' titles, rules and windows from the game table.
 #include "shell/catalogue.h"
 
 namespace yubisaki {
 
 namespace {
-constexpr std::array<CatalogueEntry, catalogueSize> entries{{
-    {"ゆびさき横丁", {}, 0},  // 0
-    {"HAEタタキ", {"出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 1
-    {"HAEタタキHARD", {"出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 2
-    {"HAEタタキMAX", {"出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 3
-    {"HAEタタキREMIX", {"出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 4
-    {"丸とBATU", {"出でくる〇を叩き壊せ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 5
-    {"丸とBATUHARD", {"出でくる〇を叩き壊せ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 6
-    {"丸とBATUMAX", {"出でくる〇を叩き壊せ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 7
-    {"連DADADA(中央連打）", {"とにかくＸキーを連DADADA!!"}, 1},  // 8
-    {"連DADADA(左右連打）", {"ＺキーとＣキーを交互に連DADADA!!"}, 1},  // 9
-    {"連DADADA(３ボタン連打）", {"Ｚ→Ｘ→Ｃの順に連DADADA!!"}, 1},  // 10
-    {"PITたし連DA", {"Ｘキーを条件どうりに連DADADA!!"}, 1},  // 11
-    {"あせってあせって連DADADA", {"左＝Ｚキー、中＝Ｘキー、右＝Ｃキーを連DADADA!"}, 1},  // 12
-    {"腱SHOW炎", {"とにかくＸキーを連DADADA!!通常よりもほんのり長い・・・。"}, 1},  // 13
-    {"OH!仕事", {"会社を救え！操作方法は→[Zキー・Xキー]...交互に連打、[Cキー]...％が出た時連打！！"}, 1},  // 14
-    {"三KIRI", {"！がでたらすぐにＸ！！"}, 1},  // 15
-    {"選BI三KIRI", {"！が左にでたらＺ真ん中にでたらＸ右にでたらＣなのだ！"}, 1},  // 16
-    {"千と千尋の文字KAKUSI", {"チが左にでたらＺ真ん中にでたらＸ右にでたらＣなのだ！"}, 1},  // 17
-    {"定刻歌劇DA-N", {"30秒たったらプロジェクトＸ（違）Ｘキーを押せ！"}, 1},  // 18
-    {"計算KEY", {"大きい数字を選べ！操作方法は→[Zキー]...左の数字選択、[Cキー]...右の数字選択、[Xキー]...左右同じ数字のときに押す。"}, 1},  // 19
-    {"超計算KEY", {"指示を見て数字を選べ！操作方法は→[Zキー]...左の数字選択、[Cキー]...右の数字選択、[Xキー]...左右同じ数字のときに押す。"}, 1},  // 20
-    {"ABCロボ", {"A→B→Cの順にボタンを押せ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 21
-    {"ZYXロボ", {"Z→Y→Xの順にボタンを押せ！操作方法は→[Zキー・Xキー・Cキー]"}, 1},  // 22
-    {"KAN制っ！", {"Ｘキーを押し続けてパワーをためろ！でもタメすぎ厳禁！！"}, 1},  // 23
-    {"SU字スロット", {"Ｘキーでスロットを止め、数字をそろえろ！！"}, 1},  // 24
-    {"世界一運が必要なSPEED", {"簡略版スピードで勝負！操作方法は→[Zキー]...左の数字選択、[Xキー]...中央の数字選択、[Cキー]...右の数字選択"}, 1},  // 25
-    {"PONをねらえ！", {"簡易版麻雀（ポンのみ）で勝負！操作方法は→[Zキー]...左の数字選択、[Xキー]...中央の数字選択、[Cキー]...右の数字選択"}, 1},  // 26
-    {"KAKU闘技", {"漢の戦、人で火を叩けっ！操作方法は→[Zキー]...左移動、[Xキー]...パンチ、連打でパワーアップ、[Cキー]...右移動"}, 1},  // 27
-    {"BATTLE○筆（攻撃タイプ）", {"懐かしのバトエン勝負！Ｘキーでコマンドを決めろ！"}, 1},  // 28
-    {"BATTLE○筆（バランスタイプ）", {"懐かしのバトエン勝負！Ｘキーでコマンドを決めろ！"}, 1},  // 29
-    {"BATTLE○筆（守備タイプ）", {"懐かしのバトエン勝負！Ｘキーでコマンドを決めろ！"}, 1},  // 30
-    {"9じゃんKEN", {"じゃんけんで９回勝て！操作方法は→[Zキー]...グー、[Xキー]...チョキ、[Cキー]...パー"}, 1},  // 31
-    {"Not25", {"25を言っちゃいけないんです。操作方法は→[Zキー]...１つ数字を上げる、[Xキー]...２つ数字を上げる、[Cキー]...３つ数字を上げる"}, 1},  // 32
-    {"野球のTETU人　１ボタン編", {"本格的野球ゲーム", "操作：投手時、Xで球種を変える", "操作：野手時、投手が投げる前、Xでスイング変更", "操作：野手時、投手が投げた後、Xでスイングする"}, 4},  // 33
-}};
+constexpr CatalogueEntry quitEntry{"ゆびさき横丁", {}, 0};
+
+bool namesAGame(int number) { return number >= 1 && number <= gameCount; }
 }  // namespace
 
 const CatalogueEntry& catalogueEntry(int position) {
-    return entries.at(static_cast<std::size_t>(position));
+    return position == 0 ? quitEntry : gameOf(position).catalogue;
 }
 
-WindowId familyWindow(int gameNo) {
-    if (gameNo >= 1 && gameNo <= 7) return WindowId::Fhae;
-    if (gameNo >= 8 && gameNo <= 14) return WindowId::Fren;
-    if (gameNo >= 15 && gameNo <= 18) return WindowId::Fsec;
-    if (gameNo >= 19 && gameNo <= 23) return WindowId::Felse;
-    if (gameNo >= 24 && gameNo <= 32) return WindowId::FVS;
-    return WindowId::Fneo;
-}
+WindowId familyWindow(int gameNo) { return namesAGame(gameNo) ? gameOf(gameNo).window : WindowId::Fneo; }
 
 }  // namespace yubisaki

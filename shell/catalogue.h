@@ -1,26 +1,17 @@
-// catalogue.h: the menu positions with their titles, family windows and rules messages.
+// catalogue.h: the menu positions: 0 ends the program, 1 to 33 are the games of the game table.
 #pragma once
 
-#include <array>
-#include <string_view>
-
 #include "core/platform.h"
+#include "shell/game_table.h"
 
 namespace yubisaki {
 
-inline constexpr int catalogueSize = 34;  // position 0 and the 33 games
+inline constexpr int catalogueSize = gameCount + 1;  // position 0 and the games
 
-struct CatalogueEntry {
-    std::string_view title;
-    // Shown one after another when the game starts; position 0 has none.
-    std::array<std::string_view, 4> rules;
-    int ruleCount;
-};
-
-// Position 0 to 33.
+// Position 0 to 33; position 0 has no rules.
 const CatalogueEntry& catalogueEntry(int position);
 
-// The window that plays a game: any number outside the ranges goes to Fneo.
+// The window that plays a game: any number that names no game goes to Fneo.
 WindowId familyWindow(int gameNo);
 
 }  // namespace yubisaki

@@ -1,7 +1,7 @@
 // fmain.cpp: menu caption, C/Z/X on key up, starting a game, the quit prompts.
 #include "shell/fmain.h"
 
-#include "core/text.h"
+#include "core/keys.h"
 #include "shell/catalogue.h"
 #include "shell/game_window.h"
 #include "shell/m1.h"
@@ -9,6 +9,10 @@
 #include "shell/records.h"
 
 namespace yubisaki {
+
+namespace {
+constexpr int lastPosition = catalogueSize - 1;
+}  // namespace
 
 void Fmain::Form_Load() {
     m.TitleSet();
@@ -30,14 +34,14 @@ void Fmain::showMenuCaption() { caption("右[Z]  " + m.DispText + "  左[C]　�
 void Fmain::Form_KeyUp(int keyCode, int /*shift*/) {
     // The key code is read as a character code, so F11, F9 and keypad 3
     // (the codes of z, x and c) act as Z, X and C.
-    const std::string key = keyLetter(keyCode);
-    if (key == "C") {
+    const auto key = gameKeyOf(keyCode);
+    if (key == GameKey::C) {
         ++m.MenuIndex;
-        if (m.MenuIndex > 33) m.MenuIndex = 0;
-    } else if (key == "Z") {
+        if (m.MenuIndex > lastPosition) m.MenuIndex = 0;
+    } else if (key == GameKey::Z) {
         --m.MenuIndex;
-        if (m.MenuIndex < 0) m.MenuIndex = 33;
-    } else if (key == "X") {
+        if (m.MenuIndex < 0) m.MenuIndex = lastPosition;
+    } else if (key == GameKey::X) {
         if (m.MenuIndex == 0)
             quitPrompt();
         else
@@ -83,6 +87,5 @@ bool Fmain::Form_Unload() {
 }
 
 void Fmain::showStaffMessage() { messageBox("企画・製作　zenmai\r\n協力・編集　kobuna", "スタッフ"); }
-
 
 }  // namespace yubisaki

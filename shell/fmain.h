@@ -8,6 +8,7 @@
 
 namespace yubisaki {
 
+// Fmain: the main window, the menu.
 class Fmain : public Window {
 public:
     explicit Fmain(Program& owner) : Window(owner, WindowId::Fmain) {}
@@ -19,7 +20,6 @@ public:
 
     void T1_Timer();
     void Form_KeyUp(int keyCode, int shift);
-
 
 private:
     void KeyLoop();  // TitleSet and the caption

@@ -5,19 +5,19 @@
 #include <string>
 
 #include "core/fixed4.h"
+#include "shell/game_table.h"
 #include "shell/one_based.h"
 
 namespace yubisaki {
 
 class Program;
 
-// The 16-bit counters of the games. Since C++20 a value that leaves the range
-// wraps around instead of being undefined, so a game left running for hours
-// cannot crash on them.
+// The 16-bit counters of the games. Their arithmetic is done in int; a
+// result outside the range, stored back, wraps modulo 65536 (a conversion,
+// which C++20 defines), so a counter left running for hours wraps round.
 using Int16 = std::int16_t;
 
-inline constexpr int gameCount = 33;
-
+// M1, "module 1": the one module that all windows share.
 struct M1 {
     explicit M1(Program& program) : program_(program) {}
 
@@ -45,11 +45,14 @@ struct M1 {
     // End of a game: end, result and record messages, reset, windows closed.
     void ResultShow();
 
-    // Step 4 of ResultShow: the shared state back to 0.
+    // Step 4 of ResultShow, and what a broken-off game leaves: the shared state back to 0.
     void resetSharedState();
 
 private:
     void setStartValues();
+    void deal(const Deal& deal);
+    template <std::size_t N>
+    void dealInto(OneBased<Int16, N>& hand, const Deal& deal);
     void showResult();
     void checkRecord();
 

@@ -8,7 +8,9 @@ namespace yubisaki {
 namespace {
 constexpr std::string_view fileBoxTitle = "記録ファイル";
 
-bool lowerIsBetter(int game) { return (game >= 15 && game <= 18) || (game >= 21 && game <= 23); }
+constexpr bool lowerIsBetter(RecordRule rule) {
+    return rule == RecordRule::Lower || rule == RecordRule::LowerAboveZero;
+}
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
 
@@ -17,13 +19,7 @@ void tell(Program& program, const std::string& text) {
 }
 }  // namespace
 
-RecordRule recordRule(int game) {
-    if (game >= 15 && game <= 18) return RecordRule::Lower;
-    if (game >= 21 && game <= 23) return RecordRule::LowerAboveZero;
-    if (game == 24 || game == 26 || game == 32) return RecordRule::SavedWhenPositive;
-    if (game == 33) return RecordRule::SavedWhenWon;
-    return RecordRule::Higher;
-}
+RecordRule recordRule(int game) { return gameOf(game).record; }
 
 bool beatsRecord(RecordRule rule, Fixed4 score, Fixed4 record, Fixed4 timeLeft) {
     switch (rule) {
@@ -38,7 +34,7 @@ bool beatsRecord(RecordRule rule, Fixed4 score, Fixed4 record, Fixed4 timeLeft) 
 
 RecordTable defaultRecords() {
     RecordTable records;
-    for (int game = 1; game <= gameCount; ++game) records(game) = lowerIsBetter(game) ? 999 : 0;
+    for (int game = 1; game <= gameCount; ++game) records(game) = lowerIsBetter(recordRule(game)) ? 999 : 0;
     return records;
 }
 

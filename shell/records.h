@@ -14,8 +14,7 @@ class Program;
 
 using RecordTable = OneBased<Fixed4, gameCount>;
 
-enum class RecordRule { Higher, Lower, LowerAboveZero, SavedWhenPositive, SavedWhenWon };
-
+// The rule of game 1 to 33, from the game table.
 RecordRule recordRule(int game);
 // Whether the result of a game replaces its record.
 bool beatsRecord(RecordRule rule, Fixed4 score, Fixed4 record, Fixed4 timeLeft);
@@ -24,7 +23,7 @@ constexpr bool savesEveryResult(RecordRule rule) {
     return rule == RecordRule::SavedWhenPositive || rule == RecordRule::SavedWhenWon;
 }
 
-// 0, and 999 for the games where lower is better.
+// 0, and 999 for the games whose rule counts a lower score better.
 RecordTable defaultRecords();
 
 // 33 lines of plain decimal text, each ended by CR LF.

@@ -1,8 +1,6 @@
 // window.cpp: a window's view of the window system, through the Program.
 #include "shell/window.h"
 
-#include <cmath>
-
 #include "shell/program.h"
 
 namespace yubisaki {

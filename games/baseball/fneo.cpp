@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/keys.h"
 #include "core/text.h"
-#include "shell/program.h"
 
 namespace yubisaki {
 
@@ -39,7 +39,7 @@ void Fneo::T6_Timer() {
 
 void Fneo::Form_KeyPress(int character) {
     if (m.GameState != 2) return;
-    if (keyLetter(character) != "X") return;
+    if (gameKeyOf(character) != GameKey::X) return;
     if (TopHalf) {
         if (PitchWait > 0) {
             ++PitchType;
@@ -84,7 +84,7 @@ std::vector<OwnVariable> Fneo::ownVariables() const {
             {"Outs", int{Outs}},
             {"Strikes", int{Strikes}},
             {"Balls", int{Balls}},
-            {"Bases", std::vector<bool>(Bases.begin(), Bases.end())},
+            {"Bases", Bases.listed()},
             {"PitchType", int{PitchType}},
             {"SwingType", int{SwingType}},
             {"BallPos", int{BallPos}},

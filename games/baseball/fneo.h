@@ -6,6 +6,7 @@
 
 namespace yubisaki {
 
+// Fneo: the baseball window.
 class Fneo : public GameWindow {
 public:
     explicit Fneo(Program& owner) : GameWindow(owner, WindowId::Fneo) {}
@@ -21,15 +22,15 @@ public:
 
     // The game (fneo.cpp).
     void Setup();
-    void now();
+    void now();  // the caption: the play as it stands now
 
     // Outs, runners and runs (innings.cpp). Each may end the game.
-    void OutKekka();
+    void OutKekka();  // "kekka" (結果), the result: an out
     void Hit();
     void TwoBase();
     void ThreeBase();
-    void HormRun();
-    void Osidasi();
+    void HormRun();  // a home run; spelled so on purpose
+    void Osidasi();  // "oshidashi" (押し出し), a walk forcing the runners on; spelled so on purpose
 
     // The pitch and the swing (pitching.cpp).
     void Throw();

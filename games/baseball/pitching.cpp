@@ -137,7 +137,7 @@ void Fneo::Throw() {
             ComRead = static_cast<Int16>(draw(5));
             ComTiming = static_cast<Int16>(draw(3));
         } else {
-            PitchType = static_cast<Int16>(computerPitches[static_cast<std::size_t>(draw(9) - 1)]);
+            PitchType = static_cast<Int16>(*numbered(computerPitches, draw(9)));
         }
     }
     setTimer(pitchKind(PitchType).periodMs);

@@ -1,10 +1,8 @@
 // fhae.cpp: the tick, the pattern draws and the keys of the fly and mark games.
 #include "games/fly/fhae.h"
 
-#include <optional>
-
+#include "core/keys.h"
 #include "core/text.h"
-#include "shell/program.h"
 
 namespace yubisaki {
 
@@ -25,26 +23,7 @@ constexpr std::array<DrawRule, 7> drawRules{{
     {3, true},
 }};
 
-const DrawRule* drawRuleOf(int game) {
-    if (game < 1 || game > static_cast<int>(drawRules.size())) return nullptr;
-    return &drawRules[static_cast<std::size_t>(game - 1)];
-}
-
-// Z, X and C strike the left, middle and right slot.
-std::optional<std::size_t> struckSlot(int character) {
-    const std::string letter = keyLetter(character);
-    if (letter == "Z") return 0;
-    if (letter == "X") return 1;
-    if (letter == "C") return 2;
-    return std::nullopt;
-}
-
-// Pattern `number` of a table, or none when the number names no pattern.
-template <std::size_t N>
-const SlotPattern* numbered(const std::array<SlotPattern, N>& patterns, Fixed4 number) {
-    if (!number.isWhole() || number < 1 || number > static_cast<std::int64_t>(N)) return nullptr;
-    return &patterns[static_cast<std::size_t>(number.floor() - 1)];
-}
+const DrawRule* drawRuleOf(int game) { return numbered(drawRules, game); }
 
 }  // namespace
 
@@ -64,7 +43,7 @@ void Fhae::drawRule() {
     const DrawRule* rule = drawRuleOf(m.GameNo);
     if (!rule) return;
     // The draws set TickCount back to 0, so the count meets the period exactly.
-    if (rule->period != 1 && m.TickCount != rule->period) return;
+    if (m.TickCount != rule->period) return;
     if (rule->marks)
         maLoop();
     else
@@ -87,17 +66,18 @@ void Fhae::drawPattern(const std::array<SlotPattern, N>& patterns) {
 
 void Fhae::Form_KeyPress(int character) {
     if (m.GameState != 2) return;
-    const auto slot = struckSlot(character);
-    if (!slot) return;
+    const auto key = gameKeyOf(character);
+    if (!key) return;
     // Before the first draw of a game SubCount names no pattern: no points.
-    if (const SlotPattern* pattern = patternOnShow()) m.Score += pattern->points[*slot];
+    if (const SlotPattern* pattern = patternOnShow()) m.Score += pattern->pointsFor(*key);
     showPlayCaption();
 }
 
 const SlotPattern* Fhae::patternOnShow() const {
     const DrawRule* rule = drawRuleOf(m.GameNo);
-    if (!rule) return nullptr;
-    return rule->marks ? numbered(markPatterns, m.SubCount) : numbered(flyPatterns, m.SubCount);
+    if (!rule || !m.SubCount.isWhole()) return nullptr;
+    const std::int64_t number = m.SubCount.floor();
+    return rule->marks ? numbered(markPatterns, number) : numbered(flyPatterns, number);
 }
 
 void Fhae::showPlayCaption() {

@@ -9,6 +9,7 @@
 
 namespace yubisaki {
 
+// Fhae: "hae" is a fly (蠅).
 class Fhae : public GameWindow {
 public:
     explicit Fhae(Program& owner) : GameWindow(owner, WindowId::Fhae) {}
@@ -23,8 +24,8 @@ private:
     void KeyLoop();
     // The draw of the game being played, when its period has come round.
     void drawRule();
-    void haeLoop();
-    void maLoop();
+    void haeLoop();  // a fly pattern
+    void maLoop();   // a circle ("maru", 丸) and cross pattern
     // The draw both games share: reseed, draw a pattern, show it, restart the count.
     template <std::size_t N>
     void drawPattern(const std::array<SlotPattern, N>& patterns);

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/keys.h"
+
 namespace yubisaki {
 
 // A pattern as the caption shows it, and what striking its left, middle
@@ -11,6 +13,8 @@ namespace yubisaki {
 struct SlotPattern {
     std::string_view text;
     std::array<int, 3> points;
+
+    constexpr int pointsFor(GameKey key) const { return points[static_cast<std::size_t>(slotOf(key) - 1)]; }
 };
 
 // Games 1 to 4: a fly is worth 1, an empty slot costs 1.

@@ -1,22 +1,13 @@
 // felse.cpp: the tick and keys of the number and order games.
 #include "games/numbers/felse.h"
 
-#include "core/text.h"
-#include "shell/program.h"
+#include "core/keys.h"
 
 namespace yubisaki {
 
 namespace {
-std::vector<int> listed(const OneBased<Int16, 3>& values) { return {values.begin(), values.end()}; }
-
 bool isNumberGame(int game) { return game == 19 || game == 20; }
 bool isRobotGame(int game) { return game == 21 || game == 22; }
-
-// Z, X and C are the slots 1, 2 and 3; every other key is none.
-int slotOf(int code) {
-    const std::string letter = keyLetter(code);
-    return letter == "Z" ? 1 : letter == "X" ? 2 : letter == "C" ? 3 : 0;
-}
 }  // namespace
 
 void Felse::KeyLoopE() {
@@ -28,18 +19,9 @@ void Felse::KeyLoopE() {
 void Felse::T5_Timer() {
     KeyLoopE();
     if (m.GameState == 1) m.TimeLeft -= Fixed4::tenths(1);
-    if (m.GameState == 2 && isNumberGame(m.GameNo)) {
-        m.TimeLeft -= Fixed4::tenths(1);
-        Keisan();
-    }
-    if (m.GameState == 2 && isRobotGame(m.GameNo)) {
-        m.Score += 1;
-        ABCman();
-    }
-    if (m.GameState == 2 && m.GameNo == 23) {
-        if (m.TimeLeft != flightMark) m.TimeLeft -= Fixed4::tenths(1);
-        Kansei();
-    }
+    if (m.GameState == 2 && isNumberGame(m.GameNo)) numberTick();
+    if (m.GameState == 2 && isRobotGame(m.GameNo)) robotTick();
+    if (m.GameState == 2 && m.GameNo == 23) launchTick();
     ++m.TickCount;
     // A robot game ends when its norm is met. Strikes faster than the ticks
     // can draw robots beyond it and carry the norm below 0; the game ends
@@ -51,19 +33,19 @@ void Felse::T5_Timer() {
 
 void Felse::Form_KeyPress(int character) {
     if (m.GameState != 2) return;
-    const int slot = slotOf(character);
-    if (slot == 0) return;
+    const auto key = gameKeyOf(character);
+    if (!key) return;
     if (isNumberGame(m.GameNo)) {
-        answer(slot);
+        answer(slotOf(*key));
     } else if (isRobotGame(m.GameNo)) {
-        strike(slot);
+        strike(slotOf(*key));
     }
 }
 
 // Only game 23 takes key-downs, and only while it charges.
 void Felse::Form_KeyDown(int keyCode, int /*shift*/) {
     if (m.GameState != 2 || m.GameNo != 23 || m.TimeLeft == flightMark) return;
-    if (keyLetter(keyCode) == "X") m.SubCount += 3;
+    if (gameKeyOf(keyCode) == GameKey::X) m.SubCount += 3;
 }
 
 // A robot game broken off would leave its robot half struck, and the next
@@ -72,7 +54,7 @@ void Felse::Form_KeyDown(int keyCode, int /*shift*/) {
 void Felse::breakOff() { RobotStep = 0; }
 
 std::vector<OwnVariable> Felse::ownVariables() const {
-    return {{"RobotStep", int{RobotStep}}, {"RobotOrder", listed(RobotOrder)}};
+    return {{"RobotStep", int{RobotStep}}, {"RobotOrder", RobotOrder.listed()}};
 }
 
 }  // namespace yubisaki

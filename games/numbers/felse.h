@@ -6,6 +6,7 @@
 
 namespace yubisaki {
 
+// Felse: "else", the games that fit no other window.
 class Felse : public GameWindow {
 public:
     explicit Felse(Program& owner) : GameWindow(owner, WindowId::Felse) {}
@@ -21,19 +22,22 @@ public:
     void Form_KeyDown(int keyCode, int shift);
 
     // Games 19 and 20 (number_choice.cpp).
-    void Keisan();
+    void numberTick();
+    void Keisan();  // "keisan" (計算), calculation: the caption
     void NumberChange();
     // Games 21 and 22 (robots.cpp).
-    void ABCman();
+    void robotTick();
+    void ABCman();  // the robot of letters
     // Game 23 (kansei.cpp).
-    void Kansei();
+    void launchTick();
+    void Kansei();  // after the game's title "KAN制っ！"
 
     // The window's own variables: the robot of games 21 and 22.
     Int16 RobotStep = 0;
     OneBased<Int16, 3> RobotOrder;
 
 private:
-    void KeyLoopE();
+    void KeyLoopE();  // the countdown; "E" for Felse
     // A key of games 19 to 22: slot 1 to 3 (Z, X, C).
     void answer(int slot);
     void strike(int slot);

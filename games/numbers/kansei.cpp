@@ -1,15 +1,20 @@
 // kansei.cpp: game 23, charge power for five seconds, then fly towards the cliff edge.
 #include <string>
 
-#include "games/numbers/felse.h"
 #include "core/text.h"
-#include "shell/program.h"
+#include "games/numbers/felse.h"
 
 namespace yubisaki {
 
 namespace {
 constexpr int metresToTheEdge = 100;
 }  // namespace
+
+// The clock stops once the power is launched.
+void Felse::launchTick() {
+    if (m.TimeLeft != flightMark) m.TimeLeft -= Fixed4::tenths(1);
+    Kansei();
+}
 
 void Felse::Kansei() {
     if (m.TimeLeft != flightMark) {

@@ -3,9 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "games/numbers/felse.h"
 #include "core/text.h"
-#include "shell/program.h"
+#include "games/numbers/felse.h"
 
 namespace yubisaki {
 
@@ -42,6 +41,11 @@ std::string_view middleOf(int game, Fixed4 instruction) {
 
 }  // namespace
 
+void Felse::numberTick() {
+    m.TimeLeft -= Fixed4::tenths(1);
+    Keisan();
+}
+
 void Felse::Keisan() {
     caption(m.DispText + "　得点 " + plainText(m.Score) + "　残り " + m.TimeLeft.oneDecimal());
 }
@@ -63,7 +67,7 @@ void Felse::NumberChange() {
 // Every answer, right or wrong, is scored against the pair on show and
 // brings a new pair at once.
 void Felse::answer(int slot) {
-    const AnswerRow& row = answerTable[static_cast<std::size_t>(slot - 1)];
+    const AnswerRow& row = *numbered(answerTable, slot);
     const Relation wanted = m.GameNo == 19 ? row.game19 : m.SubCount == 1 ? row.big : row.small;
     const bool right = relationOf(m.NumLeft, m.NumRight) == wanted;
     m.Score += right ? row.gain : -wrongAnswerCost;

@@ -3,9 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "games/numbers/felse.h"
 #include "core/text.h"
-#include "shell/program.h"
+#include "games/numbers/felse.h"
 
 namespace yubisaki {
 
@@ -45,21 +44,23 @@ constexpr Int16 robotDone = 4;
 
 }  // namespace
 
+// Score is the time taken, a tick a point.
+void Felse::robotTick() {
+    m.Score += 1;
+    ABCman();
+}
+
 void Felse::ABCman() {
     if (RobotStep == 0 || RobotStep == robotDone) {
         // A new robot; it shows from the next call on.
         m.TimeLeft -= 1;
         RobotStep = 1;
         m.RandVal = drawWhole(static_cast<int>(arrangements.size()), 1);
-        if (m.RandVal >= 1 && m.RandVal <= static_cast<int>(arrangements.size())) {
-            const Arrangement& drawn = arrangements[static_cast<std::size_t>(m.RandVal - 1)];
-            for (int slot = 1; slot <= 3; ++slot) RobotOrder(slot) = drawn.order[static_cast<std::size_t>(slot - 1)];
-        }
-    } else if (RobotStep >= 1 && RobotStep <= 3 && m.RandVal >= 1 &&
-               m.RandVal <= static_cast<int>(arrangements.size())) {
-        const Arrangement& shown = arrangements[static_cast<std::size_t>(m.RandVal - 1)];
-        const auto& texts = m.GameNo == 22 ? shown.zyx : shown.abc;
-        m.DispText = std::string(texts[static_cast<std::size_t>(RobotStep - 1)]);
+        if (const Arrangement* drawn = numbered(arrangements, m.RandVal))
+            for (int slot = 1; slot <= 3; ++slot) RobotOrder(slot) = *numbered(drawn->order, slot);
+    } else if (const Arrangement* shown = numbered(arrangements, m.RandVal)) {
+        const auto& texts = m.GameNo == 22 ? shown->zyx : shown->abc;
+        if (const std::string_view* text = numbered(texts, RobotStep)) m.DispText = std::string(*text);
     }
     caption(m.DispText + "　タイム " + plainText(m.Score) + "　ノルマ " + plainText(m.TimeLeft));
 }

@@ -1,10 +1,7 @@
 // fren.cpp: the tick and the key release of the rapid-hit games, and what a broken-off game leaves.
 #include "games/rapid/fren.h"
 
-#include <string>
-
-#include "core/text.h"
-#include "shell/program.h"
+#include "core/keys.h"
 
 namespace yubisaki {
 
@@ -37,13 +34,13 @@ void Fren::T3_Timer() {
 
 void Fren::Form_KeyUp(int keyCode, int /*shift*/) {
     if (m.GameState != 2) return;
-    const std::string letter = keyLetter(keyCode);
-    if (letter != "Z" && letter != "X" && letter != "C") return;
+    const auto key = gameKeyOf(keyCode);
+    if (!key) return;
     switch (m.GameNo) {
-        case 11: pitKey(letter); break;
-        case 12: aseKey(letter); break;
-        case 14: officeKey(letter); break;
-        case 8: case 9: case 10: case 13: counterKey(letter); break;
+        case 11: pitKey(*key); break;
+        case 12: aseKey(*key); break;
+        case 14: officeKey(*key); break;
+        case 8: case 9: case 10: case 13: counterKey(*key); break;
         default: break;
     }
 }

@@ -1,13 +1,13 @@
 // fren.h: the window Fren of the rapid-hit games 8 to 14.
 #pragma once
 
-#include <string_view>
-
+#include "core/keys.h"
 #include "shell/game_window.h"
 #include "shell/m1.h"
 
 namespace yubisaki {
 
+// Fren: "ren" as in renda (連打), hitting a key again and again.
 class Fren : public GameWindow {
 public:
     explicit Fren(Program& owner) : GameWindow(owner, WindowId::Fren) {}
@@ -26,26 +26,26 @@ public:
     Int16 ExpectX = 0;
 
 private:
-    void KeyLoopR();
+    void KeyLoopR();  // the countdown and the game steps; "R" for Fren
 
     // Games 8, 9, 10 and 13 (ren_counters.cpp).
-    void renDaDaDa();
-    void counterKey(std::string_view letter);
+    void renDaDaDa();  // the caption: "renda" with the sound of the keys
+    void counterKey(GameKey key);
 
-    // Game 11 (pit.cpp).
+    // Game 11 (pit.cpp), after its title "PITたし連DA".
     void PIT();
-    void pitKey(std::string_view letter);
+    void pitKey(GameKey key);
     void questionCheck();
 
-    // Game 12 (hurry.cpp).
+    // Game 12 (hurry.cpp): "ase" from aseru (焦る), to hurry.
     void aseRen();
     void AseLoop();
-    void aseKey(std::string_view letter);
+    void aseKey(GameKey key);
 
-    // Game 14 (office.cpp).
+    // Game 14 (office.cpp), after its title "OH!仕事".
     void OH();
     void OHLoop();
-    void officeKey(std::string_view letter);
+    void officeKey(GameKey key);
     void settlement();
 };
 

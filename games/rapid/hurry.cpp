@@ -2,8 +2,8 @@
 #include <array>
 #include <string_view>
 
-#include "games/rapid/fren.h"
 #include "core/text.h"
+#include "games/rapid/fren.h"
 
 namespace yubisaki {
 
@@ -12,12 +12,12 @@ namespace {
 // Requests 1 to 3: the text shown and the key that scores.
 struct Request {
     std::string_view text;
-    std::string_view key;
+    GameKey key;
 };
 constexpr std::array<Request, 3> requests{{
-    {"左連打！！", "Z"},
-    {"中連打！！", "X"},
-    {"右連打！！", "C"},
+    {"左連打！！", GameKey::Z},
+    {"中連打！！", GameKey::X},
+    {"右連打！！", GameKey::C},
 }};
 
 }  // namespace
@@ -29,17 +29,14 @@ void Fren::aseRen() {
 void Fren::AseLoop() {
     reseedRandomFromClock();
     m.RandVal = drawWhole(static_cast<int>(requests.size()), 1);
-    if (m.RandVal >= 1 && m.RandVal <= static_cast<int>(requests.size()))
-        m.DispText = std::string(requests[static_cast<std::size_t>(m.RandVal - 1)].text);
+    if (const Request* request = numbered(requests, m.RandVal)) m.DispText = std::string(request->text);
     m.SubCount = m.RandVal;
     m.TickCount = 0;
 }
 
-void Fren::aseKey(std::string_view letter) {
-    bool asked = false;
-    for (std::size_t number = 1; number <= requests.size(); ++number)
-        if (requests[number - 1].key == letter && m.SubCount == static_cast<std::int64_t>(number)) asked = true;
-    m.Score += asked ? 1 : -1;
+void Fren::aseKey(GameKey key) {
+    const Request* asked = m.SubCount.isWhole() ? numbered(requests, m.SubCount.floor()) : nullptr;
+    m.Score += asked != nullptr && asked->key == key ? 1 : -1;
     aseRen();
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "games/rapid/fren.h"
 #include "core/text.h"
+#include "games/rapid/fren.h"
 
 namespace yubisaki {
 
@@ -35,9 +35,9 @@ void Fren::OHLoop() {
     m.TickCount = 0;
 }
 
-void Fren::officeKey(std::string_view letter) {
-    if (letter == "Z" || letter == "X") {
-        const bool isZ = letter == "Z";
+void Fren::officeKey(GameKey key) {
+    if (key == GameKey::Z || key == GameKey::X) {
+        const bool isZ = key == GameKey::Z;
         if (ExpectX == (isZ ? 0 : 1)) {
             m.Score += 1;
             ExpectX = isZ ? 1 : 0;

@@ -1,9 +1,6 @@
 // pit.cpp: game 11, press X exactly as often as the caption asks, within 5 seconds a question.
-#include <string_view>
-
-#include "games/rapid/fren.h"
 #include "core/text.h"
-#include "shell/program.h"
+#include "games/rapid/fren.h"
 
 namespace yubisaki {
 
@@ -12,8 +9,8 @@ void Fren::PIT() {
     caption(plainText(m.SubCount) + "回、連打せよ！　残り時間 " + m.TimeLeft.oneDecimal());
 }
 
-void Fren::pitKey(std::string_view letter) {
-    if (letter != "X") return;
+void Fren::pitKey(GameKey key) {
+    if (key != GameKey::X) return;
     ++PressCount;
     PIT();
 }

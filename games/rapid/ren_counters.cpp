@@ -1,10 +1,9 @@
 // ren_counters.cpp: the counting games 8, 9, 10 and 13: every X, or keys in a fixed cycle.
 #include <array>
 #include <span>
-#include <string_view>
 
-#include "games/rapid/fren.h"
 #include "core/text.h"
+#include "games/rapid/fren.h"
 
 namespace yubisaki {
 
@@ -12,8 +11,8 @@ namespace {
 
 // The keys of games 9 and 10 in the order they are due; SubCount is the
 // place of the key due next.
-constexpr std::array<std::string_view, 2> leftRightCycle{"Z", "C"};
-constexpr std::array<std::string_view, 3> threeButtonCycle{"Z", "X", "C"};
+constexpr std::array<GameKey, 2> leftRightCycle{GameKey::Z, GameKey::C};
+constexpr std::array<GameKey, 3> threeButtonCycle{GameKey::Z, GameKey::X, GameKey::C};
 
 }  // namespace
 
@@ -21,17 +20,17 @@ void Fren::renDaDaDa() {
     caption("残り時間 " + m.TimeLeft.oneDecimal() + "   現在 " + plainText(m.Score));
 }
 
-void Fren::counterKey(std::string_view letter) {
+void Fren::counterKey(GameKey key) {
     if (m.GameNo == 8 || m.GameNo == 13) {
-        if (letter != "X") return;  // Z and C do not even redraw
+        if (key != GameKey::X) return;  // Z and C do not even redraw
         m.Score += 1;
         renDaDaDa();
         return;
     }
-    using Cycle = std::span<const std::string_view>;
+    using Cycle = std::span<const GameKey>;
     const Cycle cycle = m.GameNo == 9 ? Cycle(leftRightCycle) : Cycle(threeButtonCycle);
     for (std::size_t place = 0; place < cycle.size(); ++place) {
-        if (cycle[place] != letter) continue;
+        if (cycle[place] != key) continue;
         // A key out of turn neither counts nor puts the cycle back to its start.
         if (m.SubCount == static_cast<std::int64_t>(place)) {
             m.Score += 1;

@@ -1,8 +1,7 @@
 // fsec.cpp: the tick and keys of the reaction and timing games.
 #include "games/reaction/fsec.h"
 
-#include "core/text.h"
-#include "shell/program.h"
+#include "core/keys.h"
 
 namespace yubisaki {
 
@@ -30,12 +29,11 @@ void Fsec::T4_Timer() {
 
 void Fsec::Form_KeyPress(int character) {
     if (m.GameState != 2) return;
-    const std::string letter = keyLetter(character);
-    const int slot = letter == "Z" ? 1 : letter == "X" ? 2 : letter == "C" ? 3 : 0;
-    if (slot == 0) return;
+    const auto key = gameKeyOf(character);
+    if (!key) return;
     if (m.GameNo >= 15 && m.GameNo <= 17) {
-        quickDrawKey(slot);
-    } else if (m.GameNo == 18 && slot == 2) {
+        quickDrawKey(*key);
+    } else if (m.GameNo == 18 && key == GameKey::X) {
         kagekidanX();
     }
 }

@@ -1,11 +1,13 @@
 // fsec.h: the window Fsec of the reaction and timing games 15 to 18.
 #pragma once
 
+#include "core/keys.h"
 #include "shell/game_window.h"
 #include "shell/m1.h"
 
 namespace yubisaki {
 
+// Fsec: "sec" for the seconds these games measure.
 class Fsec : public GameWindow {
 public:
     explicit Fsec(Program& owner) : GameWindow(owner, WindowId::Fsec) {}
@@ -17,18 +19,18 @@ public:
     void Form_KeyPress(int character);
 
     // The steps of play, one per game (quick_draw.cpp, kagekidan.cpp).
-    void Normalmikiri();
-    void Chooesmikiri();
-    void Kamikakusi();
-    void Kagekidan();
+    void Normalmikiri();  // game 15: "mikiri" (見切り), judging the moment
+    void Chooesmikiri();  // game 16: "choose" and mikiri; "Chooes" is spelled so on purpose
+    void Kamikakusi();    // game 17: "kamikakushi" (神隠し), spirited away; spelled so on purpose
+    void Kagekidan();     // game 18: "kagekidan" (歌劇団), an opera troupe, after its title
 
 private:
-    void KeyLoopT();
+    void KeyLoopT();  // the countdown; "T" for timing
     // Games 16 and 17 share their steps; only the captions differ.
     void chooseSlotStep();
     void showQuickDrawCaption();
-    // The keys of games 15 to 17: slot 1 to 3 (Z, X, C).
-    void quickDrawKey(int slot);
+    // The keys of games 15 to 17.
+    void quickDrawKey(GameKey key);
     // The X key of game 18.
     void kagekidanX();
 };

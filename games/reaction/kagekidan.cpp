@@ -4,8 +4,6 @@
 #include <string_view>
 
 #include "games/reaction/fsec.h"
-#include "core/text.h"
-#include "shell/program.h"
 
 namespace yubisaki {
 
@@ -33,8 +31,7 @@ void Fsec::Kagekidan() {
     m.SubCount += Fixed4::tenths(1);  // the hidden clock
     if (m.TickCount == ticksPerLine) {
         m.RandVal = drawWhole(static_cast<int>(comicLines.size()), 1);
-        if (m.RandVal >= 1 && m.RandVal <= static_cast<int>(comicLines.size()))
-            m.DispText = std::string(comicLines[static_cast<std::size_t>(m.RandVal - 1)]);
+        if (const std::string_view* line = numbered(comicLines, m.RandVal)) m.DispText = std::string(*line);
         m.TickCount = 0;
     }
     caption(m.DispText);

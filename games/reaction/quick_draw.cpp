@@ -3,9 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "games/reaction/fsec.h"
 #include "core/text.h"
-#include "shell/program.h"
+#include "games/reaction/fsec.h"
 
 namespace yubisaki {
 
@@ -40,10 +39,9 @@ const QuickDrawTexts& textsOf(int game) {
 // Shows the caption of the phase, with the counter.
 void Fsec::showQuickDrawCaption() {
     const QuickDrawTexts& texts = textsOf(m.GameNo);
-    const int slot = m.GameNo == 15 ? 1 : m.RandVal;
-    const bool signalOnShow = m.TimeLeft == signalSet && slot >= 1 && slot <= 3;
-    const std::string_view fixed = signalOnShow ? texts.signal[static_cast<std::size_t>(slot - 1)] : texts.waiting;
-    caption(std::string(fixed) + plainText(m.Score));
+    const std::string_view* signalText = numbered(texts.signal, m.GameNo == 15 ? 1 : m.RandVal);
+    const bool signalOnShow = m.TimeLeft == signalSet && signalText != nullptr;
+    caption(std::string(signalOnShow ? *signalText : texts.waiting) + plainText(m.Score));
 }
 
 void Fsec::Normalmikiri() {
@@ -79,12 +77,12 @@ void Fsec::chooseSlotStep() {
 }
 
 // Keys never touch the caption: a penalty shows with the next tick.
-void Fsec::quickDrawKey(int slot) {
-    if (m.GameNo == 15 && slot != 2) return;  // game 15 knows X only
+void Fsec::quickDrawKey(GameKey key) {
+    if (m.GameNo == 15 && key != GameKey::X) return;  // game 15 knows X only
     if (m.TimeLeft == waiting) {
         m.Score += 3;  // false start
     } else if (m.TimeLeft == signalSet) {
-        const bool right = m.GameNo == 15 || slot == m.RandVal;
+        const bool right = m.GameNo == 15 || slotOf(key) == m.RandVal;
         if (right) {
             m.TimeLeft = 0;  // stopped; the next tick ends the game
         } else {

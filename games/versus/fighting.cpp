@@ -37,18 +37,24 @@ constexpr std::array<Arena, 10> arenas{{
 enum class Move { right, left, stay };
 constexpr std::array<Move, 5> computerMoves{Move::right, Move::left, Move::stay, Move::stay, Move::stay};
 
+// A draw outside 1 to 5 (the draw makes none) stays.
+Move computerMove(int draw) {
+    const Move* move = numbered(computerMoves, draw);
+    return move ? *move : Move::stay;
+}
+
 void growPower(Int16& power) {
     if (power < maxPower) power = static_cast<Int16>(power + 2);
 }
 }  // namespace
 
-void FVS::fighterKey(int key) {
+void FVS::fighterKey(GameKey key) {
     Int16& cell = FighterPos(player);
-    if (key == 1) {
+    if (key == GameKey::Z) {
         cell = static_cast<Int16>(cell - 1);
         if (cell < 1) cell = 1;
         PunchPower(player) = 0;  // a step, even a blocked one, takes the power away
-    } else if (key == 3) {
+    } else if (key == GameKey::C) {
         cell = static_cast<Int16>(cell + 1);
         PunchPower(player) = 0;
         if (cell > FighterPos(computer)) cell = FighterPos(computer);
@@ -68,7 +74,7 @@ void FVS::Kakutoucom() {
             m.Score -= PunchPower(computer) + 1;
             growPower(PunchPower(computer));
         }
-        const Move move = computerMoves.at(static_cast<std::size_t>(m.RandVal - 1));
+        const Move move = computerMove(m.RandVal);
         Int16& cell = FighterPos(computer);
         if (move == Move::right) {
             if (cell < lastCell) cell = static_cast<Int16>(cell + 1);

@@ -1,25 +1,9 @@
 // fvs.cpp: the tick, the end rules and the keys of the versus games.
 #include "games/versus/fvs.h"
 
-#include "core/text.h"
+#include "core/keys.h"
 
 namespace yubisaki {
-
-namespace {
-template <std::size_t N>
-std::vector<int> listed(const OneBased<Int16, N>& values) {
-    return {values.begin(), values.end()};
-}
-
-// Z, X and C as 1, 2 and 3; anything else 0.
-int keyNumber(int character) {
-    const std::string letter = keyLetter(character);
-    if (letter == "Z") return 1;
-    if (letter == "X") return 2;
-    if (letter == "C") return 3;
-    return 0;
-}
-}  // namespace
 
 void FVS::KeyLoopVS() {
     const Int16 state = m.GameState;  // read once: no game step in the tick that starts play
@@ -73,22 +57,22 @@ void FVS::endRules() {
 
 void FVS::Form_KeyPress(int character) {
     if (m.GameState != 2) return;
-    const int key = keyNumber(character);
-    if (key == 0) return;
+    const auto key = gameKeyOf(character);
+    if (!key) return;
     switch (m.GameNo) {
         case 24:
-            if (key == 2) stopReel();
+            if (key == GameKey::X) stopReel();
             break;
-        case 25: playCard(key); break;
-        case 26: discardTile(key); break;
-        case 27: fighterKey(key); break;
+        case 25: playCard(slotOf(*key)); break;
+        case 26: discardTile(slotOf(*key)); break;
+        case 27: fighterKey(*key); break;
         case 28:
         case 29:
         case 30:
-            if (key == 2) throwPencil();
+            if (key == GameKey::X) throwPencil();
             break;
-        case 31: showHand(key); break;
-        case 32: sayMore(key); break;
+        case 31: showHand(slotOf(*key)); break;
+        case 32: sayMore(slotOf(*key)); break;
         default: break;
     }
 }
@@ -100,9 +84,9 @@ void FVS::breakOff() {
 }
 
 std::vector<OwnVariable> FVS::ownVariables() const {
-    return {{"Reels", listed(Reels)},           {"FighterPos", listed(FighterPos)},
-            {"PunchPower", listed(PunchPower)}, {"PencilFace", listed(PencilFace)},
-            {"EnemyPencilType", int{EnemyPencilType}}, {"JankenHand", listed(JankenHand)}};
+    return {{"Reels", Reels.listed()},           {"FighterPos", FighterPos.listed()},
+            {"PunchPower", PunchPower.listed()}, {"PencilFace", PencilFace.listed()},
+            {"EnemyPencilType", int{EnemyPencilType}}, {"JankenHand", JankenHand.listed()}};
 }
 
 }  // namespace yubisaki

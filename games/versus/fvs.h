@@ -1,11 +1,13 @@
 // fvs.h: the window FVS of the versus games 24 to 32.
 #pragma once
 
+#include "core/keys.h"
 #include "shell/game_window.h"
 #include "shell/m1.h"
 
 namespace yubisaki {
 
+// FVS: "VS", versus: the player against the computer.
 class FVS : public GameWindow {
 public:
     explicit FVS(Program& owner) : GameWindow(owner, WindowId::FVS) {}
@@ -27,35 +29,35 @@ public:
     OneBased<Int16, 2> JankenHand;
 
 private:
-    void KeyLoopVS();
+    void KeyLoopVS();  // the countdown and the game steps; "VS" for FVS
     void runStep();
     void endRules();
 
     // 24, slot.cpp
-    void Surotto();
+    void Surotto();  // "surotto" (スロット), the slot machine
     void stopReel();
     void settleSlot();
 
-    // 25, speed.cpp
+    // 25, speed.cpp; "com" names the computer's turn here and below
     void Speedcom();
     void playCard(int card);
 
     // 26, pon.cpp
-    void Poncom();
+    void Poncom();  // "pon" (ポン), the one call of this mahjong
     void discardTile(int tile);
     void drawPonCaption();
 
     // 27, fighting.cpp
-    void Kakutoucom();
-    void fighterKey(int key);
+    void Kakutoucom();  // "kakutou" (格闘), fighting
+    void fighterKey(GameKey key);
 
     // 28 to 30, pencil.cpp
-    void Pencilmine();
+    void Pencilmine();  // the player's ("mine") pencil
     void Pencilcom();
     void throwPencil();
 
     // 31, janken.cpp
-    void Zyankencom();
+    void Zyankencom();  // "janken" (じゃんけん); the spelling with Z is kept on purpose
     void showHand(int hand);
 
     // 32, not25.cpp

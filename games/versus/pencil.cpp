@@ -39,8 +39,8 @@ constexpr std::array<std::array<Face, 6>, 3> pencils{{
 
 // A face and type outside the tables (a pencil not yet thrown) does nothing.
 const Face* faceOf(int type, int face) {
-    if (type < 1 || type > 3 || face < 1 || face > 6) return nullptr;
-    return &pencils.at(static_cast<std::size_t>(type - 1)).at(static_cast<std::size_t>(face - 1));
+    const auto* pencil = numbered(pencils, type);
+    return pencil ? numbered(*pencil, face) : nullptr;
 }
 
 // HP has no upper limit: a heal may take it past the start value.

@@ -1,4 +1,4 @@
-// keys_test.cpp: characters and key names to virtual-key codes.
+// keys_test.cpp: characters and key names to virtual-key codes, and codes to the game keys.
 #include <gtest/gtest.h>
 
 #include "core/keys.h"
@@ -33,6 +33,18 @@ TEST(Keys, NamesAndCharacters) {
 TEST(Keys, UnknownNamesGiveNothing) {
     for (const char* name : {"", " ", "F0", "F13", "NUM10", "vk:", "vk:x", "vk:-1", "ch:", "enter", "ZZ"})
         EXPECT_FALSE(keyFromName(name).has_value()) << name;
+}
+
+TEST(Keys, GameKeyOfACharacterOrKeyCode) {
+    EXPECT_EQ(gameKeyOf('z'), GameKey::Z);
+    EXPECT_EQ(gameKeyOf('X'), GameKey::X);
+    EXPECT_EQ(gameKeyOf(122), GameKey::Z);  // F11's key code is the code of z
+    EXPECT_EQ(gameKeyOf(99), GameKey::C);   // and keypad 3's that of c
+    EXPECT_EQ(gameKeyOf('1'), std::nullopt);
+    EXPECT_EQ(gameKeyOf(-1), std::nullopt);
+    EXPECT_EQ(gameKeyOf(0x110000), std::nullopt);
+    EXPECT_EQ(slotOf(GameKey::Z), 1);
+    EXPECT_EQ(slotOf(GameKey::C), 3);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// text_test.cpp: number texts, full-width conversion and key letters.
+// text_test.cpp: number texts and full-width conversion.
 #include <gtest/gtest.h>
 
 #include "core/text.h"
@@ -14,26 +14,9 @@ TEST(Text, FullWidthTurnsDigitsLettersAndBlanks) {
     for (const auto& [half, full] : cases) EXPECT_EQ(fullWidth(half), full) << half;
 }
 
-TEST(Text, KeyLetterUpperCasesTheCharacterOfACode) {
-    EXPECT_EQ(keyLetter('z'), "Z");
-    EXPECT_EQ(keyLetter('X'), "X");
-    EXPECT_EQ(keyLetter(122), "Z");  // F11's key code is the code of z
-    EXPECT_EQ(keyLetter(99), "C");   // and keypad 3's that of c
-    EXPECT_EQ(keyLetter('1'), "1");
-    EXPECT_EQ(keyLetter(-1), "");
-    EXPECT_EQ(keyLetter(0x110000), "");
-}
-
 TEST(Text, PlainTextOfWholeNumbers) {
     EXPECT_EQ(plainText(0), "0");
     EXPECT_EQ(plainText(-32768), "-32768");
-}
-
-TEST(Text, LeadingNumber) {
-    EXPECT_EQ(leadingNumber("12abc"), 12);
-    EXPECT_EQ(leadingNumber("  -4.5x"), Fixed4::fromUnits(-45000));
-    EXPECT_EQ(leadingNumber("abc"), 0);
-    EXPECT_EQ(leadingNumber(""), 0);
 }
 
 TEST(Text, DisplayWidthCountsWideCharactersTwice) {
