@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "core/keys.h"
 #include "null_platform.h"
 #include "shell/program.h"
 
@@ -32,14 +33,8 @@ inline std::string freshRecordsPath(const std::string& name) {
 }
 
 // One keystroke on the active window, as a player makes it: down, press, up.
-inline void keystroke(Program& program, NullPlatform& platform, int code, int shift, int character) {
-    const auto window = platform.activeWindow();
-    if (!window) return;
-    const std::uint64_t boxesBefore = platform.boxes;
-    program.keyDown(*window, code, shift);
-    if (platform.boxes == boxesBefore) program.keyPress(*window, character);
-    if (platform.boxes != boxesBefore) return;  // the release belongs to the box
-    if (const auto releasedOn = platform.activeWindow()) program.keyUp(*releasedOn, code, shift);
+inline void keystroke(Program& program, int code, int shift, int character) {
+    if (const auto window = program.activeWindow()) program.keystroke(*window, Key{code, shift, character});
 }
 
 }  // namespace yubisaki::bench

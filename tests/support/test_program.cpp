@@ -59,7 +59,7 @@ void TestProgram::startPlaying(int game) {
 void TestProgram::tick(int count) {
     for (int done = 0; done < count; ++done) {
         for (WindowId window : allWindows) {
-            if (platform.timer(window) > 0) {
+            if (program.timerInterval(window) > 0) {
                 program.tick(window);
                 break;
             }
@@ -74,13 +74,7 @@ void TestProgram::hold(char character, int repeats) {
     ASSERT_TRUE(key.has_value());
     const auto window = activeWindow();
     ASSERT_TRUE(window.has_value());
-    const std::size_t boxesBefore = platform.boxes.size();
-    for (int round = 0; round < repeats && platform.boxes.size() == boxesBefore; ++round) {
-        program.keyDown(*window, *key->code, key->shift);
-        if (platform.boxes.size() == boxesBefore) program.keyPress(*window, *key->character);
-    }
-    if (platform.boxes.size() != boxesBefore) return;  // the release belongs to the box
-    if (const auto releasedOn = activeWindow()) program.keyUp(*releasedOn, *key->code, key->shift);
+    program.keystroke(*window, *key, repeats);
 }
 
 void TestProgram::keyDown(int code, int shift) {

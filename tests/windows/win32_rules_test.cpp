@@ -1,4 +1,4 @@
-// win32_rules_test.cpp: the Windows front end's key gate, character joining, geometry and tick delivery.
+// win32_rules_test.cpp: the Windows front end's shift states, character joining, geometry and tick delivery.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,52 +11,6 @@
 
 namespace yubisaki {
 namespace {
-
-constexpr unsigned keyX = 'X';
-constexpr unsigned keyZ = 'Z';
-
-// One step of a key gate script: a key message, or a box opening.
-struct GateStep {
-    enum Kind { Down, Repeat, Up, Box } kind;
-    unsigned key = 0;
-    bool delivered = false;  // what the gate must answer (ignored for Box)
-};
-
-struct GateCase {
-    std::string name;
-    std::vector<GateStep> steps;
-};
-
-TEST(KeyGate, KeysBelongToTheBoxThatOpenedWhileTheyWereDown) {
-    using S = GateStep;
-    const std::vector<GateCase> cases{
-        {"a whole keystroke with repeats reaches the window",
-         {{S::Down, keyX, true}, {S::Repeat, keyX, true}, {S::Repeat, keyX, true}, {S::Up, keyX, true}}},
-        {"a key held when a box opens loses its repeats and release",
-         {{S::Down, keyX, true}, {S::Box}, {S::Repeat, keyX, false}, {S::Up, keyX, false},
-          {S::Down, keyX, true}, {S::Up, keyX, true}}},
-        {"a key that went down in the box is not released in the window",
-         {{S::Box}, {S::Up, keyX, false}, {S::Repeat, keyZ, false}}},
-        {"a key pressed after the box is the window's again, the held one stays the box's",
-         {{S::Down, keyZ, true}, {S::Box}, {S::Down, keyX, true}, {S::Up, keyX, true}, {S::Up, keyZ, false}}},
-        {"a release is delivered once",
-         {{S::Down, keyX, true}, {S::Up, keyX, true}, {S::Up, keyX, false}}},
-    };
-    for (const GateCase& c : cases) {
-        KeyGate gate;
-        for (std::size_t at = 0; at < c.steps.size(); ++at) {
-            const GateStep& step = c.steps[at];
-            bool delivered = false;
-            switch (step.kind) {
-                case S::Down: delivered = gate.down(step.key, false); break;
-                case S::Repeat: delivered = gate.down(step.key, true); break;
-                case S::Up: delivered = gate.up(step.key); break;
-                case S::Box: gate.boxOpened(); continue;
-            }
-            EXPECT_EQ(delivered, step.delivered) << c.name << ", step " << at + 1;
-        }
-    }
-}
 
 TEST(KeyEvents, ShiftStateAddsShiftCtrlAndAlt) {
     EXPECT_EQ(shiftState(false, false, false), 0);
