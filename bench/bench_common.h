@@ -1,10 +1,10 @@
 // bench_common.h: what the benchmarks share: a records file of their own and a player's keystroke.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/keys.h"
 #include "null_platform.h"
@@ -23,9 +23,10 @@ inline std::string freshRecordsPath(const std::string& name) {
         }
     };
     static const Folder folder{[] {
-        auto made = std::filesystem::temp_directory_path() / ("yubisaki-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made);
-        return made;
+        // mkdtemp names it, so that runs side by side never share it.
+        std::string made = (std::filesystem::temp_directory_path() / "yubisaki-bench-XXXXXX").string();
+        if (!::mkdtemp(made.data())) throw std::runtime_error("yubisaki bench: no temporary folder");
+        return std::filesystem::path(made);
     }()};
     const auto path = folder.path / name;
     std::filesystem::remove(path);
