@@ -251,7 +251,7 @@ void Win32Platform::clockTimer() {
     KillTimer(clockWindow_, clockTimerId);
     clockArmed_ = false;
     if (openBoxes_ > 0 || quitting_) return;  // re-armed when the box is gone
-    deliverDueTicks(schedule_, nowMs(), [this](WindowId window) { program_.tick(window); },
+    deliverDueTicks(schedule_, nowMs(), [this](const TimerSchedule::Due& due) { program_.tick(due.window); },
                     [this] { return quitting_ || program_.ended(); });
     armClock();
 }

@@ -77,7 +77,7 @@ TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
     run.schedule.set(WindowId::Fmain, 100, 0);
     run.schedule.set(WindowId::Fneo, 70, 0);
     const int delivered = deliverDueTicks(
-        run.schedule, 210, [&](WindowId w) { run.ticks.emplace_back(windowName(w)); }, [] { return false; });
+        run.schedule, 210, [&](const TimerSchedule::Due& due) { run.ticks.emplace_back(windowName(due.window)); }, [] { return false; });
     EXPECT_EQ(delivered, 5);
     EXPECT_EQ(run.ticks, (std::vector<std::string>{"Fneo", "Fmain", "Fneo", "Fmain", "Fneo"}));
     EXPECT_EQ(run.schedule.next()->time, 280);
@@ -86,15 +86,15 @@ TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
 TEST(TickPump, ATickDueWithinAMillisecondCountsAsDue) {
     PumpRun run;
     run.schedule.set(WindowId::Fren, 100, 0);
-    EXPECT_EQ(deliverDueTicks(run.schedule, 98, [](WindowId) {}, [] { return false; }), 0);
-    EXPECT_EQ(deliverDueTicks(run.schedule, 99, [](WindowId) {}, [] { return false; }), 1);
+    EXPECT_EQ(deliverDueTicks(run.schedule, 98, [](const TimerSchedule::Due&) {}, [] { return false; }), 0);
+    EXPECT_EQ(deliverDueTicks(run.schedule, 99, [](const TimerSchedule::Due&) {}, [] { return false; }), 1);
     EXPECT_EQ(run.schedule.next()->time, 200);
 }
 
 TEST(TickPump, ALongStallDropsTheBacklogInsteadOfBursting) {
     PumpRun run;
     run.schedule.set(WindowId::Fhae, 100, 0);
-    const int delivered = deliverDueTicks(run.schedule, 10'000, [](WindowId) {}, [] { return false; });
+    const int delivered = deliverDueTicks(run.schedule, 10'000, [](const TimerSchedule::Due&) {}, [] { return false; });
     EXPECT_EQ(delivered, 3);  // 9800, 9900 and 10000 are within the catch-up limit
     EXPECT_EQ(run.schedule.next()->time, 10'100);
 }
@@ -116,7 +116,7 @@ TEST(TickPump, HandlersThatChangeTheScheduleAreFollowed) {
         TimerSchedule schedule;
         schedule.set(WindowId::Fneo, 100, 0);
         const int delivered = deliverDueTicks(
-            schedule, 300, [&](WindowId w) { c.handler(schedule, w); }, [] { return false; });
+            schedule, 300, [&](const TimerSchedule::Due& due) { c.handler(schedule, due.window); }, [] { return false; });
         EXPECT_EQ(delivered, c.expectedTicks) << c.name;
     }
 }
@@ -125,7 +125,7 @@ TEST(TickPump, StopsAsSoonAsTheProgramHasEnded) {
     PumpRun run;
     run.schedule.set(WindowId::Fmain, 100, 0);
     bool ended = false;
-    const int delivered = deliverDueTicks(run.schedule, 500, [&](WindowId) { ended = true; }, [&] { return ended; });
+    const int delivered = deliverDueTicks(run.schedule, 500, [&](const TimerSchedule::Due&) { ended = true; }, [&] { return ended; });
     EXPECT_EQ(delivered, 1);
 }
 
