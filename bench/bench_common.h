@@ -1,11 +1,12 @@
 // bench_common.h: what the benchmarks share: a records file of their own and a player's keystroke.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
+#include "core/keys.h"
 #include "null_platform.h"
 #include "shell/program.h"
 
@@ -22,9 +23,10 @@ inline std::string freshRecordsPath(const std::string& name) {
         }
     };
     static const Folder folder{[] {
-        auto made = std::filesystem::temp_directory_path() / ("yubisaki-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made);
-        return made;
+        // mkdtemp names it, so that runs side by side never share it.
+        std::string made = (std::filesystem::temp_directory_path() / "yubisaki-bench-XXXXXX").string();
+        if (!::mkdtemp(made.data())) throw std::runtime_error("yubisaki bench: no temporary folder");
+        return std::filesystem::path(made);
     }()};
     const auto path = folder.path / name;
     std::filesystem::remove(path);
@@ -32,14 +34,8 @@ inline std::string freshRecordsPath(const std::string& name) {
 }
 
 // One keystroke on the active window, as a player makes it: down, press, up.
-inline void keystroke(Program& program, NullPlatform& platform, int code, int shift, int character) {
-    const auto window = platform.activeWindow();
-    if (!window) return;
-    const std::uint64_t boxesBefore = platform.boxes;
-    program.keyDown(*window, code, shift);
-    if (platform.boxes == boxesBefore) program.keyPress(*window, character);
-    if (platform.boxes != boxesBefore) return;  // the release belongs to the box
-    if (const auto releasedOn = platform.activeWindow()) program.keyUp(*releasedOn, code, shift);
+inline void keystroke(Program& program, int code, int shift, int character) {
+    if (const auto window = program.activeWindow()) program.keystroke(*window, Key{code, shift, character});
 }
 
 }  // namespace yubisaki::bench

@@ -38,14 +38,7 @@ Script planScript(int commands) {
     const auto key = [&](char letter, int repeats = 1) {
         const Key k = *keyForCharacter(letter);
         line(repeats == 1 ? std::string("key ") + letter : std::string("hold ") + letter + " " + std::to_string(repeats));
-        const auto window = mirror.activeWindow();
-        const std::uint64_t boxesBefore = mirror.boxes;
-        for (int round = 0; round < repeats && mirror.boxes == boxesBefore; ++round) {
-            program.keyDown(*window, *k.code, k.shift);
-            if (mirror.boxes == boxesBefore) program.keyPress(*window, *k.character);
-        }
-        if (mirror.boxes != boxesBefore) return;
-        if (const auto releasedOn = mirror.activeWindow()) program.keyUp(*releasedOn, *k.code, k.shift);
+        program.keystroke(*program.activeWindow(), k, repeats);
     };
     int nextGame = 1;
     int played = 0;
@@ -63,7 +56,7 @@ Script planScript(int commands) {
         }
         if (++played > 400) {
             line("close");
-            program.closeBox(*mirror.activeWindow());
+            program.closeBox(*program.activeWindow());
             continue;
         }
         const int roll = std::uniform_int_distribution<int>(0, 99)(dice);

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         if (text == "そこまでーーーー！" && end < 0) end = sinceOrigin();
     };
     program.m1().MenuIndex = static_cast<Int16>(game);
-    bench::keystroke(program, platform, 'X', 1, 'X');
+    bench::keystroke(program, 'X', 1, 'X');
 
     std::vector<double> ticks;
     while (end < 0 && !program.ended() && ticks.size() < 20000) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "core/platform.h"
 #include "core/random_source.h"
@@ -24,17 +23,16 @@ public:
         captions[windowIndex(window)] = text;
         if (onCaption) onCaption(window, text);
     }
-    void showWindow(WindowId window) override;
-    void hideWindow(WindowId window) override;
+    void showWindow(WindowId) override {}
+    void hideWindow(WindowId) override {}
     void closeWindow(WindowId window) override;
     void setGeometry(WindowId, Geometry) override {}
-    void setTimer(WindowId window, int intervalMs) override;
+    void setTimer(WindowId window, int intervalMs) override { timers.set(window, intervalMs, now); }
     int messageBox(std::string_view, std::optional<std::string_view>, Buttons buttons) override;
     double random() override { return random_.next(); }
     void reseedRandomFromClock() override { random_.reseed(static_cast<std::uint64_t>(now)); }
     void quit() override { ended = true; }
 
-    std::optional<WindowId> activeWindow() const;
     // The next due tick, as the headless `tick` delivers it; false when no timer runs.
     bool nextTick(WindowId& window);
 
@@ -43,7 +41,6 @@ public:
     std::function<void(std::string_view)> onBox;
 
     std::array<std::string, windowCount> captions{};
-    std::vector<WindowId> activation;  // shown windows, the last shown at the end
     TimerSchedule timers;
     std::int64_t now = 0;
     std::uint64_t boxes = 0;

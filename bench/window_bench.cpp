@@ -22,7 +22,7 @@ struct RunningGame {
     // From the menu: choose the game and run its countdown.
     void begin() {
         program.m1().MenuIndex = static_cast<Int16>(game);
-        keystroke(program, platform, 'X', 1, 'X');
+        keystroke(program, 'X', 1, 'X');
         WindowId window{};
         while (program.m1().GameState == 1 && platform.nextTick(window)) program.tick(window);
     }
@@ -60,7 +60,7 @@ void keyOf(benchmark::State& state, int game) {
     for (auto _ : state) {
         const char letter = game == 0 ? 'C' : playKeys[next++ % playKeys.size()];
         const Key key = *keyForCharacter(static_cast<char>(letter - 'A' + 'a'));
-        keystroke(run.program, run.platform, *key.code, key.shift, *key.character);
+        keystroke(run.program, *key.code, key.shift, *key.character);
         if (game != 0 && run.over()) {
             state.PauseTiming();
             run.begin();

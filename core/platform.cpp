@@ -91,23 +91,14 @@ bool Platform::fileExists(const std::string& path) {
     return std::filesystem::exists(pathFromUtf8(path), ignored);
 }
 
-std::optional<std::string> Platform::readFile(const std::string& path, std::string& error) {
-    if (FileError notPlain = unlessPlainFile(pathFromUtf8(path))) {
-        error = *notPlain;
-        return std::nullopt;
-    }
+FileContents Platform::readFile(const std::string& path) {
+    if (FileError notPlain = unlessPlainFile(pathFromUtf8(path))) return {"", notPlain};
     std::ifstream in(pathFromUtf8(path), std::ios::binary);
-    if (!in) {
-        error = errnoText();
-        return std::nullopt;
-    }
+    if (!in) return {"", errnoText()};
     std::ostringstream contents;
     contents << in.rdbuf();
-    if (in.bad()) {
-        error = errnoText();
-        return std::nullopt;
-    }
-    return contents.str();
+    if (in.bad()) return {"", errnoText()};
+    return {contents.str(), std::nullopt};
 }
 
 #ifndef _WIN32

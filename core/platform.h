@@ -40,6 +40,12 @@ enum class RecordsOp : std::uint8_t { Loaded, Created, Saved, Failed };
 // Result of a file operation: empty when it worked, else the reason.
 using FileError = std::optional<std::string>;
 
+// Result of reading a file: its text, or in `error` why it could not be read.
+struct FileContents {
+    std::string text;
+    FileError error;
+};
+
 // Everything the system asks of the window system and the run time.
 // Window lifetime (load and close handlers) is the system's business; the
 // platform only displays what it is told.
@@ -52,7 +58,9 @@ public:
     virtual void hideWindow(WindowId window) = 0;
     virtual void closeWindow(WindowId window) = 0;
     virtual void setGeometry(WindowId window, Geometry twips) = 0;
-    // One repeating timer per window; 0 stops it.
+    // One repeating timer per window, told only when its interval changes
+    // (0 stops it, also before the window closes). The Program keeps which
+    // timers run; the front end keeps their deadlines.
     virtual void setTimer(WindowId window, int intervalMs) = 0;
 
     // Modal: returns answerOk, answerYes or answerNo once dismissed.
@@ -69,7 +77,7 @@ public:
 
     // Files, by UTF-8 path. The defaults work on POSIX systems.
     virtual bool fileExists(const std::string& path);
-    virtual std::optional<std::string> readFile(const std::string& path, std::string& error);
+    virtual FileContents readFile(const std::string& path);
     // Replaces the file atomically: the old content or the new, never a torn one.
     virtual FileError replaceFile(const std::string& path, std::string_view contents);
     virtual FileError copyFile(const std::string& from, const std::string& to);

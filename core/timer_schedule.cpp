@@ -12,12 +12,6 @@ void TimerSchedule::set(WindowId window, int intervalMs, std::int64_t now) {
     timer.startOrder = ++starts_;
 }
 
-bool TimerSchedule::anyRunning() const {
-    for (const Timer& timer : timers_)
-        if (timer.interval > 0) return true;
-    return false;
-}
-
 std::optional<TimerSchedule::Due> TimerSchedule::next() const {
     std::optional<Due> best;
     std::uint64_t bestOrder = 0;

@@ -20,10 +20,10 @@ public:
     };
 
     // A new interval restarts the count from `now`; the same interval changes
-    // nothing; 0 stops the timer.
+    // nothing; 0 stops the timer. Which timers run at what interval is the
+    // Program's to tell (Program::timerInterval); the schedule keeps only
+    // the deadlines that follow from it.
     void set(WindowId window, int intervalMs, std::int64_t now);
-    int interval(WindowId window) const { return timers_[windowIndex(window)].interval; }
-    bool anyRunning() const;
 
     // The earliest due tick; on equal times the timer started first.
     std::optional<Due> next() const;

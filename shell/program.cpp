@@ -29,6 +29,28 @@ void Program::tick(WindowId window) {
     if (accepts(window) && timerInterval(window) > 0) this->window(window).tick();
 }
 
+Program::HeldKey Program::heldKey(const Key& key) {
+    return key.code ? HeldKey{true, *key.code} : HeldKey{false, key.character.value_or(0)};
+}
+
+void Program::keyGoesDown(WindowId window, const Key& key, bool repeat) {
+    const HeldKey held = heldKey(key);
+    if (!accepts(window) || (repeat && !held_.contains(held))) return;
+    held_.insert(held);
+    if (key.code) keyDown(window, *key.code, key.shift);
+    // A box opened by the key down has taken the key, its character too.
+    if (key.character && held_.contains(held)) keyPress(window, *key.character);
+}
+
+void Program::keyGoesUp(WindowId window, const Key& key) {
+    if (held_.erase(heldKey(key)) > 0 && key.code) keyUp(window, *key.code, key.shift);
+}
+
+void Program::keystroke(WindowId window, const Key& key, int downs) {
+    for (int down = 0; down < std::max(downs, 1); ++down) keyGoesDown(window, key, down > 0);
+    if (const auto releasedOn = activeWindow()) keyGoesUp(*releasedOn, key);
+}
+
 void Program::keyPress(WindowId window, int character) {
     if (accepts(window)) this->window(window).keyPress(character);
 }
@@ -72,8 +94,8 @@ void Program::hide(WindowId window) {
 void Program::close(WindowId window) {
     if (!isOpen(window) || ended_) return;
     if (!this->window(window).Form_Unload() || ended_) return;
+    setTimer(window, 0);  // a closed window's timer stops with it
     open_[windowIndex(window)] = false;
-    timers_[windowIndex(window)] = 0;
     std::erase(activation_, window);
     platform_.closeWindow(window);
     for (bool open : open_)
@@ -87,6 +109,7 @@ void Program::endProgram() {
     open_.fill(false);
     timers_.fill(0);
     activation_.clear();
+    held_.clear();
     platform_.quit();
 }
 
@@ -100,8 +123,12 @@ void Program::setCaption(WindowId window, std::string_view text) {
 }
 
 void Program::setTimer(WindowId window, int intervalMs) {
-    if (ended_) return;
-    timers_[windowIndex(window)] = intervalMs;
+    intervalMs = std::max(intervalMs, 0);
+    int& interval = timers_[windowIndex(window)];
+    // The front end hears only of changes: the same interval again keeps
+    // the timer's deadlines.
+    if (ended_ || interval == intervalMs) return;
+    interval = intervalMs;
     platform_.setTimer(window, intervalMs);
 }
 
@@ -111,6 +138,7 @@ void Program::setGeometry(WindowId window, Geometry twips) {
 
 int Program::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++openBoxes_;
+    held_.clear();  // the box takes every key that is down
     const int answer = platform_.messageBox(text, title, buttons);
     --openBoxes_;
     return answer;
@@ -120,7 +148,5 @@ int Program::drawWhole(int count, int lowest) {
     const double r = platform_.random();
     return static_cast<int>(r * count) + lowest;
 }
-
-void Program::reseedRandomFromClock() { platform_.reseedRandomFromClock(); }
 
 }  // namespace yubisaki

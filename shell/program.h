@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/keys.h"
 #include "core/platform.h"
 #include "shell/m1.h"
 #include "shell/window.h"
@@ -37,14 +39,37 @@ public:
     // open, after the program has ended, or when the window is not open.
     void start();  // loads and shows the menu
     void tick(WindowId window);
+    void closeBox(WindowId window);
+
+    // Keystrokes, as a player's hand makes them. Once a key down has opened
+    // a message box, the rest of that keystroke (its key press, its repeats,
+    // its release) belongs to the box; so does every key that is down when a
+    // box opens, and every key that went down while one was open. A front
+    // end that sees the parts of a keystroke as they come hands them over
+    // one by one; one that has it whole hands it over whole.
+    //
+    // A key goes down (again, if `repeat`: it is held): its key down, then
+    // the key press of its character, if it types one and no box opened.
+    void keyGoesDown(WindowId window, const Key& key, bool repeat = false);
+    // A key comes up: its key up, if the keystroke still belongs to the windows.
+    void keyGoesUp(WindowId window, const Key& key);
+    // A whole keystroke: down on `window` `downs` times (the first, then its
+    // auto-repeats), then up on the window that is active by then.
+    void keystroke(WindowId window, const Key& key, int downs = 1);
+    // Whether the keystroke of the key with this code belongs to the windows.
+    bool keyHeld(int code) const { return held_.contains({true, code}); }
+
+    // Single key events outside any keystroke, for scripts and tests that
+    // send them one by one; the keystroke rule does not see them.
     void keyPress(WindowId window, int character);
     void keyDown(WindowId window, int code, int shift);
     void keyUp(WindowId window, int code, int shift);
-    void closeBox(WindowId window);
 
     bool ended() const { return ended_; }
     bool boxOpen() const { return openBoxes_ > 0; }
     bool isOpen(WindowId window) const { return open_[windowIndex(window)]; }
+    // The interval of the window's timer; 0 when it is stopped. The front
+    // end keeps only the deadlines.
     int timerInterval(WindowId window) const { return timers_[windowIndex(window)]; }
     // The window shown last that is still shown: the one keys go to.
     std::optional<WindowId> activeWindow() const;
@@ -59,7 +84,6 @@ public:
     void setGeometry(WindowId window, Geometry twips);
     int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons);
     int drawWhole(int count, int lowest);
-    void reseedRandomFromClock();
 
     M1& m1() { return m1_; }
     const M1& m1() const { return m1_; }
@@ -69,6 +93,10 @@ public:
     const ProgramOptions& options() const { return options_; }
 
 private:
+    // A key as the keystroke rule tells keys apart: by its code, or by its
+    // character when it has no code.
+    using HeldKey = std::pair<bool, int>;
+    static HeldKey heldKey(const Key& key);
     bool accepts(WindowId window) const;
 
     Platform& platform_;
@@ -78,6 +106,7 @@ private:
     std::array<bool, windowCount> open_{};
     std::array<int, windowCount> timers_{};
     std::vector<WindowId> activation_;  // shown windows, the last shown at the end
+    std::set<HeldKey> held_;             // keys whose keystroke belongs to the windows
     int openBoxes_ = 0;
     bool ended_ = false;
 };

@@ -80,16 +80,15 @@ void loadOrCreateRecords(Program& program) {
         }
         return;
     }
-    std::string readError;
-    const auto contents = platform.readFile(path, readError);
-    if (!contents) {
+    const FileContents contents = platform.readFile(path);
+    if (contents.error) {
         m.Records = defaultRecords();
-        platform.recordsReport(RecordsOp::Failed, path, readError);
-        tell(program, "記録ファイルを読めませんでした。\r\n" + path + "\r\n理由: " + readError +
+        platform.recordsReport(RecordsOp::Failed, path, *contents.error);
+        tell(program, "記録ファイルを読めませんでした。\r\n" + path + "\r\n理由: " + *contents.error +
                           "\r\n初期値の記録で始めます。");
         return;
     }
-    const ParsedRecords parsed = parseRecords(*contents);
+    const ParsedRecords parsed = parseRecords(contents.text);
     m.Records = parsed.records;
     if (!parsed.damaged) {
         platform.recordsReport(RecordsOp::Loaded, path, "");

@@ -23,6 +23,6 @@ int Window::question(std::string_view text, std::string_view title) {
 
 int Window::drawWhole(int count, int lowest) { return program.drawWhole(count, lowest); }
 
-void Window::reseedRandomFromClock() { program.reseedRandomFromClock(); }
+void Window::reseedRandomFromClock() { program.platform().reseedRandomFromClock(); }
 
 }  // namespace yubisaki

@@ -88,7 +88,6 @@ void DesktopPlatform::hideWindow(WindowId window) {
 void DesktopPlatform::closeWindow(WindowId window) {
     hideWindow(window);
     this->window(window).setCaption("");  // a window opened again starts with no caption
-    setTimer(window, 0);
 }
 
 void DesktopPlatform::setGeometry(WindowId window, Geometry twips) { this->window(window).place(twips); }
@@ -105,7 +104,6 @@ QWidget* DesktopPlatform::boxParent() const {
 
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++boxesOpen_;
-    ++boxesOpened_;
     tickTimer_.stop();
     QMessageBox box(boxParent());
     box.setWindowModality(Qt::ApplicationModal);
@@ -149,15 +147,11 @@ void DesktopPlatform::quit() {
     if (eventLoopRunning_) QCoreApplication::exit(0);
 }
 
-void DesktopPlatform::keyStroke(WindowId window, const Key& key) {
-    // Like a player's: once a box has opened, the rest of the keystroke
-    // belongs to it.
-    const std::uint64_t boxesBefore = boxesOpened_;
-    if (key.code) program_.keyDown(window, *key.code, key.shift);
-    if (key.character && boxesOpened_ == boxesBefore) program_.keyPress(window, *key.character);
+void DesktopPlatform::keyStroke(WindowId window, const Key& key, bool repeat) {
+    program_.keyGoesDown(window, key, repeat);
 }
 
-void DesktopPlatform::keyReleased(WindowId window, int code, int shift) { program_.keyUp(window, code, shift); }
+void DesktopPlatform::keyReleased(WindowId window, const Key& key) { program_.keyGoesUp(window, key); }
 
 void DesktopPlatform::closeBoxUsed(WindowId window) { program_.closeBox(window); }
 

@@ -57,8 +57,8 @@ public:
     void reseedRandomFromClock() override;
     void quit() override;
 
-    void keyStroke(WindowId window, const Key& key) override;
-    void keyReleased(WindowId window, int code, int shift) override;
+    void keyStroke(WindowId window, const Key& key, bool repeat) override;
+    void keyReleased(WindowId window, const Key& key) override;
     void closeBoxUsed(WindowId window) override;
 
 private:
@@ -71,7 +71,6 @@ private:
     QTimer tickTimer_;
     std::array<std::unique_ptr<TitleWindow>, windowCount> windows_;
     int boxesOpen_ = 0;
-    std::uint64_t boxesOpened_ = 0;
     bool ended_ = false;
     bool eventLoopRunning_ = false;
     Program program_;  // last: it talks to everything above

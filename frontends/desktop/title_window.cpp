@@ -70,9 +70,9 @@ bool TitleWindow::event(QEvent* event) {
 }
 
 void TitleWindow::keyPressEvent(QKeyEvent* event) {
+    bool repeat = event->isAutoRepeat();
     if (heldRelease_) {
-        const bool repeat = heldRelease_->qtKey == event->key() &&
-                            (event->isAutoRepeat() || event->timestamp() == heldRelease_->timestamp);
+        repeat = heldRelease_->qtKey == event->key() && (repeat || event->timestamp() == heldRelease_->timestamp);
         if (repeat) {
             heldRelease_.reset();
             releaseGrace_.stop();
@@ -87,7 +87,7 @@ void TitleWindow::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (!text.isEmpty() && event->key() != Qt::Key_Delete) key.character = static_cast<int>(text.toUcs4().front());
     event->accept();
-    if (key.code || key.character) events_.keyStroke(id_, key);
+    if (key.code || key.character) events_.keyStroke(id_, key, repeat);
 }
 
 void TitleWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -98,7 +98,7 @@ void TitleWindow::keyReleaseEvent(QKeyEvent* event) {
     if (!code) return;
     const int shift = shiftStateFromQt(event->modifiers());
     if (releaseGraceMs_ <= 0) {
-        events_.keyReleased(id_, *code, shift);
+        events_.keyReleased(id_, Key{code, shift, std::nullopt});
         return;
     }
     heldRelease_ = Release{event->key(), *code, shift, event->timestamp()};
@@ -110,7 +110,7 @@ void TitleWindow::deliverHeldRelease() {
     const Release release = *heldRelease_;
     heldRelease_.reset();
     releaseGrace_.stop();
-    events_.keyReleased(id_, release.code, release.shift);
+    events_.keyReleased(id_, Key{release.code, release.shift, std::nullopt});
 }
 
 void TitleWindow::closeEvent(QCloseEvent* event) {

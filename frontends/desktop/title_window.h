@@ -16,10 +16,10 @@ namespace yubisaki::desktop {
 // Where a window's input goes: the front end, which hands it to the Program.
 class WindowEvents {
 public:
-    // A key went down (again, while it is held): its code if it has one, the
-    // shift state, and the character it types if it types one.
-    virtual void keyStroke(WindowId window, const Key& key) = 0;
-    virtual void keyReleased(WindowId window, int code, int shift) = 0;
+    // A key went down (again, if `repeat`: it is held): its code if it has
+    // one, the shift state, and the character it types if it types one.
+    virtual void keyStroke(WindowId window, const Key& key, bool repeat) = 0;
+    virtual void keyReleased(WindowId window, const Key& key) = 0;
     virtual void closeBoxUsed(WindowId window) = 0;
 
 protected:

@@ -147,15 +147,7 @@ void HeadlessPlatform::keyStroke(const std::string& name, int repeats) {
     if (!key) return error("unknown key: " + name);
     const auto window = program_.activeWindow();
     if (!window) return error("no window is shown");
-    // Once a box has opened, the rest of the keystroke belongs to it.
-    const std::uint64_t boxesBefore = boxesOpened_;
-    const auto noBoxSince = [&] { return boxesOpened_ == boxesBefore && !quit_; };
-    for (int round = 0; round < std::max(repeats, 1) && noBoxSince(); ++round) {
-        if (key->code) program_.keyDown(*window, *key->code, key->shift);
-        if (key->character && noBoxSince()) program_.keyPress(*window, *key->character);
-    }
-    if (!key->code || !noBoxSince()) return;
-    if (const auto releasedOn = program_.activeWindow()) program_.keyUp(*releasedOn, *key->code, key->shift);
+    program_.keystroke(*window, *key, repeats);
 }
 
 void HeadlessPlatform::singleKeyEvent(const Command& command) {
@@ -209,18 +201,15 @@ void HeadlessPlatform::hideWindow(WindowId window) {
 void HeadlessPlatform::closeWindow(WindowId window) {
     shown_[windowIndex(window)] = false;
     captions_[windowIndex(window)].clear();  // a window opened again starts with no caption
-    setTimer(window, 0);
     emit({{"ev", "window"}, {"win", windowName(window)}, {"state", "closed"}});
 }
 
 void HeadlessPlatform::setTimer(WindowId window, int intervalMs) {
-    if (timers_.interval(window) == intervalMs) return;
     timers_.set(window, intervalMs, now_);
     emit({{"ev", "timer"}, {"win", windowName(window)}, {"ms", intervalMs}});
 }
 
 int HeadlessPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
-    ++boxesOpened_;
     emit({{"ev", "box"},
           {"buttons", buttons == Buttons::Ok ? "ok" : "yesno"},
           {"title", title ? Json(std::string(*title)) : Json(nullptr)},
@@ -290,7 +279,7 @@ void HeadlessPlatform::emitState() {
     Json timers = Json::object();
     Json shown = Json::array();
     for (WindowId window : allWindows) {
-        timers[std::string(windowName(window))] = timers_.interval(window);
+        timers[std::string(windowName(window))] = program_.timerInterval(window);
         if (shown_[windowIndex(window)]) shown.push_back(windowName(window));
     }
     state["timers"] = timers;

@@ -64,7 +64,6 @@ private:
     std::int64_t now_ = 0;
     std::array<std::string, windowCount> captions_{};
     std::array<bool, windowCount> shown_{};
-    std::uint64_t boxesOpened_ = 0;
     bool inputEnded_ = false;
     bool quit_ = false;
     Program program_;  // last: it talks to everything above

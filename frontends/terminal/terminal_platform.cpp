@@ -156,7 +156,6 @@ void TerminalPlatform::keyboardProtocolAnswer(int flags) {
             keyboardProtocol_ = KeyboardProtocol::On;
             decoder_.setReportsReleases(true);
             model_.setKeyReleases(true);
-            keysDown_.clear();
             return;
         case KeyboardProtocol::On:
         case KeyboardProtocol::Off: return;
@@ -166,12 +165,12 @@ void TerminalPlatform::keyboardProtocolAnswer(int flags) {
 void TerminalPlatform::handleEvent(const InputEvent& event) {
     if (handleCommon(event)) return;
     switch (event.kind) {
-        case InputEvent::Kind::Interrupt: closeBoxOf(model_.active()); return;
+        case InputEvent::Kind::Interrupt: closeBoxOf(program_.activeWindow()); return;
         case InputEvent::Kind::Click: closeBoxOf(screen_.closeBoxAt(event.column, event.row)); return;
         case InputEvent::Kind::Key:
             // Esc is the close box; its release has nothing left to do.
             if (event.code == vk::escape) {
-                if (event.action != KeyAction::Release) closeBoxOf(model_.active());
+                if (event.action != KeyAction::Release) closeBoxOf(program_.activeWindow());
                 return;
             }
             deliverKey(event);
@@ -185,45 +184,25 @@ void TerminalPlatform::closeBoxOf(std::optional<WindowId> window) {
 }
 
 void TerminalPlatform::deliverKey(const InputEvent& event) {
-    const auto window = model_.active();
+    const auto window = program_.activeWindow();
     if (!window) return;
-    const std::uint64_t boxesBefore = boxesOpened_;
-    const auto noBoxSince = [&] { return boxesOpened_ == boxesBefore && !quit_ && !program_.ended(); };
-    const int shift = event.shift;
+    const Key key = event.key();
     switch (event.action) {
         case KeyAction::Stroke:
             // A key with no reported release: down, press and up at once.
-            // Once a box has opened, the rest of the keystroke belongs to it.
-            if (event.code) program_.keyDown(*window, *event.code, shift);
-            if (event.character && noBoxSince()) program_.keyPress(*window, *event.character);
-            if (event.code && noBoxSince())
-                if (const auto releasedOn = model_.active()) program_.keyUp(*releasedOn, *event.code, shift);
+            program_.keystroke(*window, key);
             return;
-        case KeyAction::Press:
-        case KeyAction::Repeat:
-            if (event.code) {
-                keysDown_.insert(*event.code);
-                program_.keyDown(*window, *event.code, shift);
-            }
-            if (event.character && noBoxSince()) program_.keyPress(*window, *event.character);
-            return;
-        case KeyAction::Release:
-            // A key pressed while a box was open belongs to the box, its release too.
-            if (event.code && keysDown_.erase(*event.code) > 0) program_.keyUp(*window, *event.code, shift);
-            return;
+        case KeyAction::Press: program_.keyGoesDown(*window, key); return;
+        case KeyAction::Repeat: program_.keyGoesDown(*window, key, true); return;
+        case KeyAction::Release: program_.keyGoesUp(*window, key); return;
     }
 }
 
 void TerminalPlatform::setCaption(WindowId window, std::string_view text) { model_.setCaption(window, text); }
 
-void TerminalPlatform::closeWindow(WindowId window) {
-    model_.close(window);
-    timers_.set(window, 0, now());
-}
+void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 
 int TerminalPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
-    ++boxesOpened_;
-    keysDown_.clear();
     model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
                            BoxFocus{buttons, 0}});
     std::optional<int> answer;

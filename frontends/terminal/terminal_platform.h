@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <set>
 
 #include "shell/front_end.h"
 #include "core/platform.h"
@@ -61,8 +60,6 @@ private:
     ScreenModel model_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
-    std::set<int> keysDown_;  // keys whose press reached a window, waiting for their release
-    std::uint64_t boxesOpened_ = 0;
     bool quit_ = false;
     Program program_;  // last: it talks to everything above
 };

@@ -1,20 +1,7 @@
-// input_rules.cpp: the key gate and the joining of UTF-16 characters.
+// input_rules.cpp: the joining of UTF-16 characters.
 #include "frontends/windows/input_rules.h"
 
 namespace yubisaki {
-
-bool KeyGate::down(unsigned virtualKey, bool repeat) {
-    if (virtualKey >= held_.size()) return !repeat;
-    if (repeat && !held_.test(virtualKey)) return false;  // held since a box took it
-    held_.set(virtualKey);
-    return true;
-}
-
-bool KeyGate::up(unsigned virtualKey) {
-    if (virtualKey >= held_.size() || !held_.test(virtualKey)) return false;
-    held_.reset(virtualKey);
-    return true;
-}
 
 std::optional<char32_t> CharacterJoiner::feed(std::uint16_t unit) {
     if (unit >= 0xD800 && unit <= 0xDBFF) {

@@ -1,29 +1,10 @@
-// input_rules.h: which key messages of the window system reach the program, and in what form.
+// input_rules.h: the form in which key messages of the window system reach the program.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <optional>
 
 namespace yubisaki {
-
-// Keys follow the player's hand: a key that went down while one of our
-// message boxes was open, or that was already down when one opened, belongs
-// to that box. Its auto-repeats and its release, which Windows sends to our
-// window once the box is gone, must not reach a game: the X that closed
-// the last result box would otherwise start the next game from the menu.
-class KeyGate {
-public:
-    // A WM_KEYDOWN; `repeat` is bit 30 of lParam (the key was already down).
-    bool down(unsigned virtualKey, bool repeat);
-    // A WM_KEYUP.
-    bool up(unsigned virtualKey);
-    // A box takes every key that is down now.
-    void boxOpened() { held_.reset(); }
-
-private:
-    std::bitset<256> held_;
-};
 
 // The shift state of a key event: 1 Shift, 2 Ctrl, 4 Alt, added up.
 constexpr int shiftState(bool shift, bool control, bool alt) {

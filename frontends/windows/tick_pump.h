@@ -18,14 +18,13 @@ inline constexpr std::int64_t earlyToleranceMs = 1;
 // of running a game clock forward in one burst.
 inline constexpr std::int64_t catchUpLimitMs = 250;
 
-// Delivers, in order, every tick due by `now` to `tick(window)`, until
+// Delivers, in order, every tick due by `now` to `tick(due)`, until
 // `stopped()` holds. A tick handler may change the schedule (set a timer,
 // open a box that drops ticks); the next due tick is read afresh each time.
 template <typename Tick, typename Stopped>
 int deliverDueTicks(TimerSchedule& schedule, std::int64_t now, Tick&& tick, Stopped&& stopped) {
     schedule.dropDueBy(now - catchUpLimitMs - 1);
-    return schedule.deliverDue(
-        now + earlyToleranceMs, [&](const TimerSchedule::Due& due) { tick(due.window); }, stopped);
+    return schedule.deliverDue(now + earlyToleranceMs, tick, stopped);
 }
 
 // How long to sleep until the next due tick: none when no timer runs, 0 when

@@ -26,6 +26,9 @@ bool isKeyMessage(UINT message) {
 
 bool keyIsDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
+// Bit 30 of a key down's lParam: the key was down already (an auto-repeat).
+bool isRepeat(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
+
 int currentShiftState() { return shiftState(keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL), keyIsDown(VK_MENU)); }
 }  // namespace
 
@@ -93,13 +96,13 @@ int Win32Platform::run() {
 
 bool Win32Platform::admit(const MSG& message) {
     if (!isKeyMessage(message.message) || !windowOf(message.hwnd)) return true;
-    const auto virtualKey = static_cast<unsigned>(message.wParam);
-    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-        const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
-        // A dropped key down is not translated either: it types no character.
-        return keys_.down(virtualKey, repeat);
-    }
-    return keys_.up(virtualKey);
+    // Windows sends a key that a box took its auto-repeats and its release
+    // once the box is gone; they are the box's. A dropped key down is not
+    // translated either: it types no character.
+    const int code = static_cast<int>(message.wParam);
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)
+        return !isRepeat(message.lParam) || program_.keyHeld(code);
+    return program_.keyHeld(code);
 }
 
 LRESULT CALLBACK Win32Platform::windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -133,7 +136,7 @@ LRESULT Win32Platform::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
         case WM_CHAR: {
-            if (const auto window = windowOf(hwnd)) keyMessage(*window, message, wParam);
+            if (const auto window = windowOf(hwnd)) keyMessage(*window, message, wParam, lParam);
             // System keys go on to the system, so Alt+F4 and Alt+Space work.
             if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) break;
             return 0;
@@ -148,19 +151,20 @@ LRESULT Win32Platform::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam) {
+void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPARAM lParam) {
     // A box's own modal loop dispatches straight to us: whatever comes then
     // is the box's, and nothing is kept for later.
     if (openBoxes_ > 0 || quitting_) return;
-    const int code = static_cast<int>(wParam);
+    // The character comes apart, as WM_CHAR.
+    const Key key{static_cast<int>(wParam), currentShiftState(), std::nullopt};
     switch (message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            program_.keyDown(window, code, currentShiftState());
+            program_.keyGoesDown(window, key, isRepeat(lParam));
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            program_.keyUp(window, code, currentShiftState());
+            program_.keyGoesUp(window, key);
             break;
         case WM_CHAR:
             if (const auto character = characters_.feed(static_cast<std::uint16_t>(wParam)))
@@ -206,23 +210,17 @@ void Win32Platform::setCaption(WindowId window, std::string_view text) {
 void Win32Platform::showWindow(WindowId window) {
     HWND hwnd = ensureWindow(window);
     if (!hwnd) return;
-    std::erase(shownOrder_, window);
-    shownOrder_.push_back(window);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
 }
 
 void Win32Platform::hideWindow(WindowId window) {
-    std::erase(shownOrder_, window);
     if (HWND hwnd = windows_[windowIndex(window)]) ShowWindow(hwnd, SW_HIDE);
 }
 
 void Win32Platform::closeWindow(WindowId window) {
-    std::erase(shownOrder_, window);
-    schedule_.set(window, 0, nowMs());
     if (HWND hwnd = std::exchange(windows_[windowIndex(window)], nullptr)) DestroyWindow(hwnd);
     captions_[windowIndex(window)].clear();
-    armClock();
 }
 
 void Win32Platform::setGeometry(WindowId window, Geometry twips) {
@@ -253,7 +251,7 @@ void Win32Platform::clockTimer() {
     KillTimer(clockWindow_, clockTimerId);
     clockArmed_ = false;
     if (openBoxes_ > 0 || quitting_) return;  // re-armed when the box is gone
-    deliverDueTicks(schedule_, nowMs(), [this](WindowId window) { program_.tick(window); },
+    deliverDueTicks(schedule_, nowMs(), [this](const TimerSchedule::Due& due) { program_.tick(due.window); },
                     [this] { return quitting_ || program_.ended(); });
     armClock();
 }
@@ -273,14 +271,12 @@ void Win32Platform::armClock() {
 }
 
 HWND Win32Platform::boxOwner() const {
-    for (auto window = shownOrder_.rbegin(); window != shownOrder_.rend(); ++window)
-        if (HWND hwnd = windows_[windowIndex(*window)]; hwnd && IsWindowVisible(hwnd)) return hwnd;
-    return nullptr;
+    const auto active = program_.activeWindow();
+    return active ? windows_[windowIndex(*active)] : nullptr;
 }
 
 int Win32Platform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++openBoxes_;
-    keys_.boxOpened();
     armClock();  // stops the clock: ticks due meanwhile are dropped below
     const std::wstring wideText = wideFromUtf8(text);
     const std::wstring wideTitle = wideFromUtf8(title.value_or(programTitle));
@@ -310,7 +306,6 @@ void Win32Platform::reseedRandomFromClock() {
 void Win32Platform::quit() {
     // All windows go at once; no handler of the program runs for them.
     quitting_ = true;
-    shownOrder_.clear();
     armClock();
     for (HWND& hwnd : windows_)
         if (hwnd) DestroyWindow(std::exchange(hwnd, nullptr));

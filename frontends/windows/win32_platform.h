@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "shell/front_end.h"
 #include "core/platform.h"
@@ -46,7 +45,7 @@ private:
     std::optional<WindowId> windowOf(HWND hwnd) const;
     // Filters key messages before they are translated and dispatched.
     bool admit(const MSG& message);
-    void keyMessage(WindowId window, UINT message, WPARAM wParam);
+    void keyMessage(WindowId window, UINT message, WPARAM wParam, LPARAM lParam);
     void clockTimer();
     void armClock();
     std::int64_t nowMs() const;
@@ -60,10 +59,8 @@ private:
     HWND clockWindow_ = nullptr;  // message-only window that receives the tick timer
     std::array<HWND, windowCount> windows_{};
     std::array<std::wstring, windowCount> captions_{};
-    std::vector<WindowId> shownOrder_;  // shown windows, the last shown at the end
     LARGE_INTEGER counterFrequency_{};
     TimerSchedule schedule_;
-    KeyGate keys_;
     CharacterJoiner characters_;
     RandomSource random_;
     int openBoxes_ = 0;

@@ -26,7 +26,6 @@ TEST(TimerSchedule, SameIntervalChangesNothingNewOneRestarts) {
     EXPECT_EQ(timers.next()->time, 120);
     timers.set(WindowId::Fneo, 0, 60);
     EXPECT_FALSE(timers.next().has_value());
-    EXPECT_FALSE(timers.anyRunning());
 }
 
 TEST(TimerSchedule, EqualDeadlinesFireInTheOrderTheTimersStarted) {

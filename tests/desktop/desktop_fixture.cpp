@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
-#include <unistd.h>
 
 namespace yubisaki::desktop::testing {
 
@@ -77,18 +76,10 @@ void BoxAnswerer::answerOpenBox() {
 
 DesktopTest::DesktopTest() {
     ensureApplication();
-    static int fixtures = 0;
-    folder = std::filesystem::temp_directory_path() /
-             ("yubisaki-desktop-" + std::to_string(::getpid()) + "-" + std::to_string(fixtures++));
-    std::filesystem::create_directories(folder);
-    recordsPath = (folder / "records.txt").string();
+    recordsPath = temporary.file("records.txt");
 }
 
-DesktopTest::~DesktopTest() {
-    platform.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
+DesktopTest::~DesktopTest() { platform.reset(); }
 
 void DesktopTest::begin(std::optional<std::string> path) {
     platform.reset();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "frontends/desktop/desktop_platform.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::desktop::testing {
 
@@ -74,7 +75,8 @@ protected:
     // C on the menu `game` times, a tick, then X: the game's window opens.
     void startGame(int game);
 
-    std::filesystem::path folder;
+    yubisaki::testing::TemporaryFolder temporary{"yubisaki-desktop"};
+    const std::filesystem::path& folder = temporary.path();
     std::string recordsPath;
     std::int64_t now = 1000;
     BoxAnswerer boxes;

@@ -111,6 +111,19 @@ TEST_F(DesktopTest, AHeldKeyStepsTheMenuOnceOnItsRealRelease) {
     EXPECT_EQ(m().MenuIndex, 1);
 }
 
+TEST_F(DesktopTest, AKeyPressedWhileABoxWasOpenIsNotReleasedOnTheWindowBehindIt) {
+    begin();
+    boxes.answer({QMessageBox::No});
+    boxes.whileOpen = [this] { press(WindowId::Fmain, Qt::Key_C, "c"); };
+    key(WindowId::Fmain, Qt::Key_X, "x");  // the quit prompt, answered No
+    boxes.whileOpen = nullptr;
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"ゲームを終了しますか？"});
+    release(WindowId::Fmain, Qt::Key_C, "c");
+    EXPECT_EQ(m().MenuIndex, 0);
+    key(WindowId::Fmain, Qt::Key_C, "c");  // a keystroke of its own is the window's again
+    EXPECT_EQ(m().MenuIndex, 1);
+}
+
 TEST_F(DesktopTest, QuitPromptIsAModalYesNoQuestionAnsweredByItsButtons) {
     struct Case {
         QMessageBox::StandardButton answer;

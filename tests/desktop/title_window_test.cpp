@@ -8,7 +8,7 @@ namespace yubisaki::desktop::testing {
 namespace {
 
 struct Received {
-    char kind;  // 's' stroke (key down and its character), 'u' key up, 'x' close box
+    char kind;  // 's' stroke (key down and its character), 'r' its repeat, 'u' key up, 'x' close box
     std::optional<int> code;
     int shift;
     std::optional<int> character;
@@ -17,8 +17,10 @@ struct Received {
 
 class RecordingEvents final : public WindowEvents {
 public:
-    void keyStroke(WindowId, const Key& key) override { received.push_back({'s', key.code, key.shift, key.character}); }
-    void keyReleased(WindowId, int code, int shift) override { received.push_back({'u', code, shift, std::nullopt}); }
+    void keyStroke(WindowId, const Key& key, bool repeat) override {
+        received.push_back({repeat ? 'r' : 's', key.code, key.shift, key.character});
+    }
+    void keyReleased(WindowId, const Key& key) override { received.push_back({'u', key.code, key.shift, key.character}); }
     void closeBoxUsed(WindowId) override { received.push_back({'x', std::nullopt, 0, std::nullopt}); }
     std::vector<Received> received;
 };
@@ -81,8 +83,8 @@ TEST_F(TitleWindowTest, HeldKeyRepeatsItsStrokeAndIsReleasedOnce) {
         send(QEvent::KeyPress, Qt::Key_3, Qt::KeypadModifier, "3", true);
     }
     send(QEvent::KeyRelease, Qt::Key_3, Qt::KeypadModifier, "3");
-    const Received stroke{'s', 99, 0, '3'};
-    const std::vector<Received> expected{stroke, stroke, stroke, stroke, {'u', 99, 0, std::nullopt}};
+    const Received stroke{'s', 99, 0, '3'}, repeat{'r', 99, 0, '3'};
+    const std::vector<Received> expected{stroke, repeat, repeat, repeat, {'u', 99, 0, std::nullopt}};
     EXPECT_EQ(events.received, expected);
 }
 
@@ -96,8 +98,8 @@ TEST_F(TitleWindowTest, ReleaseOfAnX11RepeatThatQtMissedIsDropped) {
     x11(QEvent::KeyPress, Qt::Key_C, "c", 95);    // pressed again: a new keystroke
     x11(QEvent::KeyRelease, Qt::Key_C, "c", 120);
     window.deliverHeldRelease();
-    const Received stroke{'s', 67, 0, 'c'}, up{'u', 67, 0, std::nullopt};
-    const std::vector<Received> expected{stroke, stroke, up, stroke, up};
+    const Received stroke{'s', 67, 0, 'c'}, repeat{'r', 67, 0, 'c'}, up{'u', 67, 0, std::nullopt};
+    const std::vector<Received> expected{stroke, repeat, up, stroke, up};
     EXPECT_EQ(events.received, expected);
 }
 

@@ -41,7 +41,10 @@ public:
     void reseedRandomFromClock() override {}
     void quit() override {}
     bool fileExists(const std::string&) override { return file_.has_value(); }
-    std::optional<std::string> readFile(const std::string&, std::string&) override { return file_; }
+    FileContents readFile(const std::string&) override {
+        if (!file_) return {"", std::string("no such file")};
+        return {*file_, std::nullopt};
+    }
     FileError replaceFile(const std::string&, std::string_view contents) override {
         file_ = std::string(contents);
         return std::nullopt;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 namespace {
@@ -15,15 +15,6 @@ using nlohmann::json;
 
 class Protocol : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("yubisaki-protocol-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        records_ = (folder_ / "r.txt").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     HeadlessRun run(const std::string& script, const std::string& extra = "") {
         return runHeadlessScript(script, records_, extra);
@@ -35,8 +26,8 @@ protected:
         return text.str();
     }
 
-    std::filesystem::path folder_;
-    std::string records_;
+    TemporaryFolder folder_{"yubisaki-protocol"};
+    std::string records_ = folder_.file("r.txt");
 };
 
 TEST_F(Protocol, StartsAMenuAndAGameAsTheExampleShows) {

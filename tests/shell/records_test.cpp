@@ -139,44 +139,93 @@ TEST(RecordsFile, SavedFileReadsBackTheSame) {
     EXPECT_EQ(parseRecords(formatRecords(records)).records, records);
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+// File calls that fail as a read-only folder or a full disk makes them fail;
+// injected, so that they fail for root too.
+constexpr const char* denied = "Permission denied";
 
-class ReadOnlyFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (runningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
-    }
-};
-
-TEST_F(ReadOnlyFolder, UncreatableFileIsToldAndPlayGoesOn) {
-    TestProgram t;  // made in a writable folder, then locked and started again
+TEST(FileFailures, UncreatableFileIsToldAndPlayGoesOn) {
+    TestProgram t;  // only for its folder; the file is made afresh below
     std::filesystem::remove(t.recordsPath);
-    std::filesystem::permissions(t.folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ScriptedPlatform platform;
+    platform.failFiles.replace = denied;
     Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(t.recordsPath), std::string::npos);
+    EXPECT_NE(platform.boxes[0].text.find(denied), std::string::npos);
     EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
+    EXPECT_EQ(platform.records.back().detail, denied);
+    EXPECT_EQ(program.m1().Records(15), 999);
     EXPECT_TRUE(platform.isShown(WindowId::Fmain));
 }
 
-TEST_F(ReadOnlyFolder, FailedSaveOnQuitKeepsTheProgramAtTheMenu) {
+TEST(FileFailures, UnreadableFileIsToldAndTheDefaultsStandIn) {
+    TestProgram t(fileOf(numbered(33)));
+    ScriptedPlatform platform;
+    platform.failFiles.read = denied;
+    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    program.start();
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, "記録ファイルを読めませんでした。\r\n" + t.recordsPath + "\r\n理由: " +
+                                          denied + "\r\n初期値の記録で始めます。");
+    EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
+    EXPECT_EQ(platform.records.back().detail, denied);
+    EXPECT_EQ(program.m1().Records(1), 0);
+    EXPECT_EQ(program.m1().Records(15), 999);
+    EXPECT_EQ(t.recordsFileText(), fileOf(numbered(33)));  // left as it was
+}
+
+TEST(FileFailures, DamagedFileWhoseCopyFailsIsToldSo) {
+    TestProgram t(fileOf(numbered(20)));
+    std::filesystem::remove(t.recordsPath + ".bak");  // the copy that its own start made
+    ScriptedPlatform platform;
+    platform.failFiles.copy = denied;
+    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    program.start();
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_NE(platform.boxes[0].text.find(std::string("元のファイルを残せませんでした（") + denied + "）。"),
+              std::string::npos);
+    EXPECT_EQ(program.m1().Records(20), 20);
+    EXPECT_FALSE(std::filesystem::exists(t.recordsPath + ".bak"));
+}
+
+TEST(FileFailures, FailedSaveOnQuitKeepsTheProgramAtTheMenu) {
     TestProgram t;
+    const std::string before = t.recordsFileText();
     t.m.Records(1) = 5;
-    std::filesystem::permissions(t.folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    t.platform.failFiles.replace = denied;
     t.platform.answers = {answerYes};
     t.key('X');
     EXPECT_FALSE(t.program.ended());
+    EXPECT_FALSE(t.platform.quitCalled);
     EXPECT_EQ(t.platform.boxes.back().title, "記録ファイル");
+    EXPECT_NE(t.platform.boxes.back().text.find(denied), std::string::npos);
+    EXPECT_EQ(t.platform.records.back().op, RecordsOp::Failed);
     EXPECT_EQ(t.m.Records(1), 5);
+    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
     // The close box answered Yes keeps it open as well; answered No it leaves.
     t.platform.answers = {answerYes};
     t.closeBox();
     EXPECT_FALSE(t.program.ended());
+    EXPECT_TRUE(t.program.isOpen(WindowId::Fmain));
     t.platform.answers = {answerNo};
     t.closeBox();
     EXPECT_TRUE(t.program.ended());
+    EXPECT_EQ(t.recordsFileText(), before);  // nothing was written meanwhile
+}
+
+TEST(FileFailures, SaveThatWorksAgainEndsTheProgram) {
+    TestProgram t;
+    t.m.Records(1) = 5;
+    t.platform.failFiles.replace = denied;
+    t.platform.answers = {answerYes};
+    t.key('X');
+    ASSERT_FALSE(t.program.ended());
+    t.platform.failFiles.replace.reset();
+    t.platform.answers = {answerYes};
+    t.closeBox();
+    EXPECT_TRUE(t.program.ended());
+    EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 5);
 }
 
 TEST(RecordsFile, FailedSaveIsToldWhenTheFileCannotBeReplaced) {

@@ -290,18 +290,7 @@ void Soak::keystroke(const NamedKey& key, int repeats) {
     const std::string label = (repeats > 1 ? "hold " : "key ") + std::string(key.name) +
                               (repeats > 1 ? " " + std::to_string(repeats) : "") + " on " +
                               std::string(windowName(*window));
-    deliver(label, [&] {
-        // Like a player's keystroke: once a box has opened, the rest of it belongs to the box.
-        const std::uint64_t boxesBefore = platform_->boxes;
-        const auto noBox = [&] { return platform_->boxes == boxesBefore && !program_->ended(); };
-        for (int round = 0; round < repeats && noBox(); ++round) {
-            if (key.key.code) program_->keyDown(*window, *key.key.code, key.key.shift);
-            if (key.key.character && noBox()) program_->keyPress(*window, *key.key.character);
-        }
-        if (!key.key.code || !noBox()) return;
-        if (const auto releasedOn = platform_->activeWindow())
-            program_->keyUp(*releasedOn, *key.key.code, key.key.shift);
-    });
+    deliver(label, [&] { program_->keystroke(*window, key.key, repeats); });
 }
 
 void Soak::loneKey(const NamedKey& key) {

@@ -28,7 +28,6 @@ void SoakPlatform::hideWindow(WindowId window) {
 
 void SoakPlatform::closeWindow(WindowId window) {
     hideWindow(window);
-    timers[windowIndex(window)] = 0;
     captions[windowIndex(window)].clear();
 }
 
@@ -61,9 +60,8 @@ double SoakPlatform::random() {
 FileError SoakPlatform::replaceFile(const std::string& path, std::string_view contents) {
     if (!testing::isWellFormedRecordsFile(contents)) fault("records written are not 33 plain decimal lines:\n" + std::string(contents));
     if (FileError error = Platform::replaceFile(path, contents)) return error;
-    std::string readError;
-    const auto onDisk = readFile(path, readError);
-    if (!onDisk || *onDisk != contents) fault("the records file does not hold what was written");
+    const FileContents onDisk = readFile(path);
+    if (onDisk.error || onDisk.text != contents) fault("the records file does not hold what was written");
     const ParsedRecords parsed = parseRecords(contents);
     if (parsed.damaged) fault("the records written read back as damaged");
     written = parsed.records;

@@ -1,8 +1,8 @@
 // headless_run.cpp: the program as a child process, fed a script through a file.
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,12 +36,11 @@ std::vector<std::string> HeadlessRun::boxTexts() const {
 
 HeadlessRun runHeadlessScript(const std::string& script, const std::string& recordsPath,
                               const std::string& extraArguments) {
-    static int runs = 0;
-    const auto scriptPath = std::filesystem::temp_directory_path() /
-                            ("yubisaki-script-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+    const TemporaryFolder folder("yubisaki-script");
+    const std::string scriptPath = folder.file("script.txt");
     std::ofstream(scriptPath, std::ios::binary) << script;
     const std::string command = std::string(quoted(YUBISAKI_BINARY)) + " --ui headless --records " +
-                                quoted(recordsPath) + " " + extraArguments + " < " + quoted(scriptPath.string());
+                                quoted(recordsPath) + " " + extraArguments + " < " + quoted(scriptPath);
     HeadlessRun run;
     FILE* output = ::popen(command.c_str(), "r");
     if (output) {
@@ -57,7 +56,6 @@ HeadlessRun runHeadlessScript(const std::string& script, const std::string& reco
         const int status = ::pclose(output);
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::filesystem::remove(scriptPath);
     return run;
 }
 

@@ -14,7 +14,6 @@ void ScriptedPlatform::hideWindow(WindowId window) { shown[windowIndex(window)] 
 
 void ScriptedPlatform::closeWindow(WindowId window) {
     hideWindow(window);
-    timers[windowIndex(window)] = 0;
     captions[windowIndex(window)].clear();
     closed.push_back(window);
 }
@@ -33,6 +32,25 @@ int ScriptedPlatform::messageBox(std::string_view text, std::optional<std::strin
     const int answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+bool ScriptedPlatform::fileExists(const std::string& path) {
+    return !failFiles.exists && Platform::fileExists(path);
+}
+
+FileContents ScriptedPlatform::readFile(const std::string& path) {
+    if (failFiles.read) return {"", failFiles.read};
+    return Platform::readFile(path);
+}
+
+FileError ScriptedPlatform::replaceFile(const std::string& path, std::string_view contents) {
+    if (failFiles.replace) return failFiles.replace;
+    return Platform::replaceFile(path, contents);
+}
+
+FileError ScriptedPlatform::copyFile(const std::string& from, const std::string& to) {
+    if (failFiles.copy) return failFiles.copy;
+    return Platform::copyFile(from, to);
 }
 
 double ScriptedPlatform::random() {

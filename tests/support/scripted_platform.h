@@ -24,6 +24,15 @@ struct CaptionChange {
     std::string text;
 };
 
+// File calls that fail on demand. Each one set makes every call of its kind
+// fail with that reason, without touching the disk, until it is reset.
+struct FileFailures {
+    bool exists = false;  // fileExists answers that there is no file
+    FileError read;
+    FileError replace;
+    FileError copy;
+};
+
 struct RecordsEvent {
     RecordsOp op;
     std::string path;
@@ -44,6 +53,10 @@ public:
     double random() override;
     void reseedRandomFromClock() override { ++reseeds; }
     void quit() override { quitCalled = true; }
+    bool fileExists(const std::string& path) override;
+    FileContents readFile(const std::string& path) override;
+    FileError replaceFile(const std::string& path, std::string_view contents) override;
+    FileError copyFile(const std::string& from, const std::string& to) override;
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override {
         records.push_back({op, path, detail});
     }
@@ -53,6 +66,7 @@ public:
     std::size_t forcedRandomLeft() const { return random_.forcedLeft(); }
 
     const std::string& caption(WindowId window) const { return captions[windowIndex(window)]; }
+    // The interval the window system was last told for the window's timer.
     int timer(WindowId window) const { return timers[windowIndex(window)]; }
     bool isShown(WindowId window) const { return shown[windowIndex(window)]; }
 
@@ -67,6 +81,7 @@ public:
     int unansweredQuestions = 0;
     std::function<void(const Box&)> onBox;  // called as each box opens
     std::vector<RecordsEvent> records;
+    FileFailures failFiles;
     int draws = 0;
     int reseeds = 0;
     bool quitCalled = false;

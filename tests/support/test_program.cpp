@@ -2,10 +2,8 @@
 #include "games/game_windows.h"
 #include "support/test_program.h"
 
-#include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,21 +11,11 @@
 
 namespace yubisaki::testing {
 
-namespace {
-std::filesystem::path freshFolder() {
-    static std::atomic<int> made{0};
-    auto folder = std::filesystem::temp_directory_path() /
-                  ("yubisaki-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-}  // namespace
-
 double drawFor(int value, int count, int lowest) { return (value - lowest + 0.5) / count; }
 
 TestProgram::TestProgram(std::optional<std::string> recordsFile)
-    : folder(freshFolder()),
+    : temporary("yubisaki-test"),
+      folder(temporary.path()),
       recordsPath((folder / "ゆびさき帳 .Txt").string()),
       program(platform, ProgramOptions{recordsPath, makeGameWindows}),
       m(program.m1()) {
@@ -35,11 +23,7 @@ TestProgram::TestProgram(std::optional<std::string> recordsFile)
     program.start();
 }
 
-TestProgram::~TestProgram() {
-    std::error_code ignored;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(folder, ignored);
-}
+TestProgram::~TestProgram() = default;
 
 void TestProgram::startGame(int game) {
     m.MenuIndex = static_cast<Int16>(game);
@@ -59,7 +43,7 @@ void TestProgram::startPlaying(int game) {
 void TestProgram::tick(int count) {
     for (int done = 0; done < count; ++done) {
         for (WindowId window : allWindows) {
-            if (platform.timer(window) > 0) {
+            if (program.timerInterval(window) > 0) {
                 program.tick(window);
                 break;
             }
@@ -74,13 +58,7 @@ void TestProgram::hold(char character, int repeats) {
     ASSERT_TRUE(key.has_value());
     const auto window = activeWindow();
     ASSERT_TRUE(window.has_value());
-    const std::size_t boxesBefore = platform.boxes.size();
-    for (int round = 0; round < repeats && platform.boxes.size() == boxesBefore; ++round) {
-        program.keyDown(*window, *key->code, key->shift);
-        if (platform.boxes.size() == boxesBefore) program.keyPress(*window, *key->character);
-    }
-    if (platform.boxes.size() != boxesBefore) return;  // the release belongs to the box
-    if (const auto releasedOn = activeWindow()) program.keyUp(*releasedOn, *key->code, key->shift);
+    program.keystroke(*window, *key, repeats);
 }
 
 void TestProgram::keyDown(int code, int shift) {

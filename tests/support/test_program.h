@@ -8,6 +8,7 @@
 
 #include "shell/program.h"
 #include "support/scripted_platform.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 
@@ -51,7 +52,8 @@ public:
         return dynamic_cast<W&>(program.window(id));
     }
 
-    std::filesystem::path folder;
+    TemporaryFolder temporary;
+    const std::filesystem::path& folder;
     std::string recordsPath;
     ScriptedPlatform platform;
     Program program;

@@ -1,4 +1,4 @@
-// win32_rules_test.cpp: the Windows front end's key gate, character joining, geometry and tick delivery.
+// win32_rules_test.cpp: the Windows front end's shift states, character joining, geometry and tick delivery.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,52 +11,6 @@
 
 namespace yubisaki {
 namespace {
-
-constexpr unsigned keyX = 'X';
-constexpr unsigned keyZ = 'Z';
-
-// One step of a key gate script: a key message, or a box opening.
-struct GateStep {
-    enum Kind { Down, Repeat, Up, Box } kind;
-    unsigned key = 0;
-    bool delivered = false;  // what the gate must answer (ignored for Box)
-};
-
-struct GateCase {
-    std::string name;
-    std::vector<GateStep> steps;
-};
-
-TEST(KeyGate, KeysBelongToTheBoxThatOpenedWhileTheyWereDown) {
-    using S = GateStep;
-    const std::vector<GateCase> cases{
-        {"a whole keystroke with repeats reaches the window",
-         {{S::Down, keyX, true}, {S::Repeat, keyX, true}, {S::Repeat, keyX, true}, {S::Up, keyX, true}}},
-        {"a key held when a box opens loses its repeats and release",
-         {{S::Down, keyX, true}, {S::Box}, {S::Repeat, keyX, false}, {S::Up, keyX, false},
-          {S::Down, keyX, true}, {S::Up, keyX, true}}},
-        {"a key that went down in the box is not released in the window",
-         {{S::Box}, {S::Up, keyX, false}, {S::Repeat, keyZ, false}}},
-        {"a key pressed after the box is the window's again, the held one stays the box's",
-         {{S::Down, keyZ, true}, {S::Box}, {S::Down, keyX, true}, {S::Up, keyX, true}, {S::Up, keyZ, false}}},
-        {"a release is delivered once",
-         {{S::Down, keyX, true}, {S::Up, keyX, true}, {S::Up, keyX, false}}},
-    };
-    for (const GateCase& c : cases) {
-        KeyGate gate;
-        for (std::size_t at = 0; at < c.steps.size(); ++at) {
-            const GateStep& step = c.steps[at];
-            bool delivered = false;
-            switch (step.kind) {
-                case S::Down: delivered = gate.down(step.key, false); break;
-                case S::Repeat: delivered = gate.down(step.key, true); break;
-                case S::Up: delivered = gate.up(step.key); break;
-                case S::Box: gate.boxOpened(); continue;
-            }
-            EXPECT_EQ(delivered, step.delivered) << c.name << ", step " << at + 1;
-        }
-    }
-}
 
 TEST(KeyEvents, ShiftStateAddsShiftCtrlAndAlt) {
     EXPECT_EQ(shiftState(false, false, false), 0);
@@ -123,7 +77,7 @@ TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
     run.schedule.set(WindowId::Fmain, 100, 0);
     run.schedule.set(WindowId::Fneo, 70, 0);
     const int delivered = deliverDueTicks(
-        run.schedule, 210, [&](WindowId w) { run.ticks.emplace_back(windowName(w)); }, [] { return false; });
+        run.schedule, 210, [&](const TimerSchedule::Due& due) { run.ticks.emplace_back(windowName(due.window)); }, [] { return false; });
     EXPECT_EQ(delivered, 5);
     EXPECT_EQ(run.ticks, (std::vector<std::string>{"Fneo", "Fmain", "Fneo", "Fmain", "Fneo"}));
     EXPECT_EQ(run.schedule.next()->time, 280);
@@ -132,15 +86,15 @@ TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
 TEST(TickPump, ATickDueWithinAMillisecondCountsAsDue) {
     PumpRun run;
     run.schedule.set(WindowId::Fren, 100, 0);
-    EXPECT_EQ(deliverDueTicks(run.schedule, 98, [](WindowId) {}, [] { return false; }), 0);
-    EXPECT_EQ(deliverDueTicks(run.schedule, 99, [](WindowId) {}, [] { return false; }), 1);
+    EXPECT_EQ(deliverDueTicks(run.schedule, 98, [](const TimerSchedule::Due&) {}, [] { return false; }), 0);
+    EXPECT_EQ(deliverDueTicks(run.schedule, 99, [](const TimerSchedule::Due&) {}, [] { return false; }), 1);
     EXPECT_EQ(run.schedule.next()->time, 200);
 }
 
 TEST(TickPump, ALongStallDropsTheBacklogInsteadOfBursting) {
     PumpRun run;
     run.schedule.set(WindowId::Fhae, 100, 0);
-    const int delivered = deliverDueTicks(run.schedule, 10'000, [](WindowId) {}, [] { return false; });
+    const int delivered = deliverDueTicks(run.schedule, 10'000, [](const TimerSchedule::Due&) {}, [] { return false; });
     EXPECT_EQ(delivered, 3);  // 9800, 9900 and 10000 are within the catch-up limit
     EXPECT_EQ(run.schedule.next()->time, 10'100);
 }
@@ -162,7 +116,7 @@ TEST(TickPump, HandlersThatChangeTheScheduleAreFollowed) {
         TimerSchedule schedule;
         schedule.set(WindowId::Fneo, 100, 0);
         const int delivered = deliverDueTicks(
-            schedule, 300, [&](WindowId w) { c.handler(schedule, w); }, [] { return false; });
+            schedule, 300, [&](const TimerSchedule::Due& due) { c.handler(schedule, due.window); }, [] { return false; });
         EXPECT_EQ(delivered, c.expectedTicks) << c.name;
     }
 }
@@ -171,7 +125,7 @@ TEST(TickPump, StopsAsSoonAsTheProgramHasEnded) {
     PumpRun run;
     run.schedule.set(WindowId::Fmain, 100, 0);
     bool ended = false;
-    const int delivered = deliverDueTicks(run.schedule, 500, [&](WindowId) { ended = true; }, [&] { return ended; });
+    const int delivered = deliverDueTicks(run.schedule, 500, [&](const TimerSchedule::Due&) { ended = true; }, [&] { return ended; });
     EXPECT_EQ(delivered, 1);
 }
 

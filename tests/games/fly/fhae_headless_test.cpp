@@ -1,24 +1,23 @@
 // fhae_headless_test.cpp: a whole game 1 through the scripting protocol, with the draw forced.
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 namespace {
 
 TEST(FhaeHeadless, Game1FromTheMenuToTheRecord) {
-    const auto records = std::filesystem::temp_directory_path() / "yubisaki-fhae-headless.txt";
-    std::filesystem::remove(records);
+    const TemporaryFolder folder;
+    const std::string records = folder.file("records.txt");
     // 0.1875 draws pattern 2, a fly on the left; the countdown takes 31
     // ticks, the first draw comes 4 ticks into play.
     const HeadlessRun run = runHeadlessScript(
         "key C\ntick\nkey X\nrand 0.1875\ntick 31\ntick 4\nkey Z\nkey X\nkey z\nstate\ntick 594\nstate\ntick\nstate\n",
-        records.string());
-    std::filesystem::remove(records);
+        records);
     ASSERT_EQ(run.status, 0);
 
     std::vector<std::string> fhaeCaptions;

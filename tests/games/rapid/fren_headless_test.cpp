@@ -1,11 +1,11 @@
 // fren_headless_test.cpp: game 11 through the scripting protocol: a right count, then a wrong one.
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 namespace {
@@ -17,14 +17,13 @@ std::string repeated(const std::string& line, int times) {
 }
 
 TEST(FrenHeadless, Game11SolvedOnceThenMissed) {
-    const auto records = std::filesystem::temp_directory_path() / "yubisaki-fren-headless.txt";
-    std::filesystem::remove(records);
+    const TemporaryFolder folder;
+    const std::string records = folder.file("records.txt");
     // 0.03125 draws the first target 15; 0.96875 draws 30, so the second
     // target is 1 + 30.
     const std::string script = repeated("key C\n", 11) + "tick\nkey X\nrand 0.03125 0.96875\ntick 31\n" +
                                repeated("key X\n", 15) + "tick 49\nstate\ntick\nkey X\ntick 49\nstate\n";
-    const HeadlessRun run = runHeadlessScript(script, records.string());
-    std::filesystem::remove(records);
+    const HeadlessRun run = runHeadlessScript(script, records);
     ASSERT_EQ(run.status, 0);
 
     std::vector<std::string> frenCaptions;
