@@ -66,7 +66,6 @@ public:
     void keyUp(WindowId window, int code, int shift);
 
     bool ended() const { return ended_; }
-    bool boxOpen() const { return openBoxes_ > 0; }
     bool isOpen(WindowId window) const { return open_[windowIndex(window)]; }
     // The interval of the window's timer; 0 when it is stopped. The front
     // end keeps only the deadlines.

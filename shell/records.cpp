@@ -97,7 +97,7 @@ void loadOrCreateRecords(Program& program) {
     // Keep the damaged file for the player before anything can overwrite it.
     const std::string backup = path + ".bak";
     const FileError copyError = platform.copyFile(path, backup);
-    const std::string counted = std::to_string(parsed.numbersRead) + " of 33 numbers readable";
+    const std::string counted = std::to_string(parsed.numbersRead) + " of " + std::to_string(gameCount) + " numbers readable";
     platform.recordsReport(RecordsOp::Failed, path, "damaged: " + counted);
     tell(program, "記録ファイルが壊れていました。\r\n" + path + "\r\n読めた記録" +
                       std::to_string(parsed.numbersRead) + "件を使い、残りは初期値にします。\r\n" +

@@ -24,21 +24,12 @@ std::optional<Number> parseNumber(const std::string& text) {
     return value;
 }
 
-template <typename Values>
-nlohmann::ordered_json listed(const Values& values) {
-    auto list = nlohmann::ordered_json::array();
-    for (const auto& value : values) list.push_back(value);
-    return list;
-}
-
 nlohmann::ordered_json ownValue(const OwnVariable& variable) {
     return std::visit(
         [](const auto& value) -> nlohmann::ordered_json {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, Fixed4>)
                 return value.text();
-            else if constexpr (std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<bool>>)
-                return listed(value);
             else
                 return value;
         },
@@ -263,8 +254,8 @@ void HeadlessPlatform::emitState() {
                {"RandVal", m.RandVal},
                {"NumLeft", m.NumLeft},
                {"NumRight", m.NumRight},
-               {"Cards", listed(m.Cards)},
-               {"Tiles", listed(m.Tiles)}};
+               {"Cards", m.Cards.listed()},
+               {"Tiles", m.Tiles.listed()}};
     Json records = Json::array();
     for (const Fixed4& record : m.Records) records.push_back(record.text());
     state["Records"] = records;
