@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,15 +39,40 @@ struct Geometry {
 // What happened to the records file, for front ends that report it.
 enum class RecordsOp : std::uint8_t { Loaded, Created, Saved, Failed };
 
-// Result of a file operation: empty when it worked, else the reason.
+// Result of a file operation: empty when it worked, else the reason, in Japanese.
 using FileError = std::optional<std::string>;
 
-// Result of reading a file: its text, or in `error` why it could not be read.
-struct FileContents {
-    std::string text;
-    FileError error;
+// Where a path led when a file was opened there, links followed: the folder
+// (its device and number on that device) and the name in it. Another copy's
+// save puts a new file in the same place; a link swapped in leads elsewhere.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t folder = 0;
+    std::string name;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// What reading a file found.
+struct FileContents {
+    std::string text;       // at most the limit asked for
+    FileError error;        // why it could not be read (also set when it is missing)
+    bool missing = false;   // nothing at all at the path: the one failure that means "no file yet"
+    bool cut = false;       // the file is longer than the limit; `text` holds its start
+    FileIdentity identity;  // of the file read
+};
+
+// What an update makes of the file it was shown: the new contents, or why
+// the file must be left as it is.
+struct FileUpdate {
+    std::string contents;
+    FileError refusal;
+};
+using FileUpdater = std::function<FileUpdate(const FileContents& current)>;
+
+struct FileReplaced {
+    FileError error;
+    FileIdentity identity;  // of the new file
+};
 // Everything the system asks of the window system and the run time.
 // Window lifetime (load and close handlers) is the system's business; the
 // platform only displays what it is told.
@@ -75,12 +102,16 @@ public:
     // Ends the program at once: all windows go, no handler runs.
     virtual void quit() = 0;
 
-    // Files, by UTF-8 path. The defaults work on POSIX systems.
-    virtual bool fileExists(const std::string& path);
-    virtual FileContents readFile(const std::string& path);
-    // Replaces the file atomically: the old content or the new, never a torn one.
-    virtual FileError replaceFile(const std::string& path, std::string_view contents);
-    virtual FileError copyFile(const std::string& from, const std::string& to);
+    // Files, by UTF-8 path. The defaults work on POSIX systems and on Windows.
+    // Reads at most `limit` bytes; symbolic links are followed.
+    virtual FileContents readFile(const std::string& path, std::size_t limit);
+    // Replaces the file with what `update` makes of its current contents
+    // (read as readFile reads them), under an advisory lock that other copies
+    // of the program wait for, so that no save is lost to another's. The
+    // replacement is atomic (the old content or the new, never a torn one)
+    // and keeps the file's mode and owner; a missing file is created. A
+    // file that is read-only or not a plain file is never replaced.
+    virtual FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update);
 
     // Told of every records file operation; front ends may report it.
     virtual void recordsReport(RecordsOp op, const std::string& path, const std::string& detail);

@@ -19,7 +19,7 @@ void Fmain::Form_Load() {
     showMenuCaption();
     setTimer(100);
     program.setGeometry(id(), windowGeometry);
-    loadOrCreateRecords(program);
+    recordsFile_ = loadOrCreateRecords(program);
 }
 
 void Fmain::T1_Timer() { KeyLoop(); }
@@ -73,7 +73,7 @@ void Fmain::quitPrompt() {
     if (Answer != answerYes) return;
     showStaffMessage();
     // A save that fails keeps the program at the menu, so no record is lost.
-    if (saveRecords(program)) program.endProgram();
+    if (saveRecords(program, recordsFile_)) program.endProgram();
 }
 
 bool Fmain::Form_Unload() {
@@ -81,7 +81,7 @@ bool Fmain::Form_Unload() {
     Answer = static_cast<Int16>(question(PromptText, "終了？"));
     showStaffMessage();
     if (Answer != answerYes) return true;  // closes without saving
-    if (!saveRecords(program)) return false;
+    if (!saveRecords(program, recordsFile_)) return false;
     program.endProgram();
     return true;
 }

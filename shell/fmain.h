@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/m1.h"
+#include "shell/records.h"
 #include "shell/window.h"
 
 namespace yubisaki {
@@ -21,6 +22,9 @@ public:
     void T1_Timer();
     void Form_KeyUp(int keyCode, int shift);
 
+    // The records file as loaded, for the save at the end.
+    RecordsFile& recordsFile() { return recordsFile_; }
+
 private:
     void KeyLoop();  // TitleSet and the caption
     void showMenuCaption();
@@ -30,6 +34,7 @@ private:
 
     std::string PromptText;
     Int16 Answer = 0;
+    RecordsFile recordsFile_;
 };
 
 }  // namespace yubisaki

@@ -32,6 +32,24 @@ bool beatsRecord(RecordRule rule, Fixed4 score, Fixed4 record, Fixed4 timeLeft) 
     return false;
 }
 
+Fixed4 betterRecord(RecordRule rule, Fixed4 onFile, Fixed4 ours) {
+    // A stored record of a won game is its winning score, above the 0 it was won against.
+    return beatsRecord(rule, ours, onFile, 0) ? ours : onFile;
+}
+
+RecordTable mergeRecords(const RecordTable& onFile, const RecordTable& loaded, const RecordTable& ours) {
+    RecordTable merged;
+    for (int game = 1; game <= gameCount; ++game) {
+        if (onFile(game) == loaded(game))
+            merged(game) = ours(game);  // no one else changed it
+        else if (ours(game) == loaded(game))
+            merged(game) = onFile(game);  // only another copy changed it
+        else
+            merged(game) = betterRecord(recordRule(game), onFile(game), ours(game));
+    }
+    return merged;
+}
+
 RecordTable defaultRecords() {
     RecordTable records;
     for (int game = 1; game <= gameCount; ++game) records(game) = lowerIsBetter(recordRule(game)) ? 999 : 0;
@@ -63,58 +81,115 @@ ParsedRecords parseRecords(std::string_view text) {
     return parsed;
 }
 
-void loadOrCreateRecords(Program& program) {
+namespace {
+// A file that another copy of the program created between our read and our creation.
+const std::string createdMeanwhile = "作成中にほかのプログラムが作りました";
+
+void tellUnsaved(Program& program, const std::string& path, const std::string& reason) {
+    program.platform().recordsReport(RecordsOp::Failed, path, reason);
+    tell(program, "記録を保存できませんでした。\r\n" + path + "\r\n理由: " + reason +
+                      "\r\n記録はまだ失われていません。保存せずに終了するには、メニューを閉じて「いいえ」を選んでください。");
+}
+
+FileUpdate wholly(std::string contents) { return {std::move(contents), std::nullopt}; }
+
+RecordsFile loadExisting(Program& program, const FileContents& contents) {
+    Platform& platform = program.platform();
+    const std::string& path = program.options().recordsPath;
+    M1& m = program.m1();
+    RecordsFile file;
+    if (contents.error) {
+        // Only a missing file is made afresh; one that is there but cannot be
+        // read keeps its records for the player to rescue.
+        m.Records = defaultRecords();
+        file.unreadable = contents.error;
+        platform.recordsReport(RecordsOp::Failed, path, *contents.error);
+        tell(program, "記録ファイルを読めませんでした。\r\n" + path + "\r\n理由: " + *contents.error +
+                          "\r\n初期値の記録で始めます。このファイルには保存しません。");
+        return file;
+    }
+    const ParsedRecords parsed = parseRecords(contents.text);
+    m.Records = parsed.records;
+    file.loaded = parsed.records;
+    file.identity = contents.identity;
+    if (!parsed.damaged && !contents.cut) {
+        platform.recordsReport(RecordsOp::Loaded, path, "");
+        return file;
+    }
+    // Keep what was read of the damaged file before anything can overwrite it.
+    const std::string backup = path + ".bak";
+    const FileError copyError =
+        platform.replaceFile(backup, recordsFileLimit, [&](const FileContents&) { return wholly(contents.text); }).error;
+    const std::string counted = std::to_string(parsed.numbersRead) + " of " + std::to_string(gameCount) +
+                                " numbers readable" +
+                                (contents.cut ? ", longer than " + std::to_string(recordsFileLimit) + " bytes" : "");
+    platform.recordsReport(RecordsOp::Failed, path, "damaged: " + counted);
+    tell(program, "記録ファイルが壊れていました。\r\n" + path + "\r\n" +
+                      (contents.cut ? "記録ファイルにしては大きすぎます（" + std::to_string(recordsFileLimit / 1024) +
+                                          " KB まで）。\r\n"
+                                    : "") +
+                      "読めた記録" + std::to_string(parsed.numbersRead) + "件を使い、残りは初期値にします。\r\n" +
+                      (copyError ? "元のファイルを残せませんでした（" + *copyError + "）。"
+                                 : "元のファイルは " + backup + " に残しました。"));
+    return file;
+}
+}  // namespace
+
+RecordsFile loadOrCreateRecords(Program& program) {
     Platform& platform = program.platform();
     const std::string& path = program.options().recordsPath;
     M1& m = program.m1();
     // The file's loops run on LoopIdx, which leaves them one past the last game.
     m.LoopIdx = gameCount + 1;
-    if (!platform.fileExists(path)) {
-        m.Records = defaultRecords();
-        if (const FileError error = platform.replaceFile(path, formatRecords(m.Records))) {
-            platform.recordsReport(RecordsOp::Failed, path, *error);
-            tell(program, "記録ファイルを作れませんでした。\r\n" + path + "\r\n理由: " + *error +
-                              "\r\n記録は保存できません。別の場所は --records FILE で指定できます。");
-        } else {
-            platform.recordsReport(RecordsOp::Created, path, "");
-        }
-        return;
+    const FileContents contents = platform.readFile(path, recordsFileLimit);
+    if (!contents.missing) return loadExisting(program, contents);
+    RecordsFile file;
+    m.Records = file.loaded;
+    const FileReplaced made = platform.replaceFile(path, recordsFileLimit, [&](const FileContents& now) {
+        if (!now.missing) return FileUpdate{"", createdMeanwhile};
+        return wholly(formatRecords(file.loaded));
+    });
+    if (made.error == createdMeanwhile) return loadExisting(program, platform.readFile(path, recordsFileLimit));
+    if (made.error) {
+        platform.recordsReport(RecordsOp::Failed, path, *made.error);
+        tell(program, "記録ファイルを作れませんでした。\r\n" + path + "\r\n理由: " + *made.error +
+                          "\r\n記録は保存できません。別の場所は --records FILE で指定できます。");
+        return file;
     }
-    const FileContents contents = platform.readFile(path);
-    if (contents.error) {
-        m.Records = defaultRecords();
-        platform.recordsReport(RecordsOp::Failed, path, *contents.error);
-        tell(program, "記録ファイルを読めませんでした。\r\n" + path + "\r\n理由: " + *contents.error +
-                          "\r\n初期値の記録で始めます。");
-        return;
-    }
-    const ParsedRecords parsed = parseRecords(contents.text);
-    m.Records = parsed.records;
-    if (!parsed.damaged) {
-        platform.recordsReport(RecordsOp::Loaded, path, "");
-        return;
-    }
-    // Keep the damaged file for the player before anything can overwrite it.
-    const std::string backup = path + ".bak";
-    const FileError copyError = platform.copyFile(path, backup);
-    const std::string counted = std::to_string(parsed.numbersRead) + " of " + std::to_string(gameCount) + " numbers readable";
-    platform.recordsReport(RecordsOp::Failed, path, "damaged: " + counted);
-    tell(program, "記録ファイルが壊れていました。\r\n" + path + "\r\n読めた記録" +
-                      std::to_string(parsed.numbersRead) + "件を使い、残りは初期値にします。\r\n" +
-                      (copyError ? "元のファイルを残せませんでした（" + *copyError + "）。"
-                                 : "元のファイルは " + backup + " に残しました。"));
+    file.identity = made.identity;
+    platform.recordsReport(RecordsOp::Created, path, "");
+    return file;
 }
 
-bool saveRecords(Program& program) {
+bool saveRecords(Program& program, RecordsFile& file) {
     Platform& platform = program.platform();
     const std::string& path = program.options().recordsPath;
-    program.m1().LoopIdx = gameCount + 1;  // the writing loop runs on LoopIdx
-    if (const FileError error = platform.replaceFile(path, formatRecords(program.m1().Records))) {
-        platform.recordsReport(RecordsOp::Failed, path, *error);
-        tell(program, "記録を保存できませんでした。\r\n" + path + "\r\n理由: " + *error +
-                          "\r\n記録はまだ失われていません。保存せずに終了するには、メニューを閉じて「いいえ」を選んでください。");
+    M1& m = program.m1();
+    m.LoopIdx = gameCount + 1;  // the writing loop runs on LoopIdx
+    if (file.unreadable) {
+        tellUnsaved(program, path, "読めなかった記録ファイルには上書きしません（" + *file.unreadable + "）");
         return false;
     }
+    RecordTable written = m.Records;
+    const FileReplaced saved = platform.replaceFile(path, recordsFileLimit, [&](const FileContents& now) {
+        if (now.missing) {
+            written = m.Records;
+            return wholly(formatRecords(written));
+        }
+        // The path must still name the file that was loaded: a link put in
+        // its place meanwhile would steer the save to a file of someone else's.
+        const bool sameFile = file.identity ? now.identity == *file.identity : !parseRecords(now.text).damaged;
+        if (!sameFile) return FileUpdate{"", "読み込んだ記録ファイルとは別のファイルに置き換わっています"};
+        written = mergeRecords(parseRecords(now.text).records, file.loaded, m.Records);
+        return wholly(formatRecords(written));
+    });
+    if (saved.error) {
+        tellUnsaved(program, path, *saved.error);
+        return false;
+    }
+    m.Records = written;
+    file.loaded = written;
+    file.identity = saved.identity;
     platform.recordsReport(RecordsOp::Saved, path, "");
     return true;
 }

@@ -40,16 +40,20 @@ public:
     double random() override { return 0.5; }
     void reseedRandomFromClock() override {}
     void quit() override {}
-    bool fileExists(const std::string&) override { return file_.has_value(); }
-    FileContents readFile(const std::string&) override {
-        if (!file_) return {"", std::string("no such file")};
-        return {*file_, std::nullopt};
+    FileContents readFile(const std::string&, std::size_t limit) override {
+        FileContents contents;
+        contents.missing = !file_;
+        if (contents.missing) contents.error = "no such file";
+        if (file_) contents.text = file_->substr(0, limit);
+        contents.cut = file_ && file_->size() > limit;
+        return contents;
     }
-    FileError replaceFile(const std::string&, std::string_view contents) override {
-        file_ = std::string(contents);
-        return std::nullopt;
+    FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override {
+        if (path.ends_with(".bak")) return {};  // the copy of a damaged file is not the one watched
+        FileUpdate next = update(readFile(path, limit));
+        if (!next.refusal) file_ = std::move(next.contents);
+        return {next.refusal, {}};
     }
-    FileError copyFile(const std::string&, const std::string&) override { return std::nullopt; }
 
     const std::optional<std::string>& file() const { return file_; }
 
@@ -77,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryPlatform platform(text);
     Program program(platform, ProgramOptions{"records.txt", makeGameWindows});
     program.start();
-    require(program.m1().Records == parsed.records, "loaded records differ from the reader's");
+    require(program.m1().Records == parseRecords(text.substr(0, recordsFileLimit)).records,
+            "loaded records differ from the reader's");
     require(platform.file() == text, "loading changed the records file");
     return 0;
 }

@@ -6,11 +6,14 @@
 #include <sys/stat.h>
 
 #include "games/game_windows.h"
+#include "shell/fmain.h"
 #include "shell/records.h"
 #include "support/test_program.h"
 
 namespace yubisaki::testing {
 namespace {
+
+bool save(TestProgram& t) { return saveRecords(t.program, t.window<Fmain>(WindowId::Fmain).recordsFile()); }
 
 std::string defaultFile() {
     std::string text;
@@ -116,7 +119,7 @@ TEST(RecordsFile, SavingWritesExactlyTheFormat) {
     t.m.Records(18) = Fixed4::tenths(15);
     t.m.Records(21) = Fixed4::fromUnits(5000);
     t.m.Records(25) = -4;
-    ASSERT_TRUE(saveRecords(t.program));
+    ASSERT_TRUE(save(t));
     auto expected = parseRecords(defaultFile()).records;
     expected(1) = 15;
     expected(18) = Fixed4::tenths(15);
@@ -167,19 +170,58 @@ TEST(FileFailures, UnreadableFileIsToldAndTheDefaultsStandIn) {
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "記録ファイルを読めませんでした。\r\n" + t.recordsPath + "\r\n理由: " +
-                                          denied + "\r\n初期値の記録で始めます。");
+                                          denied + "\r\n初期値の記録で始めます。このファイルには保存しません。");
     EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
     EXPECT_EQ(platform.records.back().detail, denied);
     EXPECT_EQ(program.m1().Records(1), 0);
     EXPECT_EQ(program.m1().Records(15), 999);
     EXPECT_EQ(t.recordsFileText(), fileOf(numbered(33)));  // left as it was
+    // A save says it cannot; the file keeps its records for the player to rescue.
+    platform.failFiles.read.reset();
+    platform.answers = {answerYes};
+    program.keyUp(WindowId::Fmain, 'X', 0);
+    EXPECT_FALSE(program.ended());
+    EXPECT_NE(platform.boxes.back().text.find(std::string("読めなかった記録ファイルには上書きしません（") + denied),
+              std::string::npos);
+    EXPECT_EQ(t.recordsFileText(), fileOf(numbered(33)));
+}
+
+TEST(FileFailures, OnlyAMissingFileIsMadeAfresh) {
+    // A dangling link and a loop of links are there, but cannot be read.
+    struct Case {
+        const char* what;
+        const char* linkTo;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"dangling link", "gone.txt", "リンク先のファイルがありません"},
+        {"loop of links", "ゆびさき帳 .Txt", "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram t;
+        std::filesystem::remove(t.recordsPath);
+        std::filesystem::create_symlink(c.linkTo, t.recordsPath);
+        ScriptedPlatform platform;
+        Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+        program.start();
+        ASSERT_EQ(platform.records.size(), 1u);
+        EXPECT_EQ(platform.records[0].op, RecordsOp::Failed);
+        EXPECT_NE(platform.boxes.at(0).text.find(c.reason), std::string::npos);
+        platform.answers = {answerYes};
+        program.keyUp(WindowId::Fmain, 'X', 0);
+        EXPECT_FALSE(program.ended());
+        EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
+        EXPECT_EQ(std::filesystem::read_symlink(t.recordsPath), c.linkTo);
+        EXPECT_FALSE(std::filesystem::exists(t.folder / "gone.txt"));
+    }
 }
 
 TEST(FileFailures, DamagedFileWhoseCopyFailsIsToldSo) {
     TestProgram t(fileOf(numbered(20)));
     std::filesystem::remove(t.recordsPath + ".bak");  // the copy that its own start made
     ScriptedPlatform platform;
-    platform.failFiles.copy = denied;
+    platform.failFiles.backup = denied;
     Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
@@ -243,14 +285,135 @@ TEST(RecordsFile, FailedSaveIsToldWhenTheFileCannotBeReplaced) {
     EXPECT_FALSE(std::filesystem::exists(t.recordsPath + ".tmp"));
 }
 
-TEST(RecordsFile, ReplaceLeavesTheOldFileWhenTheNewOneCannotBeWritten) {
+TEST(RecordsFile, TemporaryFilesOfOthersAndOfKilledRunsNeitherBlockNorLinger) {
     TestProgram t;
-    const std::string before = t.recordsFileText();
-    // The temporary file's place is taken by a folder: the write fails early.
+    // The name every copy once shared, taken by a folder, and a temporary
+    // file of ours that a killed run left.
     std::filesystem::create_directory(t.recordsPath + ".tmp");
+    const std::string stale = t.recordsPath + ".tmp-k1ll3d00";
+    std::ofstream(stale, std::ios::binary) << "half a fi";
     t.m.Records(1) = 9;
-    EXPECT_FALSE(saveRecords(t.program));
+    ASSERT_TRUE(save(t));
+    EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 9);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::is_directory(t.recordsPath + ".tmp"));  // not ours to remove
+}
+
+TEST(RecordsFile, NameAtTheLengthLimitCanBeSaved) {
+    TestProgram t;
+    std::string name(255 - 4, 'n');
+    name += ".Txt";
+    const std::string path = (t.folder / name).string();
+    ScriptedPlatform platform;
+    Program program(platform, ProgramOptions{path, makeGameWindows});
+    program.start();
+    ASSERT_EQ(platform.records.back().op, RecordsOp::Created);
+    program.m1().Records(3) = 4;
+    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(WindowId::Fmain)).recordsFile()));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(parseRecords(std::string(std::istreambuf_iterator<char>(in), {})).records(3), 4);
+}
+
+TEST(RecordsFile, ModeOfTheFileIsKeptAndAReadOnlyFileIsNotReplaced) {
+    TestProgram t;
+    ::chmod(t.recordsPath.c_str(), 0640);
+    t.m.Records(1) = 3;
+    ASSERT_TRUE(save(t));
+    struct stat status {};
+    ASSERT_EQ(::stat(t.recordsPath.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    // Made read-only by its owner: root could write it, but it is left alone.
+    ::chmod(t.recordsPath.c_str(), 0444);
+    const std::string before = t.recordsFileText();
+    t.m.Records(1) = 4;
+    EXPECT_FALSE(save(t));
+    EXPECT_NE(t.platform.boxes.back().text.find("読み取り専用のファイルです"), std::string::npos);
     EXPECT_EQ(t.recordsFileText(), before);
+    ASSERT_EQ(::stat(t.recordsPath.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
+}
+
+TEST(RecordsFile, LinkSwappedInAfterTheLoadDoesNotSteerTheSave) {
+    TestProgram t;
+    const std::filesystem::path other = t.folder / "someone else's";
+    std::ofstream(other, std::ios::binary) << "not yours\n";
+    std::filesystem::remove(t.recordsPath);
+    std::filesystem::create_symlink(other.filename(), t.recordsPath);
+    t.m.Records(1) = 3;
+    EXPECT_FALSE(save(t));
+    EXPECT_NE(t.platform.boxes.back().text.find("別のファイル"), std::string::npos);
+    std::ifstream in(other, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
+}
+
+TEST(RecordsFile, HugeFileIsReadOnlyAsFarAsARecordsFileGoes) {
+    TestProgram t;
+    const std::string start = fileOf(numbered(33));
+    {
+        std::ofstream(t.recordsPath, std::ios::binary) << start;
+    }
+    std::filesystem::resize_file(t.recordsPath, 1ull << 30);  // sparse: no gigabyte is written
+    ScriptedPlatform platform;
+    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    program.start();
+    EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
+    EXPECT_NE(platform.boxes.back().text.find("大きすぎます"), std::string::npos);
+    EXPECT_EQ(program.m1().Records(33), 33);
+    EXPECT_EQ(std::filesystem::file_size(t.recordsPath + ".bak"), recordsFileLimit);
+    EXPECT_EQ(std::filesystem::file_size(t.recordsPath), 1ull << 30);  // left as it was until a save
+}
+
+// Two copies of the program on one records file, each with a record of its own.
+TEST(RecordsFile, SaveKeepsWhatAnotherCopySavedMeanwhile) {
+    for (const bool firstSavesFirst : {true, false}) {
+        SCOPED_TRACE(firstSavesFirst ? "first saves first" : "second saves first");
+        TestProgram first(defaultFile());
+        ScriptedPlatform platform;
+        Program second(platform, ProgramOptions{first.recordsPath, makeGameWindows});
+        second.start();
+        RecordsFile& secondFile = dynamic_cast<Fmain&>(second.window(WindowId::Fmain)).recordsFile();
+        first.m.Records(8) = 30;          // higher is better
+        first.m.Records(15) = Fixed4::tenths(5);  // lower is better
+        first.m.Records(24) = 7;          // the last positive result counts
+        second.m1().Records(8) = 20;
+        second.m1().Records(15) = Fixed4::tenths(3);
+        second.m1().Records(9) = 11;
+        if (firstSavesFirst) {
+            ASSERT_TRUE(save(first));
+            ASSERT_TRUE(saveRecords(second, secondFile));
+        } else {
+            ASSERT_TRUE(saveRecords(second, secondFile));
+            ASSERT_TRUE(save(first));
+        }
+        const RecordTable onFile = parseRecords(first.recordsFileText()).records;
+        EXPECT_EQ(onFile(8), 30);
+        EXPECT_EQ(onFile(15), Fixed4::tenths(3));
+        EXPECT_EQ(onFile(9), 11);
+        EXPECT_EQ(onFile(24), 7);
+        EXPECT_EQ(onFile(16), 999);
+    }
+}
+
+TEST(RecordsFile, MergeTakesEachSidesChangeAndTheBetterWhereBothChanged) {
+    struct Case {
+        int game;
+        int loaded, onFile, ours, kept;
+    };
+    const Case cases[] = {
+        {8, 0, 0, 5, 5},      {8, 0, 6, 0, 6},       {8, 0, 6, 5, 6},   {8, 0, 4, 5, 5},
+        {15, 999, 999, 3, 3}, {15, 999, 2, 999, 2},  {15, 999, 2, 3, 2}, {15, 999, 4, 3, 3},
+        {21, 999, 5, 4, 4},   {24, 0, 9, 3, 3},      {24, 0, 9, 0, 9},  {33, 0, 8, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        RecordTable loaded = defaultRecords(), onFile = loaded, ours = loaded;
+        loaded(c.game) = c.loaded;
+        onFile(c.game) = c.onFile;
+        ours(c.game) = c.ours;
+        EXPECT_EQ(mergeRecords(onFile, loaded, ours)(c.game), c.kept);
+    }
 }
 
 TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
@@ -291,12 +454,17 @@ TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
 }
 
 TEST(RecordsFile, SavingThroughALinkKeepsTheLink) {
+    // The link is there at start: the player's own choice, followed.
     TestProgram t;
     const std::filesystem::path real = t.folder / "real.txt";
     std::filesystem::rename(t.recordsPath, real);
     std::filesystem::create_symlink(real.filename(), t.recordsPath);
-    t.m.Records(2) = 7;
-    ASSERT_TRUE(saveRecords(t.program));
+    ScriptedPlatform platform;
+    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    program.start();
+    ASSERT_EQ(platform.records.back().op, RecordsOp::Loaded);
+    program.m1().Records(2) = 7;
+    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(WindowId::Fmain)).recordsFile()));
     EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
     std::ifstream in(real, std::ios::binary);
     EXPECT_EQ(parseRecords(std::string(std::istreambuf_iterator<char>(in), {})).records(2), 7);

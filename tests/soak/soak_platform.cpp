@@ -57,16 +57,23 @@ double SoakPlatform::random() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(dice_);
 }
 
-FileError SoakPlatform::replaceFile(const std::string& path, std::string_view contents) {
-    if (!testing::isWellFormedRecordsFile(contents)) fault("records written are not 33 plain decimal lines:\n" + std::string(contents));
-    if (FileError error = Platform::replaceFile(path, contents)) return error;
-    const FileContents onDisk = readFile(path);
+FileReplaced SoakPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
+    std::string contents;
+    const FileReplaced replaced = Platform::replaceFile(path, limit, [&](const FileContents& current) {
+        FileUpdate next = update(current);
+        contents = next.contents;
+        return next;
+    });
+    if (replaced.error) return replaced;
+    if (!testing::isWellFormedRecordsFile(contents)) fault("records written are not 33 plain decimal lines:\n" + contents);
+    const FileContents onDisk = readFile(path, limit);
     if (onDisk.error || onDisk.text != contents) fault("the records file does not hold what was written");
+    if (onDisk.identity != replaced.identity) fault("the records file is not the one written");
     const ParsedRecords parsed = parseRecords(contents);
     if (parsed.damaged) fault("the records written read back as damaged");
     written = parsed.records;
     ++saves;
-    return std::nullopt;
+    return replaced;
 }
 
 std::optional<WindowId> SoakPlatform::activeWindow() const {

@@ -35,7 +35,7 @@ public:
     void reseedRandomFromClock() override { ++reseeds; }
     // Every window goes with the program.
     void quit() override;
-    FileError replaceFile(const std::string& path, std::string_view contents) override;
+    FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
 
     std::optional<WindowId> activeWindow() const;
     bool shown(WindowId window) const { return shownWindows[windowIndex(window)]; }

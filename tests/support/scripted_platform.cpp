@@ -34,23 +34,19 @@ int ScriptedPlatform::messageBox(std::string_view text, std::optional<std::strin
     return answer;
 }
 
-bool ScriptedPlatform::fileExists(const std::string& path) {
-    return !failFiles.exists && Platform::fileExists(path);
+FileContents ScriptedPlatform::readFile(const std::string& path, std::size_t limit) {
+    if (failFiles.read) {
+        FileContents failed;
+        failed.error = failFiles.read;
+        return failed;
+    }
+    return Platform::readFile(path, limit);
 }
 
-FileContents ScriptedPlatform::readFile(const std::string& path) {
-    if (failFiles.read) return {"", failFiles.read};
-    return Platform::readFile(path);
-}
-
-FileError ScriptedPlatform::replaceFile(const std::string& path, std::string_view contents) {
-    if (failFiles.replace) return failFiles.replace;
-    return Platform::replaceFile(path, contents);
-}
-
-FileError ScriptedPlatform::copyFile(const std::string& from, const std::string& to) {
-    if (failFiles.copy) return failFiles.copy;
-    return Platform::copyFile(from, to);
+FileReplaced ScriptedPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
+    const FileError& failure = path.ends_with(".bak") ? failFiles.backup : failFiles.replace;
+    if (failure) return {failure, {}};
+    return Platform::replaceFile(path, limit, update);
 }
 
 double ScriptedPlatform::random() {

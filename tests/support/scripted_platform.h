@@ -27,10 +27,9 @@ struct CaptionChange {
 // File calls that fail on demand. Each one set makes every call of its kind
 // fail with that reason, without touching the disk, until it is reset.
 struct FileFailures {
-    bool exists = false;  // fileExists answers that there is no file
-    FileError read;
-    FileError replace;
-    FileError copy;
+    FileError read;     // readFile
+    FileError replace;  // replaceFile of the records file
+    FileError backup;   // replaceFile of a copy kept beside it (".bak")
 };
 
 struct RecordsEvent {
@@ -53,10 +52,8 @@ public:
     double random() override;
     void reseedRandomFromClock() override { ++reseeds; }
     void quit() override { quitCalled = true; }
-    bool fileExists(const std::string& path) override;
-    FileContents readFile(const std::string& path) override;
-    FileError replaceFile(const std::string& path, std::string_view contents) override;
-    FileError copyFile(const std::string& from, const std::string& to) override;
+    FileContents readFile(const std::string& path, std::size_t limit) override;
+    FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override {
         records.push_back({op, path, detail});
     }

@@ -1,0 +1,488 @@
+// files.cpp: the file calls of the seam, on POSIX and on Windows: bounded reads, locked atomic replaces.
+#include "core/platform.h"
+
+#include "core/paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <utility>
+
+#ifdef _WIN32
+#include "core/windows_api.h"
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace yubisaki {
+
+namespace {
+// Another copy can replace the file between our open and our lock; after
+// this many such turns in a row something is wrong and the save gives up.
+constexpr int lockTurns = 20;
+constexpr std::string_view temporaryMark = ".tmp-";
+constexpr std::size_t temporaryTagLength = 8;
+
+const std::string notPlainFile = "通常のファイルではありません";
+const std::string readOnlyFile = "読み取り専用のファイルです";
+const std::string danglingLink = "リンク先のファイルがありません";
+const std::string busyFile = "ほかのプログラムが置き換え続けています";
+
+std::string withSystemText(std::string_view reason, const std::string& systemText) {
+    return std::string(reason) + "（" + systemText + "）";
+}
+
+// A name for a temporary file beside `name` that fits the folder's limit on
+// names; cut on a character boundary, so the name stays UTF-8.
+std::string temporaryPrefix(const std::string& name, std::size_t nameLimit) {
+    const std::size_t room = nameLimit - temporaryMark.size() - temporaryTagLength;
+    std::size_t keep = std::min(name.size(), room);
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return name.substr(0, keep) + std::string(temporaryMark);
+}
+
+std::string randomTag() {
+    static constexpr std::string_view letters = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device entropy;
+    std::string tag;
+    for (std::size_t at = 0; at < temporaryTagLength; ++at) tag += letters[entropy() % letters.size()];
+    return tag;
+}
+
+bool isTemporaryName(std::string_view candidate, std::string_view prefix) {
+    return candidate.size() == prefix.size() + temporaryTagLength && candidate.starts_with(prefix);
+}
+
+// Reads what `read(buffer, size)` gives, up to `limit` bytes; one byte more
+// tells a longer file. `read` sets the error of `contents` when it fails.
+template <typename ReadSome>
+void readBounded(std::size_t limit, FileContents& contents, ReadSome read) {
+    std::string text(limit + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const long got = read(text.data() + filled, text.size() - filled);
+        if (got < 0) return;
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    contents.cut = filled > limit;
+    text.resize(std::min(filled, limit));
+    contents.text = std::move(text);
+}
+
+#ifndef _WIN32
+std::string errnoText(int code) {
+    const std::string systemText = std::strerror(code);
+    switch (code) {
+        case ENOENT: return withSystemText("フォルダーがありません", systemText);
+        case EACCES:
+        case EPERM: return withSystemText("権限がありません", systemText);
+        case ENOSPC:
+        case EDQUOT: return withSystemText("ディスクがいっぱいです", systemText);
+        case EROFS: return withSystemText("読み取り専用のファイルシステムです", systemText);
+        default: return systemText;
+    }
+}
+std::string lastError() { return errnoText(errno); }
+
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+FileIdentity placeOf(const struct stat& folder, std::string name) {
+    return {static_cast<std::uint64_t>(folder.st_dev), static_cast<std::uint64_t>(folder.st_ino), std::move(name)};
+}
+
+// Where an opened path leads, for a later save to compare with.
+FileIdentity placeOf(const std::string& path) {
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(pathFromUtf8(path), error);
+    struct stat folder {};
+    if (error || ::stat(utf8FromPath(resolved.parent_path()).c_str(), &folder) != 0) return {};
+    return placeOf(folder, utf8FromPath(resolved.filename()));
+}
+
+// Closes on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+    Descriptor& operator=(Descriptor&&) = delete;
+    int get() const { return fd_; }
+    bool open() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+FileError writeAll(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return lastError();
+        // A write that takes nothing would never end: the disk takes no more.
+        if (written == 0) return withSystemText("ディスクがいっぱいです", "書き込めたのは0バイトでした");
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
+// Opens a file in `folder` (or by a whole path with AT_FDCWD) for reading
+// without waiting on a pipe or a device; a missing file is told apart from a
+// dangling link and every other failure.
+Descriptor openForReading(int folder, const std::string& name, int flags, FileContents& contents, struct stat& status) {
+    Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags));
+    if (!fd.open()) {
+        const int code = errno;
+        struct stat link {};
+        if (code != ENOENT)
+            contents.error = errnoText(code);
+        else if (::fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0)
+            contents.error = danglingLink;
+        else if (errno != ENOENT)
+            contents.error = lastError();
+        else {
+            contents.missing = true;
+            contents.error = errnoText(ENOENT);
+        }
+        return fd;
+    }
+    if (::fstat(fd.get(), &status) != 0) {
+        contents.error = lastError();
+        return Descriptor();
+    }
+    if (!S_ISREG(status.st_mode)) {
+        contents.error = notPlainFile;
+        return Descriptor();
+    }
+    return fd;
+}
+
+void readOpened(int fd, std::size_t limit, FileContents& contents) {
+    readBounded(limit, contents, [&](char* buffer, std::size_t size) -> long {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, size);
+            if (got >= 0 || errno != EINTR) {
+                if (got < 0) contents.error = lastError();
+                return static_cast<long>(got);
+            }
+        }
+    });
+}
+
+// A save goes through a symbolic link, so a linked records file stays linked.
+std::filesystem::path savedPath(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const auto resolved = std::filesystem::canonical(path, error);
+    return error ? path : resolved;
+}
+
+// Temporary files of ours that an earlier run left when it was killed.
+void removeStaleTemporaries(int folder, const std::string& prefix) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat status {};
+        if (isTemporaryName(entry->d_name, prefix) && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode))
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+// A new file of a name no one else has, in the folder; the umask sets its mode.
+Descriptor createTemporary(int folder, const std::string& prefix, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + randomTag();
+        Descriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd.open() || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return Descriptor();
+}
+
+#else
+std::string lastError() {
+    const DWORD code = GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+    const std::string systemText =
+        text.empty() ? "Windows error " + std::to_string(code) : utf8FromPath(std::filesystem::path(text));
+    switch (code) {
+        case ERROR_PATH_NOT_FOUND: return withSystemText("フォルダーがありません", systemText);
+        case ERROR_ACCESS_DENIED: return withSystemText("権限がありません", systemText);
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return withSystemText("ディスクがいっぱいです", systemText);
+        case ERROR_WRITE_PROTECT: return withSystemText("読み取り専用のファイルシステムです", systemText);
+        default: return systemText;
+    }
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~Handle() {
+        if (open()) CloseHandle(handle_);
+    }
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        return *this;
+    }
+    HANDLE get() const { return handle_; }
+    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool close() { return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0; }
+
+private:
+    HANDLE handle_;
+};
+
+FileError writeAll(HANDLE file, std::string_view contents) {
+    while (!contents.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, contents.data(), chunk, &written, nullptr)) return lastError();
+        if (written == 0) return withSystemText("ディスクがいっぱいです", "書き込めたのは0バイトでした");
+        contents.remove_prefix(written);
+    }
+    return std::nullopt;
+}
+
+// Shared so that another copy can read, lock and replace it meanwhile.
+Handle openForReading(const std::wstring& path, FileContents& contents, BY_HANDLE_FILE_INFORMATION& information) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.open()) {
+        const DWORD code = GetLastError();
+        contents.error = lastError();
+        contents.missing = code == ERROR_FILE_NOT_FOUND;
+        return file;
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        contents.error = notPlainFile;
+        return Handle();
+    }
+    return file;
+}
+
+std::uint64_t fileIndex(const BY_HANDLE_FILE_INFORMATION& information) {
+    return (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+}
+
+// Where an opened file lies: its folder and its name there.
+FileIdentity placeOf(HANDLE file) {
+    std::wstring full(32768, L'\0');
+    const DWORD length = GetFinalPathNameByHandleW(file, full.data(), static_cast<DWORD>(full.size()), FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= full.size()) return {};
+    full.resize(length);
+    const std::filesystem::path resolved(full);
+    const Handle folder(CreateFileW(resolved.parent_path().wstring().c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!folder.open() || !GetFileInformationByHandle(folder.get(), &information)) return {};
+    return {information.dwVolumeSerialNumber, fileIndex(information), utf8FromPath(resolved.filename())};
+}
+
+void readOpened(HANDLE file, std::size_t limit, FileContents& contents) {
+    readBounded(limit, contents, [&](char* buffer, std::size_t size) -> long {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &got, nullptr)) {
+            contents.error = lastError();
+            return -1;
+        }
+        return static_cast<long>(got);
+    });
+}
+
+// The number of the file a path names now, 0 when none.
+std::uint64_t fileIndexAt(const std::wstring& path) {
+    FileContents contents;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const Handle file = openForReading(path, contents, information);
+    return file.open() ? fileIndex(information) : 0;
+}
+#endif
+}  // namespace
+
+#ifndef _WIN32
+FileContents Platform::readFile(const std::string& path, std::size_t limit) {
+    FileContents contents;
+    struct stat status {};
+    const Descriptor fd = openForReading(AT_FDCWD, path, 0, contents, status);
+    if (!fd.open()) return contents;
+    contents.identity = placeOf(path);
+    readOpened(fd.get(), limit, contents);
+    return contents;
+}
+
+FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
+    // Everything below works in the folder the path leads to now, opened
+    // once, so that no link swapped in midway can steer the save elsewhere.
+    const std::filesystem::path target = savedPath(pathFromUtf8(path));
+    const std::string folderText = utf8FromPath(target.parent_path());
+    const std::string name = utf8FromPath(target.filename());
+    const Descriptor folder(::open(folderText.empty() ? "." : folderText.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat folderStatus {};
+    if (!folder.open() || ::fstat(folder.get(), &folderStatus) != 0) return {lastError(), {}};
+    const long nameLimit = ::fpathconf(folder.get(), _PC_NAME_MAX);
+    const std::string prefix = temporaryPrefix(name, nameLimit > 0 ? static_cast<std::size_t>(nameLimit) : 255);
+
+    for (int turn = 0; turn < lockTurns; ++turn) {
+        FileContents current;
+        current.identity = placeOf(folderStatus, name);
+        struct stat status {};
+        const Descriptor locked = openForReading(folder.get(), name, O_NOFOLLOW, current, status);
+        if (locked.open()) {
+            // The lock holds off other copies until the new file is in place;
+            // if one replaced the file while we waited, lock the new one.
+            while (::flock(locked.get(), LOCK_EX) != 0)
+                if (errno != EINTR) return {lastError(), {}};
+            struct stat now {};
+            if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status)) continue;
+            readOpened(locked.get(), limit, current);
+        }
+        const bool exists = locked.open();
+        if (!exists && !current.missing) return {current.error, {}};
+        if (exists && current.error) return {current.error, {}};
+        if (exists && (status.st_mode & 0222) == 0) return {readOnlyFile, {}};
+
+        const FileUpdate next = update(current);
+        if (next.refusal) return {next.refusal, {}};
+
+        if (exists) removeStaleTemporaries(folder.get(), prefix);
+        std::string temporary;
+        Descriptor out = createTemporary(folder.get(), prefix, temporary);
+        if (!out.open()) return {lastError(), {}};
+        const auto fail = [&](FileError error) -> FileReplaced {
+            ::unlinkat(folder.get(), temporary.c_str(), 0);
+            return {std::move(error), {}};
+        };
+        FileError error = writeAll(out.get(), next.contents);
+        if (!error && exists) {
+            // The new file takes the old one's mode and owner; a change of
+            // owner that only root may make is left undone for others.
+            if (::fchmod(out.get(), status.st_mode & 07777) != 0) error = lastError();
+            if (::fchown(out.get(), status.st_uid, status.st_gid) != 0 && errno != EPERM && !error) error = lastError();
+        }
+        if (!error && ::fsync(out.get()) != 0) error = lastError();
+        if (::close(out.release()) != 0 && !error) error = lastError();
+        if (error) return fail(error);
+        if (exists) {
+            if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail(lastError());
+        } else {
+            // Create only: a file that another copy made meanwhile is merged on the next turn.
+            const int linked = ::linkat(folder.get(), temporary.c_str(), folder.get(), name.c_str(), 0);
+            const int code = errno;
+            ::unlinkat(folder.get(), temporary.c_str(), 0);
+            if (linked != 0 && code == EEXIST) continue;
+            if (linked != 0) return {errnoText(code), {}};
+        }
+        ::fsync(folder.get());  // makes the rename itself durable
+        return {std::nullopt, current.identity};
+    }
+    return {busyFile, {}};
+}
+#else
+FileContents Platform::readFile(const std::string& path, std::size_t limit) {
+    FileContents contents;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const Handle file = openForReading(pathFromUtf8(path).wstring(), contents, information);
+    if (!file.open()) return contents;
+    contents.identity = placeOf(file.get());
+    readOpened(file.get(), limit, contents);
+    return contents;
+}
+
+FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
+    // Wide paths throughout, so any folder name works. The temporary file is
+    // flushed to disk before it takes the target's place in one move;
+    // ReplaceFileW keeps the attributes and the access rights of the old file.
+    const std::filesystem::path targetPath = pathFromUtf8(path);
+    const std::wstring target = targetPath.wstring();
+    const std::filesystem::path folder = targetPath.parent_path();
+    const std::string prefix = temporaryPrefix(utf8FromPath(targetPath.filename()), MAX_PATH - 1);
+
+    for (int turn = 0; turn < lockTurns; ++turn) {
+        FileContents current;
+        BY_HANDLE_FILE_INFORMATION information{};
+        Handle locked = openForReading(target, current, information);
+        if (locked.open()) {
+            OVERLAPPED whole{};
+            if (!LockFileEx(locked.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) return {lastError(), {}};
+            if (fileIndexAt(target) != fileIndex(information)) continue;
+            current.identity = placeOf(locked.get());
+            readOpened(locked.get(), limit, current);
+        }
+        const bool exists = locked.open();
+        if (!exists && !current.missing) return {current.error, {}};
+        if (exists && current.error) return {current.error, {}};
+        if (exists && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return {readOnlyFile, {}};
+
+        const FileUpdate next = update(current);
+        if (next.refusal) return {next.refusal, {}};
+
+        std::error_code ignored;
+        if (exists)
+            for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ignored))
+                if (isTemporaryName(utf8FromPath(entry.path().filename()), prefix) && entry.is_regular_file(ignored))
+                    DeleteFileW(entry.path().wstring().c_str());
+        std::wstring temporary;
+        Handle out;
+        for (int attempt = 0; attempt < 100 && !out.open(); ++attempt) {
+            temporary = (folder / pathFromUtf8(prefix + randomTag())).wstring();
+            out = Handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
+            if (!out.open() && GetLastError() != ERROR_FILE_EXISTS) break;
+        }
+        if (!out.open()) return {lastError(), {}};
+        FileError error = writeAll(out.get(), next.contents);
+        if (!error && !FlushFileBuffers(out.get())) error = lastError();
+        if (!out.close() && !error) error = lastError();
+        if (!error && exists && !ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr))
+            error = lastError();
+        bool madeMeanwhile = false;
+        if (!error && !exists && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            // Create only: a file that another copy made meanwhile is merged on the next turn.
+            madeMeanwhile = GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS;
+            error = lastError();
+        }
+        if (error) DeleteFileW(temporary.c_str());
+        if (madeMeanwhile) continue;
+        if (error) return {error, {}};
+        if (locked.open()) {
+            OVERLAPPED whole{};
+            UnlockFileEx(locked.get(), 0, MAXDWORD, MAXDWORD, &whole);
+        }
+        FileContents written;
+        BY_HANDLE_FILE_INFORMATION information{};
+        const Handle file = openForReading(target, written, information);
+        return {std::nullopt, file.open() ? placeOf(file.get()) : FileIdentity{}};
+    }
+    return {busyFile, {}};
+}
+#endif
+
+}  // namespace yubisaki
