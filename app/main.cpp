@@ -1,5 +1,10 @@
 // main.cpp: the options, and the front end they pick.
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <new>
+#include <string_view>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -68,6 +73,37 @@ std::string automaticFrontEnd() {
     return "";
 }
 
+// Control characters in what the user typed are shown escaped, so that an
+// option cannot retitle or reprogram the terminal through an error message.
+std::string escapedControls(std::string_view text) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool c1 = byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[at + 1]) <= 0x9F;  // U+0080 to U+009F
+        if (byte < 0x20 && byte != '\n') {
+            shown += "\\x" + std::string(1, "0123456789abcdef"[byte >> 4]) + "0123456789abcdef"[byte & 0xF];
+        } else if (byte == 0x7F) {
+            shown += "\\x7f";
+        } else if (c1) {
+            const auto second = static_cast<unsigned char>(text[++at]);
+            shown += "\\u00" + std::string(1, "0123456789abcdef"[second >> 4]) + "0123456789abcdef"[second & 0xF];
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
+}
+
+// A seed is a whole number that fits in 64 bits; none is taken rounded.
+std::string seedProblem(const std::string& text) {
+    std::uint64_t value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure == std::errc::result_out_of_range) return text + " is larger than 18446744073709551615";
+    if (failure != std::errc{} || end != text.data() + text.size()) return text + " is not a whole number of at least 0";
+    return "";
+}
+
 int notBuilt(const std::string& ui) {
     std::cerr << "yubisaki: this build has no " << ui << " front end (it has: " << builtFrontEnds()
               << ").\n";
@@ -76,19 +112,29 @@ int notBuilt(const std::string& ui) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App app{"yubisaki: thirty-three tiny keyboard games played in the title bar", "yubisaki"};
     std::string ui = "auto";
     FrontEndOptions options;
-    std::uint64_t seed = 0;
+    std::string seed;
     app.add_option("--ui", ui, "Front end")
         ->check(CLI::IsMember({"auto", "desktop", "terminal", "headless", "windows"}))
         ->capture_default_str();
     app.add_option("--records", options.program.recordsPath,
                    "Records file (default: \"ゆびさき帳 .Txt\" beside the program)");
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs")
+                           ->check(CLI::Validator(seedProblem, "N"));
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& failure) {
+        std::cerr << escapedControls(failure.what()) << "\nRun with --help for more information.\n";
+        return failure.get_exit_code();
+    }
 
 #ifdef _WIN32
     constexpr const char* separator = "\\";  // the Windows file system's own
@@ -96,7 +142,7 @@ int main(int argc, char** argv) {
     constexpr const char* separator = "/";
 #endif
     if (options.program.recordsPath.empty()) options.program.recordsPath = programFolder() + separator + "ゆびさき帳 .Txt";
-    if (seedOption->count() > 0) options.seed = seed;
+    if (seedOption->count() > 0) options.seed = std::stoull(seed);
     options.program.gameWindows = makeGameWindows;
 
     if (ui == "auto") {
@@ -120,4 +166,19 @@ int main(int argc, char** argv) {
     if (ui == "windows") return runWindows(options);
 #endif
     return notBuilt(ui);
+}
+
+// Nothing is let out of main: a failure that reaches here is told, and the
+// front ends restore the terminal as they unwind.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "yubisaki: メモリが足りなくなったため終了します。\n";
+    } catch (const std::exception& failure) {
+        std::cerr << "yubisaki: 予期しないエラーのため終了します: " << escapedControls(failure.what()) << "\n";
+    } catch (...) {
+        std::cerr << "yubisaki: 予期しないエラーのため終了します。\n";
+    }
+    return 70;  // EX_SOFTWARE
 }

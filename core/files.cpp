@@ -477,8 +477,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
             UnlockFileEx(locked.get(), 0, MAXDWORD, MAXDWORD, &whole);
         }
         FileContents written;
-        BY_HANDLE_FILE_INFORMATION information{};
-        const Handle file = openForReading(target, written, information);
+        BY_HANDLE_FILE_INFORMATION writtenInformation{};
+        const Handle file = openForReading(target, written, writtenInformation);
         return {std::nullopt, file.open() ? placeOf(file.get()) : FileIdentity{}};
     }
     return {busyFile, {}};

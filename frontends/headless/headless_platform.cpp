@@ -16,6 +16,39 @@ namespace yubisaki {
 namespace {
 constexpr std::array<std::string_view, 4> recordsOps{"loaded", "created", "saved", "failed"};
 
+// Limits that keep every command short: hours of virtual time at most, and
+// lines no script needs longer.
+constexpr int tickLimit = 100'000;                     // 10,000 s of 100 ms ticks
+constexpr std::int64_t waitLimit = 3 * 3'600'000;      // three hours
+constexpr std::size_t lineLimit = 64 * 1024;
+constexpr std::size_t quotedStart = 64;                // what an error quotes of a longer line
+
+enum class LineRead { Line, TooLong, End };
+
+// One line without its line feed; of a longer line only the start is kept
+// and the rest is passed over, so no line can exhaust memory.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    bool tooLong = false;
+    for (;;) {
+        const int c = buffer.sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            if (tooLong) return LineRead::TooLong;
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+        if (line.size() < lineLimit)
+            line += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+}
+
+bool printableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 template <typename Number>
 std::optional<Number> parseNumber(const std::string& text) {
     Number value{};
@@ -58,9 +91,15 @@ bool HeadlessPlatform::readCommand(Command& command) {
     out_.flush();  // a driver reads everything a command caused before it sends the next
     std::string line;
     while (!inputEnded_) {
-        if (!std::getline(in_, line)) {
+        const LineRead read = readLine(in_, line);
+        if (read == LineRead::End) {
             inputEnded_ = true;
             break;
+        }
+        if (read == LineRead::TooLong) {
+            error("line longer than " + std::to_string(lineLimit) + " bytes, skipped: " + line.substr(0, quotedStart) +
+                  "...");
+            continue;
         }
         std::istringstream words(line);
         command = Command{};
@@ -81,10 +120,12 @@ void HeadlessPlatform::execute(const Command& command) {
     if (name == "tick" && arguments.size() <= 1) {
         const auto times = arguments.empty() ? std::optional<int>(1) : count(0);
         if (!times || *times < 1) return error("tick: N must be a whole number of at least 1");
+        if (*times > tickLimit) return error("tick: N must be at most " + std::to_string(tickLimit));
         deliverTicks(*times);
     } else if (name == "wait" && arguments.size() == 1) {
         const auto milliseconds = parseNumber<std::int64_t>(arguments[0]);
         if (!milliseconds || *milliseconds < 0) return error("wait: MS must be a whole number of at least 0");
+        if (*milliseconds > waitLimit) return error("wait: MS must be at most " + std::to_string(waitLimit));
         if (*milliseconds > std::numeric_limits<std::int64_t>::max() - now_)
             return error("wait: MS would carry the clock past its end");
         waitFor(*milliseconds);
@@ -234,6 +275,8 @@ void HeadlessPlatform::emit(const Json& event) {
 void HeadlessPlatform::error(const std::string& message) { emit({{"ev", "error"}, {"msg", message}}); }
 
 void HeadlessPlatform::emitSync(const std::vector<std::string>& arguments) {
+    // An id comes back exactly as sent only when it is plain ASCII.
+    if (!arguments.empty() && !printableAscii(arguments[0])) return error("sync: ID must be printable ASCII");
     emit({{"ev", "sync"}, {"id", arguments.empty() ? Json(nullptr) : Json(arguments[0])}});
 }
 

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""records_processes_test.py: copies of the real program saving to one records file, and save faults injected by strace.
+
+Usage: records_processes_test.py PROGRAM copies|faults
+Exit 0 passed, 1 failed, 77 skipped (faults without strace).
+"""
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+program, mode = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+class Copy:
+    """One copy of the program in headless mode, driven command by command."""
+
+    def __init__(self, records, wrapper=()):
+        self.process = subprocess.Popen([*wrapper, program, "--ui", "headless", "--records", records],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
+        self.events = []
+        self.sync("started")
+
+    def send(self, text):
+        self.process.stdin.write(text)
+        self.process.stdin.flush()
+
+    def sync(self, name):
+        self.send(f"sync {name}\n")
+        for line in self.process.stdout:
+            event = json.loads(line)
+            self.events.append(event)
+            if event["ev"] == "sync" and event["id"] == name:
+                return
+        raise RuntimeError("the program ended before sync " + name)
+
+    def records(self):
+        self.send("state\n")
+        self.sync("state")
+        return [event for event in self.events if event["ev"] == "state"][-1]["Records"]
+
+    def play_game_8(self, hits):
+        """From the menu's first position: game 8 counts the X presses of ten seconds."""
+        self.send("key C\n" * 8 + "key X\nwait 3100\n" + "key X\n" * hits + "wait 11000\n")
+
+    def play_game_18(self, milliseconds):
+        """From game 8's position: game 18 counts how far from thirty seconds X comes."""
+        self.send("key C\n" * 10 + f"key X\nwait 3100\nwait {milliseconds}\nkey X\nwait 2000\n")
+
+    def quit(self):
+        self.send("close\nyes\n")
+
+    def finish(self, seconds=20):
+        out, _ = self.process.communicate(timeout=seconds)
+        self.events += [json.loads(line) for line in out.splitlines()]
+        return [event["op"] for event in self.events if event["ev"] == "records"]
+
+
+def records_on_disk(path):
+    with open(path, "rb") as file:
+        text = file.read().decode()
+    lines = text.split("\r\n")
+    check(len(lines) == 34 and lines[-1] == "", f"the records file is 33 lines ended by CR LF: {text!r}")
+    return lines[:-1]
+
+
+def temporaries_left(folder, name):
+    return [entry for entry in os.listdir(folder) if entry != name and entry.startswith(name)]
+
+
+def two_copies(records, first, second, wrapper=(), pause=0.0):
+    """Both load, each plays games 8 (higher is better) and 18 (lower is better), first saves, then second."""
+    copies = {"A": Copy(records, wrapper if first == "A" else ()), "B": Copy(records)}
+    for copy in copies.values():
+        copy.play_game_8(random.randint(1, 25))
+        copy.play_game_18(random.choice(range(30500, 34000, 100)))
+        copy.sync("played")
+    expected8 = max(int(copy.records()[7]) for copy in copies.values())
+    expected18 = min(float(copy.records()[17]) for copy in copies.values())
+    copies[first].quit()
+    time.sleep(pause)
+    copies[second].quit()
+    for name in (first, second):
+        check(copies[name].finish()[-1] == "saved", f"copy {name} says saved")
+    lines = records_on_disk(records)
+    check(int(lines[7]) == expected8, f"game 8 keeps the better {expected8}, the file has {lines[7]}")
+    check(float(lines[17]) == expected18, f"game 18 keeps the better {expected18}, the file has {lines[17]}")
+
+
+def test_copies(folder):
+    records = os.path.join(folder, "ゆびさき帳 .Txt")
+    Copy(records).finish()  # creates the defaults
+    for round_number in range(8):
+        first, second = ("A", "B") if round_number % 2 == 0 else ("B", "A")
+        two_copies(records, first, second)
+    check(temporaries_left(folder, "ゆびさき帳 .Txt") == [], "no temporary file is left")
+
+
+def strace(*injections):
+    wrapper = ["strace", "-f", "-qq", "-o", "/dev/null"]
+    for injection in injections:
+        wrapper += ["-e", injection]
+    return wrapper
+
+
+def test_faults(folder):
+    records = os.path.join(folder, "ゆびさき帳 .Txt")
+    name = os.path.basename(records)
+
+    # The first save's rename held back until the second copy has begun its save.
+    Copy(records).finish()
+    two_copies(records, "A", "B", strace("inject=rename,renameat,renameat2:delay_enter=700000"), pause=0.3)
+    check(temporaries_left(folder, name) == [], "no temporary file is left after the delayed rename")
+
+    # A write that takes nothing is an error, not a loop.
+    os.remove(records)
+    ops = Copy(records, strace("inject=write:retval=0:when=1..3")).finish()
+    check(ops == ["failed"], f"a 0-byte write fails the creation: {ops}")
+    check(not os.path.exists(records), "no records file was made of a 0-byte write")
+    check(temporaries_left(folder, name) == [], "no temporary file is left after a 0-byte write")
+
+    # A stat that fails is no missing file: the records stay.
+    lines = [str(game) for game in range(1, 34)]
+    with open(records, "wb") as file:
+        file.write("".join(line + "\r\n" for line in lines).encode())
+    before = open(records, "rb").read()
+    copy = Copy(records, strace("inject=fstat,newfstatat,statx,stat,lstat:error=EIO", "trace=fstat,newfstatat,statx,stat,lstat")
+                + ["-P", records])
+    copy.quit()
+    ops = copy.finish()
+    check(ops == ["failed", "failed"], f"a failed stat is reported at start and the save refused: {ops}")
+    check(open(records, "rb").read() == before, "a file whose stat failed is left as it was")
+
+    # A sync to disk that fails leaves the old file whole and nothing beside it.
+    copy = Copy(records, strace("inject=fsync:error=EIO"))
+    copy.play_game_8(3)
+    copy.quit()
+    ops = copy.finish()
+    check(ops == ["loaded", "failed"], f"a failed fsync fails the save: {ops}")
+    check(open(records, "rb").read() == before, "the old file is whole after a failed save")
+    check(temporaries_left(folder, name) == [], "no temporary file is left after a failed save")
+
+
+folder = tempfile.mkdtemp(prefix="yubisaki-copies-")
+try:
+    if mode == "copies":
+        test_copies(folder)
+    else:
+        if shutil.which("strace") is None:
+            print("SKIP: strace is not installed")
+            sys.exit(77)
+        test_faults(folder)
+finally:
+    shutil.rmtree(folder, ignore_errors=True)
+print("PASS" if not failures else f"{len(failures)} failed")
+sys.exit(1 if failures else 0)
