@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "support/headless_run.h"
 #include "support/temporary_folder.h"
@@ -175,6 +176,64 @@ TEST_F(Protocol, DamagedRecordsFileIsReportedAndBackedUp) {
     EXPECT_TRUE(records[0].contains("detail"));
     EXPECT_EQ(result.only("box").size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(records_ + ".bak"));
+}
+
+TEST_F(Protocol, LineOverTheCapIsAnErrorThatQuotesOnlyItsStart) {
+    const auto result = run("state\nkey " + std::string(1 << 20, 'x') + "\nsync after\n");
+    const auto errors = result.only("error");
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string message = errors[0]["msg"];
+    EXPECT_LT(message.size(), 200u);
+    EXPECT_NE(message.find("key xxxx"), std::string::npos);
+    ASSERT_EQ(result.only("sync").size(), 1u);  // reading goes on with the next line
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(Protocol, TickAndWaitHaveLimitsOfHours) {
+    const auto result = run("tick 100001\nwait 10800001\nwait 9223372036854775000\nstate\n"
+                            "wait 10800000\nstate\ntick 100000\nstate\n");
+    EXPECT_EQ(result.only("error").size(), 3u);
+    const auto states = result.only("state");
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["t"], 0);
+    EXPECT_EQ(states[1]["t"], 10800000);
+    EXPECT_EQ(states[2]["t"], 10800000 + 100000 * 100);
+}
+
+TEST_F(Protocol, SyncIdsArePrintableAscii) {
+    const auto result = run("sync \xe3\x81\x82\nsync \xff\nsync ok-1\n");
+    EXPECT_EQ(result.only("error").size(), 2u);
+    const auto syncs = result.only("sync");
+    ASSERT_EQ(syncs.size(), 1u);
+    EXPECT_EQ(syncs[0]["id"], "ok-1");
+}
+
+// What the program writes to standard error, and its status, for these options.
+std::pair<std::string, int> optionsRun(const std::string& arguments) {
+    const std::string command = std::string(YUBISAKI_BINARY) + " " + arguments + " </dev/null 2>&1 >/dev/null";
+    FILE* output = ::popen(command.c_str(), "r");
+    std::string text;
+    for (int c; output && (c = std::fgetc(output)) != EOF;) text += static_cast<char>(c);
+    const int status = output ? ::pclose(output) : -1;
+    return {text, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Options, ErrorsShowControlCharactersEscaped) {
+    const auto [text, status] = optionsRun("--ui \"$(printf '\\033]0;X\\007')\"");
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find('\x07'), std::string::npos);
+    EXPECT_NE(text.find("\\x1b]0;X\\x07"), std::string::npos) << text;
+}
+
+TEST(Options, SeedOutOfRangeIsRefused) {
+    for (const char* seed : {"18446744073709551616", "-1", "12abc"}) {
+        SCOPED_TRACE(seed);
+        const auto [text, status] = optionsRun(std::string("--ui headless --seed ") + seed);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(text.find(seed), std::string::npos);
+    }
+    EXPECT_EQ(optionsRun("--ui headless --records /dev/null/r --seed 18446744073709551615").second, 0);
 }
 
 }  // namespace
