@@ -16,12 +16,9 @@ namespace yubisaki {
 namespace {
 constexpr std::array<std::string_view, 4> recordsOps{"loaded", "created", "saved", "failed"};
 
-// Limits that keep every command short: hours of virtual time at most, and
-// lines no script needs longer.
-constexpr int tickLimit = 100'000;                     // 10,000 s of 100 ms ticks
-constexpr std::int64_t waitLimit = 3 * 3'600'000;      // three hours
+// No script needs a longer line; one this long cannot exhaust memory.
 constexpr std::size_t lineLimit = 64 * 1024;
-constexpr std::size_t quotedStart = 64;                // what an error quotes of a longer line
+constexpr std::size_t quotedStart = 64;  // what an error quotes of a longer line
 
 enum class LineRead { Line, TooLong, End };
 
@@ -120,12 +117,12 @@ void HeadlessPlatform::execute(const Command& command) {
     if (name == "tick" && arguments.size() <= 1) {
         const auto times = arguments.empty() ? std::optional<int>(1) : count(0);
         if (!times || *times < 1) return error("tick: N must be a whole number of at least 1");
-        if (*times > tickLimit) return error("tick: N must be at most " + std::to_string(tickLimit));
+        if (*times > headlessTickLimit) return error("tick: N must be at most " + std::to_string(headlessTickLimit));
         deliverTicks(*times);
     } else if (name == "wait" && arguments.size() == 1) {
         const auto milliseconds = parseNumber<std::int64_t>(arguments[0]);
         if (!milliseconds || *milliseconds < 0) return error("wait: MS must be a whole number of at least 0");
-        if (*milliseconds > waitLimit) return error("wait: MS must be at most " + std::to_string(waitLimit));
+        if (*milliseconds > headlessWaitLimit) return error("wait: MS must be at most " + std::to_string(headlessWaitLimit));
         if (*milliseconds > std::numeric_limits<std::int64_t>::max() - now_)
             return error("wait: MS would carry the clock past its end");
         waitFor(*milliseconds);

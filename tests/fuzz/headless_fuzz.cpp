@@ -1,4 +1,6 @@
 // headless_fuzz.cpp: arbitrary command scripts through the headless front end; its output must stay well-formed.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,15 +25,17 @@ void require(bool condition, const char* what) {
 }
 
 // Ticks, waits and held keys cost time in proportion to their count; a
-// script that asks for more than this is valid but only slow, so it is skipped.
-constexpr std::uint64_t tickBudget = 2000;
+// script that asks for more than this in all is valid but only slow, so it
+// is skipped. A command beyond the program's limits costs nothing, as the
+// program must refuse it; if it does not, the clock below catches it.
+constexpr std::uint64_t tickBudget = 4 * yubisaki::headlessTickLimit;
 
 std::uint64_t countOf(std::string_view word) {
     std::uint64_t value = 0;
     for (char c : word) {
         if (c < '0' || c > '9') return 0;  // the program rejects it as an error
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > tickBudget * 1000) return tickBudget * 1000;
+        if (value > (std::uint64_t{1} << 62)) return value;
     }
     return value;
 }
@@ -43,13 +47,52 @@ bool withinBudget(const std::string& script) {
         std::istringstream words(line);
         std::string command, first, second;
         words >> command >> first >> second;
-        if (command == "tick") cost += first.empty() ? 1 : countOf(first);
-        if (command == "wait") cost += countOf(first) / 50 + 1;  // the fastest timer runs every 50 ms
-        if (command == "hold") cost += countOf(second);
+        const std::uint64_t ticks = first.empty() ? 1 : countOf(first);
+        const std::uint64_t waited = countOf(first);
+        if (command == "tick") cost += ticks <= yubisaki::headlessTickLimit ? ticks : 1;
+        // The fastest timer runs every 50 ms.
+        if (command == "wait")
+            cost += waited <= static_cast<std::uint64_t>(yubisaki::headlessWaitLimit) ? waited / 50 + 1 : 1;
+        if (command == "hold") cost += std::min<std::uint64_t>(countOf(second), tickBudget + 1);
         if (cost > tickBudget) return false;
     }
     return true;
 }
+
+// Hands the script out a line at a time and times each command: the time
+// from one line's read to the next is what the command before took. The
+// longest commands the limits allow take 0.12 s in a release build and
+// about 1.3 s in this sanitized one, which runs some ten times slower; a
+// command of a second in a release build takes ten here and is a hang.
+class TimedLines final : public std::streambuf {
+public:
+    static constexpr auto commandBudget = std::chrono::seconds(3);
+
+    explicit TimedLines(const std::string& script) : script_(script), last_(std::chrono::steady_clock::now()) {}
+
+protected:
+    int_type underflow() override {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ > commandBudget) {
+            std::fprintf(stderr, "headless_fuzz: a command took %.1f s\n",
+                         std::chrono::duration<double>(now - last_).count());
+            std::abort();
+        }
+        last_ = now;
+        if (at_ == script_.size()) return traits_type::eof();
+        const std::size_t end = std::min(script_.find('\n', at_), script_.size() - 1) + 1;
+        line_.assign(script_, at_, end - at_);
+        at_ = end;
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(line_.front());
+    }
+
+private:
+    const std::string& script_;
+    std::size_t at_ = 0;
+    std::string line_;
+    std::chrono::steady_clock::time_point last_;
+};
 
 const std::string& recordsPath() {
     static const std::string path = [] {
@@ -79,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     yubisaki::FrontEndOptions options;
     options.program = {recordsPath(), yubisaki::makeGameWindows};
     options.seed = 1;
-    std::istringstream in(script);
+    TimedLines lines(script);
+    std::istream in(&lines);
     std::ostringstream out;
     require(yubisaki::runHeadless(options, in, out) == 0, "headless run did not end with status 0");
 
