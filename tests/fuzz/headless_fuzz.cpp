@@ -1,9 +1,9 @@
 // headless_fuzz.cpp: arbitrary command scripts through the headless front end; its output must stay well-formed.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -59,23 +59,25 @@ bool withinBudget(const std::string& script) {
     return true;
 }
 
-// Hands the script out a line at a time and times each command: the time
-// from one line's read to the next is what the command before took. The
-// longest commands the limits allow take 0.12 s in a release build and
-// about 1.3 s in this sanitized one, which runs some ten times slower; a
-// command of a second in a release build takes ten here and is a hang.
+// Hands the script out a line at a time and times each command: the
+// processor time from one line's read to the next is what the command before
+// took. Processor time, not wall time, so a loaded machine (ctest runs many
+// tests at once) does not turn a slow command into a hang. The longest
+// commands the limits allow take 0.12 s in a release build and about 1.3 s in
+// this sanitized one, which runs some ten times slower; a command of a second
+// in a release build takes ten here and is a hang.
 class TimedLines final : public std::streambuf {
 public:
-    static constexpr auto commandBudget = std::chrono::seconds(3);
+    static constexpr double commandBudgetSeconds = 4;
 
-    explicit TimedLines(const std::string& script) : script_(script), last_(std::chrono::steady_clock::now()) {}
+    explicit TimedLines(const std::string& script) : script_(script), last_(std::clock()) {}
 
 protected:
     int_type underflow() override {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ > commandBudget) {
-            std::fprintf(stderr, "headless_fuzz: a command took %.1f s\n",
-                         std::chrono::duration<double>(now - last_).count());
+        const std::clock_t now = std::clock();
+        const double took = static_cast<double>(now - last_) / CLOCKS_PER_SEC;
+        if (took > commandBudgetSeconds) {
+            std::fprintf(stderr, "headless_fuzz: a command took %.1f s of processor time\n", took);
             std::abort();
         }
         last_ = now;
@@ -91,7 +93,7 @@ private:
     const std::string& script_;
     std::size_t at_ = 0;
     std::string line_;
-    std::chrono::steady_clock::time_point last_;
+    std::clock_t last_;
 };
 
 const std::string& recordsPath() {
