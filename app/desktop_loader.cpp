@@ -16,11 +16,14 @@ namespace yubisaki {
 namespace {
 using RunDesktop = int (*)(const FrontEndOptions*, const char*, int, char**);
 
-// Beside the program in a build folder; under lib/yubisaki once installed
-// (bin/ or games/ beside lib/, as with /usr/games and /usr/lib/yubisaki).
+// Beside the program in a build folder; once installed, under lib/yubisaki
+// or, as Debian's games policy has it, lib/games/yubisaki (/usr/games/yubisaki
+// with /usr/lib/games/yubisaki/).
 std::vector<std::filesystem::path> moduleCandidates() {
     const std::filesystem::path folder = pathFromUtf8(programFolder());
-    return {folder / YUBISAKI_DESKTOP_MODULE, folder.parent_path() / "lib" / "yubisaki" / YUBISAKI_DESKTOP_MODULE};
+    const std::filesystem::path lib = folder.parent_path() / "lib";
+    return {folder / YUBISAKI_DESKTOP_MODULE, lib / "yubisaki" / YUBISAKI_DESKTOP_MODULE,
+            lib / "games" / "yubisaki" / YUBISAKI_DESKTOP_MODULE};
 }
 }  // namespace
 
