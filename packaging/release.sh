@@ -30,8 +30,10 @@ changelog_version="$(sed -n '1s/^yubisaki (\([^)]*\)).*/\1/p' "$top/packaging/de
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 mkdir -p "$build" "$out"
-missing=0
-leave_out() { echo "release: left out: $*" >&2; missing=1; }
+# The builds run side by side; each notes in this file what it had to leave out.
+left_out="$build/left-out"
+rm -f "$left_out"
+leave_out() { echo "release: left out: $*" >&2; echo "$*" >>"$left_out"; }
 have() { for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || return 1; done; }
 
 # Paths of the build machine stay out of the binaries.
@@ -40,6 +42,7 @@ prefix_maps="-ffile-prefix-map=$top=. -ffile-prefix-map=$build=."
 build_deb() {
     have dpkg-buildflags dpkg-shlibdeps cpack || { leave_out "the Debian package (needs dpkg-dev)"; return; }
     local folder="$build/deb"
+    rm -f "$out/yubisaki_${version}_amd64.deb"
     cmake -S "$top" -B "$folder" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
         -DYUBISAKI_TESTS=OFF -DYUBISAKI_BENCHMARKS=OFF \
         -DYUBISAKI_INSTALL_BINDIR=games -DYUBISAKI_INSTALL_MODULEDIR=lib/games/yubisaki \
@@ -56,11 +59,12 @@ build_windows() {
     have x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres python3 ||
         { leave_out "the Windows packages (need g++-mingw-w64-x86-64-posix)"; return; }
     local folder="$build/windows"
+    rm -f "$out/yubisaki-$version-windows-x64.zip" "$out/yubisaki-$version-windows-x64-setup.exe"
     # No link time in the executable, so that the zip's bytes depend only on the commit.
     cmake -S "$top" -B "$folder" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
         -DYUBISAKI_TESTS=OFF -DYUBISAKI_BENCHMARKS=OFF \
-        -DCMAKE_CXX_FLAGS="$prefix_maps" -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp" >"$folder.log" 2>&1 ||
+        -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG $prefix_maps" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Wl,--no-insert-timestamp" >"$folder.log" 2>&1 ||
         { cat "$folder.log" >&2; return 1; }
     cmake --build "$folder" --target yubisaki -j "$(nproc)" >>"$folder.log" 2>&1 || { tail -30 "$folder.log" >&2; return 1; }
     local stage="$folder/stage/yubisaki-$version"
@@ -88,6 +92,7 @@ build_web() {
         return
     fi
     local folder="$build/web" stage="$build/web-stage/yubisaki-$version-web"
+    rm -f "$out/yubisaki-$version-web.zip"
     "$top/tools/build_web.sh" "$folder" >"$build/web.log" 2>&1 || { tail -30 "$build/web.log" >&2; return 1; }
     rm -rf "$build/web-stage"
     mkdir -p "$stage"
@@ -98,12 +103,16 @@ build_web() {
     python3 "$top/packaging/make_zip.py" "$out/yubisaki-$version-web.zip" "$stage"
 }
 
-# Only this commit's packages in dist/.
-rm -f "$out"/yubisaki[_-]"$version"* "$out/SHA256SUMS"
-wanted deb && build_deb
-wanted windows && build_windows
-wanted web && build_web
-(cd "$out" && find . -maxdepth 1 -type f -name "yubisaki[_-]$version*" -printf '%f\n' | sort | xargs -r sha256sum >SHA256SUMS)
+builds=()
+wanted deb && { build_deb & builds+=($!); }
+wanted windows && { build_windows & builds+=($!); }
+wanted web && { build_web & builds+=($!); }
+failed=0
+for pid in "${builds[@]}"; do wait "$pid" || failed=1; done
+# Sums of this version's packages that are there, the ones built before too.
+(cd "$out" && find . -maxdepth 1 -type f -name "yubisaki[_-]$version[_-]*" -printf '%f\n' | sort | xargs -r sha256sum >SHA256SUMS)
 echo "release: $out" >&2
-(cd "$out" && ls -l --time-style=+ yubisaki[_-]"$version"* 2>/dev/null | awk '{print "  " $5 "\t" $NF}') >&2 || true
-exit "$missing"
+(cd "$out" && find . -maxdepth 1 -type f -name "yubisaki[_-]$version[_-]*" -printf '  %s\t%f\n' | sort -k2) >&2
+[ "$failed" -eq 0 ] || { echo "release: a build failed" >&2; exit 1; }
+[ -f "$left_out" ] && exit 1
+exit 0

@@ -2,7 +2,8 @@
 ; It installs into %LOCALAPPDATA%\Programs\yubisaki without administrator rights, puts a shortcut in the
 ; Start menu, and leaves the marker yubisaki.installed beside the program, by which the program keeps its
 ; records in %APPDATA%\yubisaki. The uninstaller removes what it installed and leaves the records alone.
-Unicode true
+; A 64-bit installer for the 64-bit program; it also runs where Windows has no 32-bit layer (a 64-bit-only Wine).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 !include MUI2.nsh
