@@ -29,7 +29,14 @@ changelog_version="$(sed -n '1s/^yubisaki (\([^)]*\)).*/\1/p' "$top/packaging/de
     { echo "release: packaging/debian/changelog starts at $changelog_version, the project is at $version" >&2; exit 1; }
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+# Some outputs hold the date (Qt's resource compiler writes it into the
+# program) without the build knowing it depends on it: a build folder of
+# another commit's date starts afresh.
+if [ -f "$build/source-date-epoch" ] && [ "$(cat "$build/source-date-epoch")" != "$SOURCE_DATE_EPOCH" ]; then
+    rm -rf "$build/deb" "$build/windows" "$build/web"
+fi
 mkdir -p "$build" "$out"
+echo "$SOURCE_DATE_EPOCH" >"$build/source-date-epoch"
 # The builds run side by side; each notes in this file what it had to leave out.
 left_out="$build/left-out"
 rm -f "$left_out"
