@@ -27,6 +27,8 @@ version="$(sed -n 's/^project(yubisaki VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLi
 changelog_version="$(sed -n '1s/^yubisaki (\([^)]*\)).*/\1/p' "$top/packaging/debian/changelog")"
 [ "$changelog_version" = "$version" ] ||
     { echo "release: packaging/debian/changelog starts at $changelog_version, the project is at $version" >&2; exit 1; }
+grep -q "<release version=\"$version\"" "$top/packaging/example.yubisaki.Yubisaki.metainfo.xml" ||
+    { echo "release: the metainfo has no release $version" >&2; exit 1; }
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 # Some outputs hold the date (Qt's resource compiler writes it into the
