@@ -14,12 +14,16 @@
 namespace yubisaki {
 
 namespace {
-using RunDesktop = int (*)(const FrontEndOptions*, int, char**);
+using RunDesktop = int (*)(const FrontEndOptions*, const char*, int, char**);
 
-// Beside the program in a build folder; under lib/yubisaki once installed.
+// Beside the program in a build folder; once installed, under lib/yubisaki
+// or, as Debian's games policy has it, lib/games/yubisaki (/usr/games/yubisaki
+// with /usr/lib/games/yubisaki/).
 std::vector<std::filesystem::path> moduleCandidates() {
     const std::filesystem::path folder = pathFromUtf8(programFolder());
-    return {folder / YUBISAKI_DESKTOP_MODULE, folder.parent_path() / "lib" / "yubisaki" / YUBISAKI_DESKTOP_MODULE};
+    const std::filesystem::path lib = folder.parent_path() / "lib";
+    return {folder / YUBISAKI_DESKTOP_MODULE, lib / "yubisaki" / YUBISAKI_DESKTOP_MODULE,
+            lib / "games" / "yubisaki" / YUBISAKI_DESKTOP_MODULE};
 }
 }  // namespace
 
@@ -30,7 +34,8 @@ bool desktopModuleAvailable() {
     return false;
 }
 
-int runDesktopModule(const FrontEndOptions& options, int argc, char** argv) {
+int runDesktopModule(const FrontEndOptions& options, const std::optional<std::string>& notice, int argc,
+                     char** argv) {
     std::string reasons;
     for (const auto& candidate : moduleCandidates()) {
         void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -45,7 +50,7 @@ int runDesktopModule(const FrontEndOptions& options, int argc, char** argv) {
             continue;
         }
         // Qt's threads and handlers outlive the call: the module stays loaded.
-        return run(&options, argc, argv);
+        return run(&options, notice ? notice->c_str() : nullptr, argc, argv);
     }
     std::cerr << "yubisaki: the desktop front end could not be loaded:" << reasons
               << "\nTry --ui terminal.\n";

@@ -11,7 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "core/program_folder.h"
+#include "app/records_location.h"
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
 #include "shell/front_end.h"
@@ -121,7 +121,8 @@ int run(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "desktop", "terminal", "headless", "windows"}))
         ->capture_default_str();
     app.add_option("--records", options.program.recordsPath,
-                   "Records file (default: \"ゆびさき帳 .Txt\" beside the program)");
+                   "Records file (default: \"ゆびさき帳 .Txt\" beside the program, or in the data folder "
+                   "when the program is installed)");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs")
                            ->check(CLI::Validator(seedProblem, "N"));
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION);
@@ -136,12 +137,8 @@ int run(int argc, char** argv) {
         return failure.get_exit_code();
     }
 
-#ifdef _WIN32
-    constexpr const char* separator = "\\";  // the Windows file system's own
-#else
-    constexpr const char* separator = "/";
-#endif
-    if (options.program.recordsPath.empty()) options.program.recordsPath = programFolder() + separator + "ゆびさき帳 .Txt";
+    const DefaultRecordsFile records = options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
+    if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
     options.program.gameWindows = makeGameWindows;
 
@@ -155,12 +152,13 @@ int run(int argc, char** argv) {
             return 2;
         }
     }
+    if (records.notice && ui != "desktop") tellBeforeStart(*records.notice);
     if (ui == "headless") return runHeadless(options, std::cin, std::cout);
 #ifdef YUBISAKI_WITH_TERMINAL
     if (ui == "terminal") return runTerminal(options);
 #endif
 #ifdef YUBISAKI_WITH_DESKTOP
-    if (ui == "desktop") return runDesktopModule(options, argc, argv);
+    if (ui == "desktop") return runDesktopModule(options, records.notice, argc, argv);
 #endif
 #ifdef YUBISAKI_WITH_WINDOWS
     if (ui == "windows") return runWindows(options);

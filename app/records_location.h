@@ -1,0 +1,74 @@
+// records_location.h: where the records file lives when --records does not say: beside the program, or in
+// the player's data folder when the program is installed or its folder cannot be written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace yubisaki {
+
+inline constexpr std::string_view recordsFileName = "ゆびさき帳 .Txt";
+// The title of the box that says where the records are.
+inline constexpr const char* noticeTitle = "記録ファイル";
+
+// Markers that an install leaves, relative to the program's folder: the
+// Windows installer writes one beside yubisaki.exe; an install under a
+// prefix (cmake --install, the Debian package) has one in share/yubisaki.
+inline constexpr std::string_view installMarkerBesideProgram = "yubisaki.installed";
+inline constexpr std::string_view installMarkerUnderPrefix = "../share/yubisaki/installed";
+
+// What the rule looks at, gathered by lookAround() or scripted by a test.
+struct RecordsSurroundings {
+    std::string programFolder;
+    bool programFolderWritable = true;
+    bool installed = false;  // an install marker is there
+    // The player's data folder for this program ($XDG_DATA_HOME/yubisaki,
+    // ~/.local/share/yubisaki, %APPDATA%\yubisaki); empty when unknown.
+    std::string dataFolder;
+};
+
+struct RecordsLocation {
+    std::string folder;
+    std::string path;  // the records file in `folder`
+    bool inDataFolder = false;
+};
+
+// A portable copy keeps its records beside itself; an installed copy, or one
+// whose folder cannot be written, keeps them in the data folder.
+RecordsLocation chooseRecordsLocation(const RecordsSurroundings& surroundings);
+
+// A variable of the environment, as UTF-8; nothing when it is not set.
+using Environment = std::optional<std::string> (*)(const char* name);
+std::optional<std::string> systemEnvironment(const char* name);
+
+// Whether the folder can be written, the markers and the data folder, as
+// they are for a program in `programFolder`.
+RecordsSurroundings lookAround(const std::string& programFolder, Environment environment = systemEnvironment);
+
+// The data folder for the program from the environment: XDG_DATA_HOME (when
+// absolute) or HOME/.local/share on POSIX, APPDATA on Windows; empty when unknown.
+std::string dataFolderFrom(Environment environment);
+
+// Whether a new file can be made in the folder: tried, not guessed from
+// permission bits, which neither root nor Windows' access lists honour.
+bool folderWritable(const std::string& folder);
+
+// What the first start in the data folder tells the player, once: the
+// records file does not exist yet then, and does from that start on.
+std::optional<std::string> firstStartNotice(const RecordsLocation& location, bool recordsExist);
+
+// The records file to use by default, its folder made when it is the data
+// folder, and the notice for the player if this is the first start there.
+struct DefaultRecordsFile {
+    std::string path;
+    std::optional<std::string> notice;
+};
+DefaultRecordsFile defaultRecordsFile();
+
+// Says the notice before a front end without boxes of its own to the app
+// starts: a message box on Windows, a line on standard error elsewhere. The
+// desktop module shows its own box.
+void tellBeforeStart(const std::string& notice);
+
+}  // namespace yubisaki

@@ -1,0 +1,108 @@
+// records_location_test.cpp: where a portable and an installed copy keep their records, and when the player is told.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/records_location.h"
+#include "support/temporary_folder.h"
+
+namespace yubisaki {
+namespace {
+
+using testing::TemporaryFolder;
+
+TEST(RecordsLocationRule, FollowsTheFolderAndTheMarker) {
+    struct Case {
+        const char* what;
+        bool writable;
+        bool installed;
+        const char* dataFolder;
+        const char* expected;
+        bool inDataFolder;
+    };
+    const Case cases[] = {
+        {"portable copy in a writable folder", true, false, "/home/a/.local/share/yubisaki",
+         "/games/ゆびさき帳 .Txt", false},
+        {"system install: folder not writable", false, false, "/home/a/.local/share/yubisaki",
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
+        {"installed copy whose folder is writable", true, true, "/home/a/.local/share/yubisaki",
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
+        {"no data folder known: beside the program all the same", false, true, "",
+         "/games/ゆびさき帳 .Txt", false},
+    };
+    for (const Case& c : cases) {
+        const RecordsLocation location = chooseRecordsLocation({"/games", c.writable, c.installed, c.dataFolder});
+        EXPECT_EQ(location.path, c.expected) << c.what;
+        EXPECT_EQ(location.inDataFolder, c.inDataFolder) << c.what;
+    }
+}
+
+// The scripted environment of one case.
+std::map<std::string, std::string> variables;
+std::optional<std::string> scripted(const char* name) {
+    const auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+}
+
+TEST(RecordsLocationRule, DataFolderFromTheEnvironment) {
+    const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
+        {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/a"}}, "/x/data/yubisaki"},
+        {{{"HOME", "/home/a"}}, "/home/a/.local/share/yubisaki"},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/a"}}, "/home/a/.local/share/yubisaki"},
+        // A relative XDG_DATA_HOME is not valid and is ignored.
+        {{{"XDG_DATA_HOME", "data"}, {"HOME", "/home/a"}}, "/home/a/.local/share/yubisaki"},
+        {{{"HOME", "/home/ゆび さき"}}, "/home/ゆび さき/.local/share/yubisaki"},
+        {{}, ""},
+    };
+    for (const auto& [environment, expected] : cases) {
+        variables = environment;
+        EXPECT_EQ(dataFolderFrom(scripted), expected) << expected;
+    }
+}
+
+TEST(RecordsLocationRule, TheMarkersOfAnInstallAreSeen) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"bin/yubisaki.installed", true},
+        {"share/yubisaki/installed", true},
+        {"bin/installed", false},
+    };
+    for (const auto& [marker, installed] : cases) {
+        TemporaryFolder prefix;
+        std::filesystem::create_directories(prefix.path() / "bin");
+        if (!marker.empty()) {
+            std::filesystem::create_directories((prefix.path() / marker).parent_path());
+            std::ofstream(prefix.path() / marker) << "installed\n";
+        }
+        variables = {{"XDG_DATA_HOME", prefix.file("data")}};
+        const RecordsSurroundings seen = lookAround(prefix.file("bin"), scripted);
+        EXPECT_EQ(seen.installed, installed) << marker;
+        EXPECT_EQ(seen.dataFolder, prefix.file("data") + "/yubisaki");
+        // The folder is tried only for a portable copy; it can be written here.
+        EXPECT_EQ(seen.programFolderWritable, !installed) << marker;
+    }
+}
+
+TEST(RecordsLocationRule, WritableFolderIsTriedAndLeftClean) {
+    TemporaryFolder folder;
+    EXPECT_TRUE(folderWritable(folder.path().string()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_FALSE(folderWritable(folder.file("missing")));
+}
+
+TEST(RecordsLocationNotice, SaidOnlyForANewFileInTheDataFolder) {
+    const RecordsLocation data{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true};
+    const RecordsLocation beside{"/games", "/games/ゆびさき帳 .Txt", false};
+    const auto notice = firstStartNotice(data, false);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("/d/yubisaki/ゆびさき帳 .Txt"), std::string::npos);
+    EXPECT_FALSE(firstStartNotice(data, true));
+    EXPECT_FALSE(firstStartNotice(beside, false));
+    EXPECT_FALSE(firstStartNotice(beside, true));
+}
+
+}  // namespace
+}  // namespace yubisaki

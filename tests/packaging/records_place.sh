@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# records_place.sh: a copy of the program in a folder of its own keeps its records beside itself; with an
+# install's marker it keeps them in the player's data folder, says so on its first start only, and
+# --records still decides over both.
+#   records_place.sh PROGRAM
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Plays game 8 with three hits and quits with save, in folder $1.
+play() {
+    { printf 'key C\n%.0s' 1 2 3 4 5 6 7 8; printf 'key X\nwait 3100\nkey X\nkey X\nkey X\nwait 80000\n'
+      printf 'key Z\n%.0s' 1 2 3 4 5 6 7 8; printf 'key X\nyes\n'; } |
+        "$@" --ui headless >"$work/out.jsonl" 2>"$work/err.txt"
+}
+line8() { sed -n 8p "$1" | tr -d '\r'; }
+
+portable="$work/持ち運び 版"
+mkdir -p "$portable"
+cp "$program" "$portable/yubisaki"
+XDG_DATA_HOME="$work/data" play "$portable/yubisaki"
+[ "$(line8 "$portable/ゆびさき帳 .Txt")" = 3 ] || fail "a portable copy did not save beside itself"
+[ -e "$work/data" ] && fail "a portable copy made a data folder"
+[ -s "$work/err.txt" ] && fail "a portable copy said something: $(cat "$work/err.txt")"
+echo "ok: portable copy keeps its records beside itself"
+
+# An install under a prefix: the marker in share/yubisaki.
+prefix="$work/接頭 辞"
+mkdir -p "$prefix/games" "$prefix/share/yubisaki"
+cp "$program" "$prefix/games/yubisaki"
+echo installed >"$prefix/share/yubisaki/installed"
+records="$work/data/yubisaki/ゆびさき帳 .Txt"
+XDG_DATA_HOME="$work/data" play "$prefix/games/yubisaki"
+[ "$(line8 "$records")" = 3 ] || fail "an installed copy did not save in the data folder"
+[ -e "$prefix/games/ゆびさき帳 .Txt" ] && fail "an installed copy wrote beside itself"
+grep -qF "$records" "$work/err.txt" || fail "the first start did not say where the records are"
+XDG_DATA_HOME="$work/data" play "$prefix/games/yubisaki"
+[ -s "$work/err.txt" ] && fail "a second start said it again: $(cat "$work/err.txt")"
+echo "ok: installed copy keeps its records in the data folder and says so once"
+
+# HOME when XDG_DATA_HOME is not set, and --records over everything.
+mkdir -p "$work/home"
+(unset XDG_DATA_HOME; HOME="$work/home" play "$prefix/games/yubisaki")
+[ -f "$work/home/.local/share/yubisaki/ゆびさき帳 .Txt" ] || fail "HOME/.local/share was not used"
+XDG_DATA_HOME="$work/data2" play "$prefix/games/yubisaki" --records "$work/own.txt"
+[ "$(line8 "$work/own.txt")" = 3 ] || fail "--records was not used"
+[ -e "$work/data2" ] && fail "--records still made the data folder"
+echo "ok: HOME/.local/share, and --records decides"
+echo PASS

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# windows_packages.sh: the Windows zip and installer of a release under Wine. The zip holds the program and
+# its read-me; the installer installs for this user without asking (/S), puts a shortcut in the Start menu,
+# the program started from it says where its records are, plays game 8 and saves them in %APPDATA%, and
+# the silent uninstall takes the program away and leaves the records.
+#   windows_packages.sh DIST_DIR        exit 0 passed, 1 failed, 77 skipped
+set -uo pipefail
+dist="$1"
+skip() { echo "SKIP: $*"; exit 77; }
+for tool in wine wineserver Xvfb openbox xdotool xprop unzip; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+zip=("$dist"/yubisaki-*-windows-x64.zip)
+setup=("$dist"/yubisaki-*-windows-x64-setup.exe)
+[ -f "${zip[0]}" ] && [ -f "${setup[0]}" ] || skip "no Windows packages in $dist (no cross compiler or nsis)"
+wine --version >/dev/null 2>&1 || skip "wine does not start"
+
+work="$(mktemp -d)"
+pids=()
+fail() {
+    echo "FAIL: $*"
+    echo "visible windows:"; titles | sed 's/^/  /'
+    exit 1
+}
+cleanup() {
+    wineserver -k >/dev/null 2>&1
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The zip: one folder named with the version, the program and a read-me in CR LF with both languages.
+version="${zip[0]##*/yubisaki-}"
+version="${version%-windows-x64.zip}"
+unpacked="$work/ゆびさき 展開"
+mkdir -p "$unpacked"
+unzip -q "${zip[0]}" -d "$unpacked" || fail "the zip does not unpack"
+[ "$(cd "$unpacked" && find . -type f | sort | tr '\n' ' ')" = "./yubisaki-$version/README.txt ./yubisaki-$version/yubisaki.exe " ] ||
+    fail "the zip holds: $(cd "$unpacked" && find . -type f | tr '\n' ' ')"
+readme="$unpacked/yubisaki-$version/README.txt"
+grep -q $'ゆびさき横丁 '"$version"$'\r$' "$readme" && grep -q $'^Yubisaki '"$version"$'\r$' "$readme" ||
+    fail "the read-me has no Japanese and English heading with the version in CR LF lines"
+echo "ok: zip"
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+timeout 120 wineboot -i >/dev/null 2>&1 || echo "note: wineboot did not finish cleanly"
+
+# The visible windows: X window id, a tab, the title.
+windows() {
+    xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
+        xprop -id "$window" _NET_WM_NAME 2>/dev/null |
+            sed -n "s/^_NET_WM_NAME(UTF8_STRING) = \"\(.*\)\"\$/$window\t\1/p"
+    done
+}
+titles() { windows | cut -f2-; }
+# A focused window titled exactly TEXT within SECONDS, so that keys reach it.
+wait_for() {
+    local text="$1" deadline=$((SECONDS + $2)) id title focus
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        focus="$(xdotool getwindowfocus 2>/dev/null)"
+        while IFS=$'\t' read -r id title; do
+            [ "$id" = "$focus" ] && [ "$title" = "$text" ] && return 0
+        done < <(windows)
+        sleep 0.1
+    done
+    fail "no focused window titled '$text' within $2 s"
+}
+press() { for _ in $(seq "${2:-1}"); do xdotool key "$1"; sleep 0.12; done; }
+menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
+
+# Silent install for this user: no administrator, the program in %LOCALAPPDATA%\Programs.
+timeout 120 wine "${setup[0]}" /S || fail "the silent install failed"
+users="$WINEPREFIX/drive_c/users"
+installed="$(find "$users" -path '*/AppData/Local/Programs/yubisaki' -type d | head -n1)"
+[ -n "$installed" ] && [ -f "$installed/yubisaki.exe" ] || fail "no yubisaki.exe in %LOCALAPPDATA%\\Programs\\yubisaki"
+for file in README.txt yubisaki.installed uninstall.exe; do
+    [ -f "$installed/$file" ] || fail "the install has no $file"
+done
+cmp -s "$installed/yubisaki.exe" "$unpacked/yubisaki-$version/yubisaki.exe" || fail "the installer and the zip hold different programs"
+shortcut="$(find "$users" -path '*/Start Menu/Programs/ゆびさき横丁.lnk' | head -n1)"
+[ -n "$shortcut" ] || fail "no Start menu shortcut"
+echo "ok: installed into ${installed#"$WINEPREFIX/"}, shortcut ${shortcut##*/}"
+
+# Started from the shortcut: the first start says where the records are.
+appdata_records="$(dirname "$(dirname "$installed")")/../Roaming/yubisaki/ゆびさき帳 .Txt"
+appdata_records="$(realpath -m "$appdata_records")"
+wine start /unix "$shortcut" &
+pids+=($!)
+wait_for "記録ファイル" 60
+press Return
+wait_for "$(menu ゆびさき横丁)" 30
+[ -f "$appdata_records" ] || fail "no records file in %APPDATA%\\yubisaki"
+ls "$installed" | grep -q 'Txt$' && fail "records were made beside the installed program"
+echo "ok: the first start said where the records are, in %APPDATA%\\yubisaki"
+
+# Game 8: C eight times, X, the rules, X mashed, the result and the new record.
+press c 8
+wait_for "$(menu '連DADADA(中央連打）')" 5
+press x
+wait_for "ゆびさき横丁" 5
+press Return
+sleep 3.5
+hits=12
+press x "$hits"
+wait_for "終了" 20
+press Return
+wait_for "成績" 5
+press Return
+wait_for "記録更新" 5
+press Return
+wait_for "$(menu '連DADADA(中央連打）')" 5
+press z 8
+wait_for "$(menu ゆびさき横丁)" 5
+press x
+wait_for "終了？" 5
+press Return
+wait_for "スタッフ" 5
+press Return
+for _ in $(seq 100); do [ -z "$(titles | grep -F '右[Z]')" ] && break; sleep 0.1; done
+[ "$(sed -n 8p "$appdata_records" | tr -d '\r')" = "$hits" ] || fail "game 8's record of $hits was not saved"
+echo "ok: played game 8 and saved $hits hits"
+
+# A second start says nothing more: the menu comes at once.
+wine start /unix "$shortcut" &
+pids+=($!)
+wait_for "$(menu ゆびさき横丁)" 30
+titles | grep -qx "記録ファイル" && fail "the second start said where the records are again"
+press x
+wait_for "終了？" 5
+press Return
+wait_for "スタッフ" 5
+press Return
+for _ in $(seq 100); do [ -z "$(titles | grep -F '右[Z]')" ] && break; sleep 0.1; done
+echo "ok: the second start went straight to the menu"
+
+# Silent uninstall: the program, the shortcut and the uninstall entry go; the records stay.
+timeout 120 wine "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
+for _ in $(seq 100); do [ -e "$installed/yubisaki.exe" ] || break; sleep 0.1; done
+[ -e "$installed" ] && fail "the uninstall left $(ls "$installed")"
+[ -e "$shortcut" ] && fail "the uninstall left the shortcut"
+wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\yubisaki' >/dev/null 2>&1 &&
+    fail "the uninstall left its entry in the registry"
+[ "$(sed -n 8p "$appdata_records" | tr -d '\r')" = "$hits" ] || fail "the uninstall took the records"
+echo "ok: uninstalled; the records stay"
+echo PASS
