@@ -15,7 +15,9 @@
 
   const desk = document.getElementById('desk');
   const touch = document.getElementById('touch');
-  const times = { firstCaption: null };
+  // When the menu's first caption showed, and when each box opened, by the
+  // page's clock: for the measurements in bench/.
+  const times = { firstCaption: null, boxes: [] };
   window.yubisakiTimes = times;
 
   // One bar per window, made at the start and shown, hidden and reused.
@@ -66,7 +68,8 @@
     // Chromium repaints the tab title a few times a second: the bars are the
     // game, the tab title is a mirror of the active one.
     const text = ended ? programTitle : active >= 0 ? bars[active].text : programTitle;
-    document.title = text || programTitle;
+    // A title collapses runs of blanks; no-break spaces keep the caption's own.
+    document.title = (text || programTitle).replace(/ /g, '\u00a0');
   }
 
   // The bars sit where the window geometry puts them; a screen too narrow
@@ -127,6 +130,10 @@
     }
     boxDefault = boxButtons.firstChild;
     boxEscape = yesNo ? answerNo : answerOk;
+    times.boxes.push({ text, at: performance.now() });
+    // Below the bar, so that the caption stays in sight while the box is read.
+    const bar = active >= 0 ? bars[active].bar : null;
+    veil.style.paddingTop = bar && !bar.hidden ? (bar.getBoundingClientRect().bottom + 16) + 'px' : '';
     veil.hidden = false;
     boxDefault.focus({ preventScroll: true });
     mirrorTitle();
@@ -205,14 +212,44 @@
   }
 
   // ---- ticks: the engine keeps the deadlines, the page wakes it for the next ----
+  // A hidden tab's timers wake about once a second, a worker's on time: while
+  // the tab is hidden a worker wakes the page. The ticks that fell due are
+  // delivered at each wake anyway, so without a worker a game still ends at
+  // its time, give or take one wake.
+  let waker = null;
+  try {
+    const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
+    waker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    waker.onmessage = () => { wakerArmed = false; if (timer !== null) runTicks(); };
+  } catch (error) {
+    waker = null;
+  }
+  let timerDue = 0;
+  let wakerArmed = false;
+  function wakeIn(delay) {
+    if (!waker || (delay < 0 && !wakerArmed)) return;
+    wakerArmed = delay >= 0;
+    waker.postMessage(delay);
+  }
   function runTicks() {
+    if (timer !== null) clearTimeout(timer);
     timer = null;
+    wakeIn(-1);
     if (!busy) call('yubisaki_ticks', [], []);
   }
-  // A hidden tab wakes late: on coming back, the ticks due are delivered at once.
   document.addEventListener('visibilitychange', () => {
-    if (!document.hidden && timer !== null) { clearTimeout(timer); runTicks(); }
+    if (timer === null) return;
+    const wait = Math.max(0, timerDue - performance.now());
+    if (document.hidden) {
+      wakeIn(wait);
+    } else if (wait === 0) {
+      runTicks();  // back from a throttled wait: the ticks due go at once
+    } else {
+      wakeIn(-1);
+    }
   });
+  // A hidden tab wakes late: on coming back, the ticks due are delivered at once.
+
 
   // ---- the records file ----
   const downloadButton = document.getElementById('download');
@@ -281,6 +318,8 @@
     armTimer(delay) {
       if (timer !== null) clearTimeout(timer);
       timer = delay < 0 ? null : setTimeout(runTicks, delay);
+      timerDue = performance.now() + Math.max(delay, 0);
+      if (document.hidden || delay < 0) wakeIn(delay);
     },
     messageBox,
     syncStorage(folder, populate) {
