@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev tmux python3 qt6-base-dev xvfb xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
           clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine wine64
-          emscripten node-acorn nodejs npm chromium chromium-driver firefox-esr ${EXTRA_PACKAGES:-})
+          emscripten node-acorn chromium chromium-driver firefox-esr ${EXTRA_PACKAGES:-})
 
 install_missing() {
     if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
