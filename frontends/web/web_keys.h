@@ -16,9 +16,4 @@ std::optional<int> virtualKeyFromCode(std::string_view code);
 // keys that type nothing ("Shift", "F9", "ArrowLeft").
 std::optional<int> typedCharacter(std::string_view keyName, bool control);
 
-// The shift state of key down and key up: 1 Shift, 2 Ctrl, 4 Alt, added up.
-constexpr int shiftState(bool shift, bool control, bool alt) {
-    return (shift ? 1 : 0) + (control ? 2 : 0) + (alt ? 4 : 0);
-}
-
 }  // namespace yubisaki::web
