@@ -33,6 +33,12 @@ function serve() {
   });
 }
 
+// Milliseconds from the first caption of play to the end message on the tick
+// grid, as the headless front end gives them on its virtual clock: game 8
+// shows 9.9 first and ends 98 ticks later; game 1 shows 59.5 first (it draws
+// every fifth tick) and ends 595 ticks later.
+const idealPlay = { 1: 59500, 8: 9800 };
+
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function firstCaption(name, url) {
@@ -64,9 +70,7 @@ async function game(name, url, number, { hidden = false, noWorker = false } = {}
   await until(async () => (await view(page)).box?.text === 'そこまでーーーー！', 'the end of the game', 120000);
   const times = await playTimes(page);
   await browser.close();
-  // From the first reading of the clock to the end: one tick less than its tenths.
-  const ideal = (Number(times.steps[0]) * 10 - 1) * 100;
-  return { ...times, ideal };
+  return { ...times, ideal: idealPlay[number] };
 }
 
 // The page's main-thread work and the whole browser's CPU while the menu idles.

@@ -6,9 +6,16 @@ export function watchCaptions(page, window) {
   return page.evaluate(name => {
     window.yubisakiCaptions = [];
     const caption = document.querySelector(`.bar[data-window="${name}"] .caption`);
-    new MutationObserver(() => window.yubisakiCaptions.push({
-      text: caption.textContent, at: performance.now(), hidden: document.hidden,
-    })).observe(caption, { childList: true, characterData: true, subtree: true });
+    // Each change by its own record: a burst of caught-up ticks comes to the
+    // observer at once, and the caption by then shows only the last.
+    new MutationObserver(records => {
+      const at = performance.now();
+      for (const record of records) {
+        const text = record.type === 'characterData' ? record.target.data
+          : [...record.addedNodes].map(node => node.textContent).join('');
+        window.yubisakiCaptions.push({ text, at, hidden: document.hidden });
+      }
+    }).observe(caption, { childList: true, characterData: true, subtree: true });
   }, window);
 }
 

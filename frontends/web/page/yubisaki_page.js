@@ -358,6 +358,15 @@
   window.Module = {
     page,
     print: text => console.log(text),
+    // The engine could not start or stopped on a fault: say so instead of a silent page.
+    onAbort: () => {
+      ended = true;
+      const loading = document.getElementById('loading');
+      loading.textContent = 'ゲームを動かせませんでした。ページを読み込み直すか、新しいブラウザでお試しください。';
+      loading.hidden = false;
+      for (const b of bars) b.bar.hidden = true;
+      updateTools();
+    },
     printErr: text => console.error(text),
     postRun: [() => {
       engineReady = true;
