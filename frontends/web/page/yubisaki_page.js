@@ -49,12 +49,25 @@
   let ended = false;
   let timer = null;
 
+  // Events that come while the engine waits for storage (not for a box, which
+  // takes the keys itself) wait their turn, as in a window system's queue.
+  const waiting = [];
+
   function call(name, types, args) {
-    if (busy || ended || !engineReady) return Promise.resolve();
+    if (ended || !engineReady) return Promise.resolve();
+    if (busy) {
+      if (name === 'yubisaki_ticks') return Promise.resolve();  // the engine arms the next itself
+      return new Promise(resolve => waiting.push({ name, types, args, resolve }));
+    }
     busy = true;
     updateTools();
     return Promise.resolve(Module.ccall(name, null, types, args, { async: true })).finally(() => {
       busy = false;
+      const next = waiting.shift();
+      if (next) {
+        call(next.name, next.types, next.args).then(next.resolve);
+        return;
+      }
       focusActive();
       updateTools();
     });
@@ -115,6 +128,8 @@
   function boxOpen() { return boxAnswer !== null; }
 
   function messageBox(text, title, yesNo) {
+    // Keys that were waiting when the box opened are the box's, as keys held then are.
+    for (const event of waiting.splice(0)) event.resolve();
     boxTitle.textContent = title;
     boxText.textContent = text.replace(/\r\n|\r/g, '\n');
     boxIcon.hidden = !yesNo;
