@@ -7,12 +7,21 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_type="${BUILD_TYPE:-Release}"
 
 # Debian packages of the build, the tests and the front ends.
-packages=(build-essential cmake ninja-build pkg-config
-          libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux python3 strace qt6-base-dev xvfb xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
-          clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine wine64
-          librsvg2-bin dpkg-dev lintian desktop-file-utils appstream nsis unzip man-db groff-base
-          ${EXTRA_PACKAGES:-})
+packages=(
+    # the build
+    build-essential cmake ninja-build pkg-config
+    libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # the terminal and desktop front ends
+    libncurses-dev qt6-base-dev fonts-ipafont-gothic
+    # their tests: tmux, X, screenshots, fault injection, fuzzing
+    tmux python3 strace xvfb xdotool x11-utils openbox imagemagick clang libclang-rt-14-dev
+    # the Windows program and Wine
+    g++-mingw-w64-x86-64-posix wine wine64
+    # the browser bundle and the browsers that test it
+    emscripten node-acorn chromium chromium-driver firefox-esr
+    # the packages
+    librsvg2-bin dpkg-dev lintian desktop-file-utils appstream nsis unzip man-db groff-base
+    ${EXTRA_PACKAGES:-})
 
 install_missing() {
     if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
@@ -33,6 +42,14 @@ install_missing() {
 }
 
 install_missing
+# The browser tests drive Chromium and Firefox through puppeteer-core, from
+# the committed lock file; it must not fetch a browser of its own.
+if command -v npm >/dev/null 2>&1 && [ -f "$top/tests/web/package-lock.json" ] &&
+   ! cmp -s "$top/tests/web/package-lock.json" "$top/tests/web/node_modules/.installed-lock.json"; then
+    (cd "$top/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error &&
+        cp package-lock.json node_modules/.installed-lock.json) ||
+        echo "setup.sh: npm ci failed in tests/web; the browser tests will be skipped" >&2
+fi
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 build_dir="$top/build"

@@ -1,0 +1,150 @@
+// web_timing.mjs: the browser front end measured from outside the engine, by the page's own clock.
+//   node bench/web_timing.mjs [--bundle build/web] [--browsers chromium,firefox] [--idle SECONDS] [--quick]
+// Needs tests/web's puppeteer-core (tools/setup.sh installs it) and a built bundle
+// (tools/build_web.sh). Prints: the bundle's size; the first menu caption after
+// the page's navigation began; game 8 and game 1 (60 seconds) from the first
+// caption of play to the end message against the tick grid's ideal, in a
+// visible tab and in a hidden one (and hidden with no worker to wake it, the
+// catch-up alone); the page's CPU while the menu idles. --quick skips game 1.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { launch, sleep, until, view, browserAvailable } = await import(path.join(here, '../tests/web/browsers.mjs'));
+const { watchCaptions, playTimes, startGame } = await import(path.join(here, '../tests/web/play.mjs'));
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => { const at = args.indexOf(name); return at >= 0 ? args[at + 1] : fallback; };
+const bundle = path.resolve(option('--bundle', path.join(here, '../build/web')));
+const browsers = option('--browsers', 'chromium,firefox').split(',').filter(browserAvailable);
+const idleSeconds = Number(option('--idle', '30'));
+const quick = args.includes('--quick');
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', bundle]);
+    server.stdout.on('data', data => {
+      const port = String(data).match(/port (\d+)/);
+      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/index.html` });
+    });
+    server.on('error', reject);
+  });
+}
+
+// Milliseconds from the first caption of play to the end message on the tick
+// grid, as the headless front end gives them on its virtual clock: game 8
+// shows 9.9 first and ends 98 ticks later; game 1 shows 59.5 first (it draws
+// every fifth tick) and ends 595 ticks later.
+const idealPlay = { 1: 59500, 8: 9800 };
+
+const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function firstCaption(name, url) {
+  const readings = [];
+  const browser = await launch(name);
+  for (let run = 0; run < 5; ++run) {
+    const page = await browser.newPage();
+    await page.goto(url);
+    readings.push(await until(() => page.evaluate(() => window.yubisakiTimes.firstCaption), 'the first caption'));
+    await page.close();
+  }
+  await browser.close();
+  return readings;
+}
+
+// Wall time of a game's play against its ideal; `hidden` plays it behind another tab.
+async function game(name, url, number, { hidden = false, noWorker = false } = {}) {
+  const browser = await launch(name, { throttled: hidden });
+  const page = await browser.newPage();
+  if (noWorker) await page.evaluateOnNewDocument(() => { window.Worker = undefined; });
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.goto(url);
+  await watchCaptions(page, number === 1 ? 'Fhae' : 'Fren');
+  await startGame(page, number);
+  if (hidden) {
+    await (await browser.newPage()).bringToFront();
+    await sleep(300);
+  }
+  await until(async () => (await view(page)).box?.text === 'そこまでーーーー！', 'the end of the game', 120000);
+  const times = await playTimes(page);
+  await browser.close();
+  return { ...times, ideal: idealPlay[number] };
+}
+
+// The page's main-thread work and the whole browser's CPU while the menu idles.
+async function idle(name, url) {
+  const browser = await launch(name);
+  const page = await browser.newPage();
+  await page.goto(url);
+  await until(async () => (await view(page)).bars.Fmain, 'the menu');
+  await sleep(2000);
+  // CPU seconds of the browser and every process below it.
+  const tree = () => {
+    const stats = new Map();
+    for (const pid of fs.readdirSync('/proc').filter(entry => /^\d+$/.test(entry))) {
+      try {
+        const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+        stats.set(Number(pid), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+      } catch { /* gone */ }
+    }
+    const ours = new Set([browser.process().pid]);
+    for (let grown = true; grown;) {
+      grown = false;
+      for (const [pid, stat] of stats)
+        if (!ours.has(pid) && ours.has(stat.parent)) { ours.add(pid); grown = true; }
+    }
+    let ticks = 0;
+    for (const pid of ours) ticks += stats.get(pid)?.ticks ?? 0;
+    return ticks / 100;
+  };
+  let session = null;
+  let before = null;
+  if (name === 'chromium') {
+    session = await page.createCDPSession();
+    await session.send('Performance.enable');
+    before = (await session.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  }
+  const cpuBefore = tree();
+  const wallBefore = Date.now();
+  await sleep(idleSeconds * 1000);
+  const wall = (Date.now() - wallBefore) / 1000;
+  const cpu = tree() - cpuBefore;
+  let pageTask = null;
+  if (session) {
+    const after = (await session.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+    pageTask = (after - before) / wall;
+  }
+  await browser.close();
+  return { cpu: cpu / wall, pageTask };
+}
+
+const percent = value => value === null ? '-' : `${(value * 100).toFixed(2)} %`;
+const deviation = run => `${run.play.toFixed(1)} ms (ideal ${run.ideal}, ${run.play - run.ideal >= 0 ? '+' : ''}${(run.play - run.ideal).toFixed(1)}; ` +
+  `${run.steps.length} clock readings${run.hiddenThroughout ? ', hidden throughout' : ''})`;
+
+const sizes = ['yubisaki.wasm', 'yubisaki.js', 'yubisaki_page.js', 'index.html', 'yubisaki.css'].map(file =>
+  [file, fs.statSync(path.join(bundle, file)).size]);
+console.log('bundle:', sizes.map(([file, size]) => `${file} ${size} B`).join(', '));
+console.log(`  wasm + engine script: ${sizes[0][1] + sizes[1][1]} B (limit 1048576)`);
+
+const { server, url } = await serve();
+try {
+  for (const name of browsers) {
+    const first = await firstCaption(name, url);
+    console.log(`${name}: first menu caption ${first.map(v => v.toFixed(0)).join(', ')} ms after navigation (median ${median(first).toFixed(0)})`);
+    console.log(`${name}: game 8 visible: ${deviation(await game(name, url, 8))}`);
+    console.log(`${name}: game 8 hidden: ${deviation(await game(name, url, 8, { hidden: true }))}`);
+    if (name === 'chromium')
+      console.log(`${name}: game 8 hidden, no worker: ${deviation(await game(name, url, 8, { hidden: true, noWorker: true }))}`);
+    if (!quick) {
+      console.log(`${name}: game 1 visible: ${deviation(await game(name, url, 1))}`);
+      console.log(`${name}: game 1 hidden: ${deviation(await game(name, url, 1, { hidden: true }))}`);
+    }
+    const still = await idle(name, url);
+    console.log(`${name}: menu idle ${idleSeconds} s: browser processes ${percent(still.cpu)} of a core, page main thread ${percent(still.pageTask)}`);
+  }
+} finally {
+  server.kill();
+}

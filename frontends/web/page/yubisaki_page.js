@@ -1,0 +1,394 @@
+// yubisaki_page.js: the page around the engine: title bars, boxes, keys, ticks and the records file.
+// The engine (yubisaki.js) calls the hooks in Module.page; the page calls the
+// engine's exports, one at a time: a call that opens a box returns only
+// when the box is answered, and nothing else reaches the engine meanwhile.
+'use strict';
+
+(() => {
+  const windowNames = ['Fmain', 'Fhae', 'Fren', 'Fsec', 'Felse', 'FVS', 'Fneo'];
+  const programTitle = 'ゆびさき横丁';
+  const recordsPath = '/yubisaki/ゆびさき帳 .Txt';
+  const recordsFileName = 'ゆびさき帳 .Txt';
+  const loadedPath = '/tmp/loaded-records.txt';
+  const twipsPerPixel = 15;  // 96 dots per inch, as the desktop places its windows
+  const answerOk = 1, answerYes = 6, answerNo = 7;
+
+  const desk = document.getElementById('desk');
+  const touch = document.getElementById('touch');
+  // When the menu's first caption showed, and when each box opened, by the
+  // page's clock: for the measurements in bench/.
+  const times = { firstCaption: null, boxes: [] };
+  window.yubisakiTimes = times;
+
+  // One bar per window, made at the start and shown, hidden and reused.
+  const bars = windowNames.map((name, index) => {
+    const bar = document.createElement('div');
+    bar.className = 'bar';
+    bar.dataset.window = name;
+    bar.tabIndex = -1;
+    bar.hidden = true;
+    const icon = document.createElement('img');
+    icon.src = 'yubisaki.svg';
+    icon.alt = '';
+    const caption = document.createElement('span');
+    caption.className = 'caption';
+    const close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'close';
+    close.textContent = '×';
+    close.title = '閉じる';
+    close.setAttribute('aria-label', '閉じる');
+    close.addEventListener('click', () => call('yubisaki_close_box', ['number'], [index]));
+    bar.append(icon, caption, close);
+    desk.append(bar);
+    return { bar, caption, text: '', top: 0, left: 0, width: 0 };
+  });
+
+  let active = -1;     // the window keys go to, as the engine says
+  let busy = false;    // an engine call is running (waiting for a box or for storage)
+  let ended = false;
+  let timer = null;
+
+  // Events that come while the engine waits for storage (not for a box, which
+  // takes the keys itself) wait their turn, as in a window system's queue.
+  const waiting = [];
+
+  function call(name, types, args) {
+    if (ended || !engineReady) return Promise.resolve();
+    if (busy) {
+      if (name === 'yubisaki_ticks') return Promise.resolve();  // the engine arms the next itself
+      return new Promise(resolve => waiting.push({ name, types, args, resolve }));
+    }
+    busy = true;
+    updateTools();
+    return Promise.resolve(Module.ccall(name, null, types, args, { async: true })).finally(() => {
+      busy = false;
+      const next = waiting.shift();
+      if (next) {
+        call(next.name, next.types, next.args).then(next.resolve);
+        return;
+      }
+      focusActive();
+      updateTools();
+    });
+  }
+
+  function focusActive() {
+    if (!ended && active >= 0 && !boxOpen()) bars[active].bar.focus({ preventScroll: true });
+  }
+
+  function mirrorTitle() {
+    // Chromium repaints the tab title a few times a second: the bars are the
+    // game, the tab title is a mirror of the active one.
+    const text = ended ? programTitle : active >= 0 ? bars[active].text : programTitle;
+    // A title collapses runs of blanks; no-break spaces keep the caption's own.
+    document.title = (text || programTitle).replace(/ /g, '\u00a0');
+  }
+
+  // The bars sit where the window geometry puts them; a screen too narrow
+  // for that gets them across its width at the top.
+  function layout() {
+    let right = 0, bottom = 0, top = Infinity, left = Infinity;
+    for (const b of bars) {
+      b.bar.style.top = b.top + 'px';
+      b.bar.style.left = b.left + 'px';
+      b.bar.style.width = b.width + 'px';
+      if (b.width > 0) {
+        right = Math.max(right, b.left + b.width);
+        bottom = Math.max(bottom, b.top + 32);
+        top = Math.min(top, b.top);
+        left = Math.min(left, b.left);
+      }
+    }
+    desk.classList.toggle('narrow', right === 0 || desk.clientWidth < right + 8 || window.innerHeight < bottom + 150);
+    if (right > 0) {
+      touch.style.top = (bottom + 20) + 'px';
+      touch.style.left = left + 'px';
+    }
+  }
+  window.addEventListener('resize', layout);
+
+  function showTouchKeys() {
+    touch.hidden = false;
+  }
+  if (window.matchMedia('(pointer: coarse)').matches || new URLSearchParams(location.search).has('touch'))
+    showTouchKeys();
+  window.addEventListener('touchstart', showTouchKeys, { once: true, passive: true });
+
+  // ---- the box: modal, its answer is the engine's return value ----
+  const veil = document.getElementById('veil');
+  const boxTitle = document.getElementById('box-title');
+  const boxText = document.getElementById('box-text');
+  const boxIcon = document.getElementById('box-icon');
+  const boxButtons = document.getElementById('box-buttons');
+  let boxAnswer = null;  // resolves the open box
+  let boxDefault = null;
+  let boxEscape = 0;
+
+  function boxOpen() { return boxAnswer !== null; }
+
+  function messageBox(text, title, yesNo) {
+    // Keys that were waiting when the box opened are the box's, as keys held then are.
+    for (const event of waiting.splice(0)) event.resolve();
+    boxTitle.textContent = title;
+    boxText.textContent = text.replace(/\r\n|\r/g, '\n');
+    boxIcon.hidden = !yesNo;
+    boxButtons.replaceChildren();
+    const choices = yesNo ? [['はい', answerYes], ['いいえ', answerNo]] : [['OK', answerOk]];
+    for (const [label, answer] of choices) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.dataset.answer = answer;
+      button.addEventListener('click', () => answerBox(answer));
+      boxButtons.append(button);
+    }
+    boxDefault = boxButtons.firstChild;
+    boxEscape = yesNo ? answerNo : answerOk;
+    times.boxes.push({ text, at: performance.now() });
+    // Below the bar, so that the caption stays in sight while the box is read.
+    const bar = active >= 0 ? bars[active].bar : null;
+    veil.style.paddingTop = bar && !bar.hidden ? (bar.getBoundingClientRect().bottom + 16) + 'px' : '';
+    veil.hidden = false;
+    boxDefault.focus({ preventScroll: true });
+    mirrorTitle();
+    return new Promise(resolve => { boxAnswer = resolve; });
+  }
+
+  function answerBox(answer) {
+    if (!boxOpen()) return;
+    const resolve = boxAnswer;
+    boxAnswer = null;
+    veil.hidden = true;
+    resolve(answer);
+  }
+
+  function boxKey(event) {
+    event.preventDefault();
+    if (event.repeat) return;
+    const buttons = [...boxButtons.children];
+    const focused = buttons.includes(document.activeElement) ? document.activeElement : boxDefault;
+    switch (event.key) {
+      case 'Enter': case ' ': answerBox(Number(focused.dataset.answer)); break;
+      case 'Escape': answerBox(boxEscape); break;
+      case 'Tab': case 'ArrowLeft': case 'ArrowRight': case 'ArrowUp': case 'ArrowDown': {
+        const back = event.key === 'ArrowLeft' || event.key === 'ArrowUp' || (event.key === 'Tab' && event.shiftKey);
+        const at = buttons.indexOf(focused);
+        buttons[(at + (back ? buttons.length - 1 : 1)) % buttons.length].focus();
+        break;
+      }
+    }
+  }
+
+  // ---- keys: down (with repeats) and up, as the keyboard gives them ----
+  function shiftState(event) {
+    return (event.shiftKey ? 1 : 0) + (event.ctrlKey ? 2 : 0) + (event.altKey ? 4 : 0);
+  }
+  // Browser shortcuts keep working: the game keys need no Ctrl, Alt or Meta.
+  function forBrowser(event) {
+    return event.ctrlKey || event.metaKey || event.altKey || event.key === 'F12' ||
+      (event.target instanceof HTMLElement && event.target.closest('#tools'));
+  }
+
+  window.addEventListener('keydown', event => {
+    if (boxOpen()) { boxKey(event); return; }
+    if (forBrowser(event)) return;
+    event.preventDefault();
+    call('yubisaki_key_down', ['string', 'string', 'number', 'number'],
+      [event.code, event.key, shiftState(event), event.repeat ? 1 : 0]);
+  }, true);
+  window.addEventListener('keyup', event => {
+    if (boxOpen()) { event.preventDefault(); return; }
+    if (forBrowser(event)) return;
+    event.preventDefault();
+    call('yubisaki_key_up', ['string', 'string', 'number'], [event.code, event.key, shiftState(event)]);
+  }, true);
+
+  // The touch keys send what the keyboard's Z, X and C send.
+  for (const button of touch.children) {
+    let pointer = null;
+    const release = event => {
+      if (pointer !== event.pointerId) return;
+      pointer = null;
+      button.classList.remove('down');
+      call('yubisaki_key_up', ['string', 'string', 'number'], [button.dataset.code, button.dataset.key, 0]);
+    };
+    button.addEventListener('pointerdown', event => {
+      event.preventDefault();
+      if (pointer !== null || boxOpen()) return;
+      pointer = event.pointerId;
+      button.setPointerCapture(event.pointerId);
+      button.classList.add('down');
+      call('yubisaki_key_down', ['string', 'string', 'number', 'number'], [button.dataset.code, button.dataset.key, 0, 0]);
+    });
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointercancel', release);
+    button.addEventListener('contextmenu', event => event.preventDefault());
+  }
+
+  // ---- ticks: the engine keeps the deadlines, the page wakes it for the next ----
+  // A hidden tab's timers wake about once a second, a worker's on time: while
+  // the tab is hidden a worker wakes the page. The ticks that fell due are
+  // delivered at each wake anyway, so without a worker a game still ends at
+  // its time, give or take one wake.
+  let waker = null;
+  try {
+    const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
+    waker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    waker.onmessage = () => { wakerArmed = false; if (timer !== null) runTicks(); };
+  } catch (error) {
+    waker = null;
+  }
+  let timerDue = 0;
+  let wakerArmed = false;
+  function wakeIn(delay) {
+    if (!waker || (delay < 0 && !wakerArmed)) return;
+    wakerArmed = delay >= 0;
+    waker.postMessage(delay);
+  }
+  function runTicks() {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    wakeIn(-1);
+    if (!busy) call('yubisaki_ticks', [], []);
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (timer === null) return;
+    const wait = Math.max(0, timerDue - performance.now());
+    if (document.hidden) {
+      wakeIn(wait);
+    } else if (wait === 0) {
+      runTicks();  // back from a throttled wait: the ticks due go at once
+    } else {
+      wakeIn(-1);
+    }
+  });
+  // A hidden tab wakes late: on coming back, the ticks due are delivered at once.
+
+
+  // ---- the records file ----
+  const downloadButton = document.getElementById('download');
+  const loadButton = document.getElementById('load');
+  const loadFile = document.getElementById('load-file');
+
+  function updateTools() {
+    downloadButton.disabled = !engineReady;
+    // Loading starts the program anew, so only at the menu.
+    loadButton.disabled = !engineReady || busy || ended || active !== 0;
+  }
+
+  downloadButton.addEventListener('click', () => {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(recordsPath);
+    } catch (error) {
+      bytes = new Uint8Array(0);
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    link.download = recordsFileName;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  });
+  loadButton.addEventListener('click', () => loadFile.click());
+  loadFile.addEventListener('change', async () => {
+    const file = loadFile.files[0];
+    loadFile.value = '';
+    if (!file || busy || ended) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    Module.FS.writeFile(loadedPath, bytes);
+    await call('yubisaki_load_records', ['string'], [loadedPath]);
+    try { Module.FS.unlink(loadedPath); } catch (error) { /* gone already */ }
+  });
+
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  // ---- the hooks the engine calls ----
+  let engineReady = false;
+  const page = {
+    setCaption(window, text) {
+      const b = bars[window];
+      if (b.text === text) return;
+      b.text = text;
+      b.caption.textContent = text;
+      if (window === 0 && times.firstCaption === null && text) times.firstCaption = performance.now();
+      if (window === active) mirrorTitle();
+    },
+    show(window, shown, activeWindow) {
+      bars[window].bar.hidden = !shown;
+      active = activeWindow;
+      bars.forEach((b, index) => b.bar.classList.toggle('active', index === active));
+      document.getElementById('loading').hidden = true;
+      mirrorTitle();
+      updateTools();
+    },
+    place(window, top, left, width) {
+      Object.assign(bars[window], {
+        top: Math.round(top / twipsPerPixel), left: Math.round(left / twipsPerPixel), width: Math.round(width / twipsPerPixel),
+      });
+      layout();
+    },
+    armTimer(delay) {
+      if (timer !== null) clearTimeout(timer);
+      timer = delay < 0 ? null : setTimeout(runTicks, delay);
+      timerDue = performance.now() + Math.max(delay, 0);
+      if (document.hidden || delay < 0) wakeIn(delay);
+    },
+    messageBox,
+    syncStorage(folder, populate) {
+      const FS = Module.FS;
+      if (populate) {
+        try {
+          FS.mkdir(folder);
+          FS.mount(FS.filesystems.IDBFS, {}, folder);
+        } catch (error) {
+          return Promise.resolve(1);
+        }
+      }
+      return new Promise(resolve => {
+        try {
+          FS.syncfs(populate, error => resolve(error ? 1 : 0));
+        } catch (error) {
+          resolve(1);
+        }
+      });
+    },
+    quit() {
+      ended = true;
+      active = -1;
+      for (const b of bars) b.bar.hidden = true;
+      touch.hidden = true;
+      document.getElementById('ended').hidden = false;
+      mirrorTitle();
+      updateTools();
+    },
+    restart() {
+      ended = true;
+      location.reload();
+    },
+  };
+
+  window.Module = {
+    page,
+    print: text => console.log(text),
+    // The engine could not start or stopped on a fault: say so instead of a silent page.
+    onAbort: () => {
+      ended = true;
+      const loading = document.getElementById('loading');
+      loading.textContent = 'ゲームを動かせませんでした。ページを読み込み直すか、新しいブラウザでお試しください。';
+      loading.hidden = false;
+      for (const b of bars) b.bar.hidden = true;
+      updateTools();
+    },
+    printErr: text => console.error(text),
+    postRun: [() => {
+      engineReady = true;
+      busy = false;
+      updateTools();
+      call('yubisaki_start', [], []);
+    }],
+  };
+  updateTools();
+})();

@@ -1,0 +1,174 @@
+// web_platform.cpp: the seam on the page's script; boxes and storage wait through Asyncify.
+#include "frontends/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontends/web/web_keys.h"
+#include "shell/records.h"
+
+namespace yubisaki::web {
+
+namespace {
+// The page's script (yubisaki_page.js) keeps its hooks in Module.page.
+EM_JS(void, pageSetCaption, (int window, const char* text), { Module.page.setCaption(window, UTF8ToString(text)); });
+EM_JS(void, pageShow, (int window, bool shown, int active), { Module.page.show(window, shown, active); });
+EM_JS(void, pagePlace, (int window, int top, int left, int width), { Module.page.place(window, top, left, width); });
+EM_JS(void, pageArmTimer, (double delayMs), { Module.page.armTimer(delayMs); });
+EM_JS(void, pageQuit, (), { Module.page.quit(); });
+EM_JS(void, pageRestart, (), { Module.page.restart(); });
+EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* title, bool yesNo), {
+    return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo);
+});
+// 0 when the folder and IndexedDB agree, else 1.
+EM_ASYNC_JS(int, pageSyncStorage, (const char* folder, bool populate), {
+    return await Module.page.syncStorage(UTF8ToString(folder), populate);
+});
+
+std::int64_t now() { return static_cast<std::int64_t>(std::floor(emscripten_get_now())); }
+
+// Why a save did not reach the browser's storage, for the shell's message.
+const std::string storageFailure = "ブラウザの保存領域（IndexedDB）に書き込めませんでした";
+}  // namespace
+
+WebPlatform::WebPlatform(const FrontEndOptions& options) : random_(options.seed), program_(*this, options.program) {}
+
+void WebPlatform::start() {
+    // Without storage (a private window, say) the records live only in the page.
+    pageSyncStorage(storageFolder, true);
+    program_.start();
+}
+
+void WebPlatform::deliverDueTicks() {
+    if (ended_ || boxesOpen_ > 0) return;
+    const std::int64_t until = now();
+    timers_.dropDueBy(until - catchUpLimitMs);
+    timers_.deliverDue(
+        until, [this](const TimerSchedule::Due& due) { program_.tick(due.window); }, [this] { return ended_; });
+    armTickTimer();
+}
+
+void WebPlatform::armTickTimer() {
+    const auto due = timers_.next();
+    if (ended_ || boxesOpen_ > 0 || !due) {
+        pageArmTimer(-1);
+        return;
+    }
+    pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, due->time - now())));
+}
+
+std::optional<Key> WebPlatform::keyOf(const std::string& code, const std::string& keyName, int shift) const {
+    Key key;
+    key.code = virtualKeyFromCode(code);
+    key.shift = shift;
+    key.character = typedCharacter(keyName, (shift & 2) != 0);
+    // A key without a physical code (a phone's keyboard) is known by what it types.
+    if (!key.code && key.character && *key.character < 0x80)
+        if (const auto typed = keyForCharacter(static_cast<char>(*key.character))) key.code = typed->code;
+    if (!key.code && !key.character) return std::nullopt;
+    return key;
+}
+
+void WebPlatform::keyDown(const std::string& code, const std::string& keyName, int shift, bool repeat) {
+    const auto active = program_.activeWindow();
+    const auto key = keyOf(code, keyName, shift);
+    if (active && key) program_.keyGoesDown(*active, *key, repeat);
+}
+
+void WebPlatform::keyUp(const std::string& code, const std::string& keyName, int shift) {
+    const auto active = program_.activeWindow();
+    auto key = keyOf(code, keyName, shift);
+    if (!active || !key) return;
+    key->character.reset();  // a release types nothing
+    program_.keyGoesUp(*active, *key);
+}
+
+void WebPlatform::loadRecords(const std::string& path) {
+    const FileContents contents = Platform::readFile(path);
+    const ParsedRecords parsed = parseRecords(contents.text);
+    if (contents.error || parsed.damaged) {
+        program_.messageBox("読み込んだファイルは記録ファイルとして壊れていました。\r\n読めた記録は" +
+                                std::to_string(parsed.numbersRead) + "件でした。\r\n今までの記録をそのまま使います。",
+                            "記録ファイル", Buttons::Ok);
+        return;
+    }
+    if (const FileError error = replaceFile(program_.options().recordsPath, contents.text)) {
+        program_.messageBox("記録ファイルを読み込めませんでした。\r\n理由: " + *error +
+                                "\r\n今までの記録をそのまま使います。",
+                            "記録ファイル", Buttons::Ok);
+        return;
+    }
+    // The menu reads the records when it loads: the page starts anew.
+    ended_ = true;
+    pageRestart();
+}
+
+void WebPlatform::setCaption(WindowId window, std::string_view text) {
+    pageSetCaption(windowIndex(window), std::string(text).c_str());
+}
+
+void WebPlatform::showWindow(WindowId window) { pageShow(windowIndex(window), true, activeIndex()); }
+
+void WebPlatform::hideWindow(WindowId window) { pageShow(windowIndex(window), false, activeIndex()); }
+
+int WebPlatform::activeIndex() const {
+    const auto active = program_.activeWindow();
+    return active ? windowIndex(*active) : -1;
+}
+
+void WebPlatform::closeWindow(WindowId window) {
+    hideWindow(window);
+    setCaption(window, "");  // a window opened again starts with no caption
+}
+
+void WebPlatform::setGeometry(WindowId window, Geometry twips) {
+    // Height 0 leaves the bar alone, as on the desktop; the page turns twips into pixels.
+    pagePlace(windowIndex(window), twips.top, twips.left, twips.width);
+}
+
+void WebPlatform::setTimer(WindowId window, int intervalMs) {
+    timers_.set(window, intervalMs, now());
+    armTickTimer();
+}
+
+int WebPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    ++boxesOpen_;
+    pageArmTimer(-1);
+    const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
+                                      buttons == Buttons::YesNo);
+    --boxesOpen_;
+    // Ticks that fell due while the box was open are dropped, not queued.
+    timers_.dropDueBy(now());
+    armTickTimer();
+    if (buttons == Buttons::Ok) return answerOk;
+    return answer == answerYes ? answerYes : answerNo;
+}
+
+void WebPlatform::reseedRandomFromClock() {
+    random_.reseed(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0));
+}
+
+void WebPlatform::quit() {
+    // All windows go at once; no handler runs.
+    ended_ = true;
+    pageArmTimer(-1);
+    pageQuit();
+}
+
+FileError WebPlatform::replaceFile(const std::string& path, std::string_view contents) {
+    // The file is replaced in memory by a rename, then IndexedDB takes the
+    // change in one transaction: a closed tab leaves the old file or the new.
+    if (FileError error = Platform::replaceFile(path, contents)) return error;
+    if (pageSyncStorage(storageFolder, false) != 0) return storageFailure;
+    return std::nullopt;
+}
+
+FileError WebPlatform::copyFile(const std::string& from, const std::string& to) {
+    if (FileError error = Platform::copyFile(from, to)) return error;
+    if (pageSyncStorage(storageFolder, false) != 0) return storageFailure;
+    return std::nullopt;
+}
+
+}  // namespace yubisaki::web

@@ -1,0 +1,67 @@
+// web_platform.h: the platform seam in a browser page: bars, boxes, keys and ticks through the page's script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/platform.h"
+#include "core/random_source.h"
+#include "core/timer_schedule.h"
+#include "shell/front_end.h"
+#include "shell/program.h"
+
+namespace yubisaki::web {
+
+// The folder the browser keeps in IndexedDB, and the records file in it.
+inline constexpr const char* storageFolder = "/yubisaki";
+inline constexpr const char* recordsPath = "/yubisaki/ゆびさき帳 .Txt";
+
+// Every call that can open a box suspends the engine until it is answered
+// (Asyncify); the page calls nothing else meanwhile.
+class WebPlatform final : public Platform {
+public:
+    explicit WebPlatform(const FrontEndOptions& options);
+
+    // Brings the stored folder in from IndexedDB, then loads and shows the menu.
+    void start();
+    // Delivers the ticks that are due by the clock, in order, as if on time.
+    void deliverDueTicks();
+    // Keys of the page's keyboard events: KeyboardEvent.code and .key.
+    void keyDown(const std::string& code, const std::string& keyName, int shift, bool repeat);
+    void keyUp(const std::string& code, const std::string& keyName, int shift);
+    void closeBoxUsed(WindowId window) { program_.closeBox(window); }
+    // Makes the file the page has put at `path` the records file, if it is
+    // sound, and starts the program again on it.
+    void loadRecords(const std::string& path);
+
+    // A hidden tab wakes about once a second (once a minute after a while);
+    // ticks later than this are dropped rather than caught up (a machine
+    // that slept for hours).
+    static constexpr std::int64_t catchUpLimitMs = 10 * 60 * 1000;
+
+    void setCaption(WindowId window, std::string_view text) override;
+    void showWindow(WindowId window) override;
+    void hideWindow(WindowId window) override;
+    void closeWindow(WindowId window) override;
+    void setGeometry(WindowId window, Geometry twips) override;
+    void setTimer(WindowId window, int intervalMs) override;
+    int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
+    double random() override { return random_.next(); }
+    void reseedRandomFromClock() override;
+    void quit() override;
+    FileError replaceFile(const std::string& path, std::string_view contents) override;
+    FileError copyFile(const std::string& from, const std::string& to) override;
+
+private:
+    std::optional<Key> keyOf(const std::string& code, const std::string& keyName, int shift) const;
+    void armTickTimer();
+    int activeIndex() const;  // the window keys go to, -1 for none
+
+    RandomSource random_;
+    TimerSchedule timers_;
+    int boxesOpen_ = 0;
+    bool ended_ = false;
+    Program program_;  // last: it talks to everything above
+};
+
+}  // namespace yubisaki::web

@@ -1,0 +1,80 @@
+// browsers.mjs: starts headless Chromium or Firefox through puppeteer-core, and reads the page as the player sees it.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// What puppeteer adds to Chromium to keep hidden tabs at full speed; a test
+// of a hidden tab starts without them.
+export const unthrottled = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+  '--disable-backgrounding-occluded-windows'];
+
+function executable(name) {
+  const setting = process.env[name === 'chromium' ? 'YUBISAKI_CHROMIUM' : 'YUBISAKI_FIREFOX'];
+  if (setting) return setting;
+  const names = name === 'chromium' ? ['chromium', 'chromium-browser', 'google-chrome'] : ['firefox-esr', 'firefox'];
+  for (const folder of (process.env.PATH || '').split(':'))
+    for (const candidate of names)
+      if (fs.existsSync(path.join(folder, candidate))) return path.join(folder, candidate);
+  return null;
+}
+
+export function browserAvailable(name) { return executable(name) !== null; }
+
+// A fresh profile each time; the network is closed, so nothing may be fetched.
+export async function launch(name, { throttled = false } = {}) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `yubisaki-${name}-`));
+  const options = { executablePath: executable(name), headless: true, userDataDir };
+  if (name === 'firefox') {
+    options.browser = 'firefox';
+  } else {
+    options.args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'];
+    if (process.geteuid && process.geteuid() === 0) options.args.push('--no-sandbox');
+    if (throttled) options.ignoreDefaultArgs = unthrottled;
+  }
+  const browser = await puppeteer.launch(options);
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+export const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
+
+// Polls `test` (in node) until it returns something truthy.
+export async function until(test, what, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(25);
+  }
+}
+
+// The page as the player sees it: the bars shown, the active one, the box.
+export function view(page) {
+  return page.evaluate(() => {
+    const veil = document.getElementById('veil');
+    const bars = {};
+    for (const bar of document.querySelectorAll('.bar'))
+      if (!bar.hidden) bars[bar.dataset.window] = bar.querySelector('.caption').textContent;
+    const active = document.querySelector('.bar.active:not([hidden])');
+    return {
+      bars,
+      active: active ? active.dataset.window : null,
+      title: document.title,
+      box: veil.hidden ? null : {
+        title: document.getElementById('box-title').textContent,
+        text: document.getElementById('box-text').textContent,
+        buttons: [...document.querySelectorAll('#box-buttons button')].map(button => button.textContent),
+        focused: document.activeElement ? document.activeElement.textContent : null,
+      },
+      ended: !document.getElementById('ended').hidden,
+      touch: !document.getElementById('touch').hidden,
+    };
+  });
+}

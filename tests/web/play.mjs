@@ -1,0 +1,51 @@
+// play.mjs: starting a game from the menu and timing its play by the page's clock, for the tests and bench/.
+import { until, view } from './browsers.mjs';
+
+// Notes, by the page's clock, every caption of `window` and whether the tab was hidden then.
+export function watchCaptions(page, window) {
+  return page.evaluate(name => {
+    window.yubisakiCaptions = [];
+    const caption = document.querySelector(`.bar[data-window="${name}"] .caption`);
+    // Each change by its own record: a burst of caught-up ticks comes to the
+    // observer at once, and the caption by then shows only the last.
+    new MutationObserver(records => {
+      const at = performance.now();
+      for (const record of records) {
+        const text = record.type === 'characterData' ? record.target.data
+          : [...record.addedNodes].map(node => node.textContent).join('');
+        window.yubisakiCaptions.push({ text, at, hidden: document.hidden });
+      }
+    }).observe(caption, { childList: true, characterData: true, subtree: true });
+  }, window);
+}
+
+// From the menu at position 0: C to `game`, X, and the rules box answered.
+export async function startGame(page, game) {
+  await until(async () => (await view(page)).bars.Fmain?.includes('ゆびさき横丁'), 'the menu');
+  for (let i = 0; i < game; ++i) await page.keyboard.press('c');
+  await page.keyboard.press('x');
+  const rules = await until(async () => (await view(page)).box, 'the rules box');
+  await page.keyboard.press('Enter');
+  return rules;
+}
+
+// Play: from the first caption with the game's clock to the end message, in
+// milliseconds; the clock readings in order; whether the tab stayed hidden.
+export async function playTimes(page) {
+  return page.evaluate(() => {
+    const captions = window.yubisakiCaptions;
+    const clock = /残り時間 (\d+\.\d)/;
+    const playing = captions.filter(entry => clock.test(entry.text));
+    const end = window.yubisakiTimes.boxes.filter(box => box.text === 'そこまでーーーー！').pop();
+    const steps = [];
+    for (const entry of playing) {
+      const reading = entry.text.match(clock)[1];
+      if (steps[steps.length - 1] !== reading) steps.push(reading);
+    }
+    return {
+      play: end.at - playing[0].at,
+      steps,
+      hiddenThroughout: playing.every(entry => entry.hidden),
+    };
+  });
+}
