@@ -4,7 +4,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "frontends/web/web_keys.h"
 #include "shell/records.h"
@@ -86,15 +90,16 @@ void WebPlatform::keyUp(const std::string& code, const std::string& keyName, int
 }
 
 void WebPlatform::loadRecords(const std::string& path) {
-    const FileContents contents = Platform::readFile(path);
+    const FileContents contents = Platform::readFile(path, recordsFileLimit);
     const ParsedRecords parsed = parseRecords(contents.text);
-    if (contents.error || parsed.damaged) {
+    if (contents.error || contents.cut || parsed.damaged) {
         program_.messageBox("読み込んだファイルは記録ファイルとして壊れていました。\r\n読めた記録は" +
                                 std::to_string(parsed.numbersRead) + "件でした。\r\n今までの記録をそのまま使います。",
                             "記録ファイル", Buttons::Ok);
         return;
     }
-    if (const FileError error = replaceFile(program_.options().recordsPath, contents.text)) {
+    const auto takeLoaded = [&](const FileContents&) { return FileUpdate{contents.text, std::nullopt}; };
+    if (const FileError error = replaceFile(program_.options().recordsPath, recordsFileLimit, takeLoaded).error) {
         program_.messageBox("記録ファイルを読み込めませんでした。\r\n理由: " + *error +
                                 "\r\n今までの記録をそのまま使います。",
                             "記録ファイル", Buttons::Ok);
@@ -157,18 +162,34 @@ void WebPlatform::quit() {
     pageQuit();
 }
 
-FileError WebPlatform::replaceFile(const std::string& path, std::string_view contents) {
-    // The file is replaced in memory by a rename, then IndexedDB takes the
-    // change in one transaction: a closed tab leaves the old file or the new.
-    if (FileError error = Platform::replaceFile(path, contents)) return error;
-    if (pageSyncStorage(storageFolder, false) != 0) return storageFailure;
-    return std::nullopt;
-}
-
-FileError WebPlatform::copyFile(const std::string& from, const std::string& to) {
-    if (FileError error = Platform::copyFile(from, to)) return error;
-    if (pageSyncStorage(storageFolder, false) != 0) return storageFailure;
-    return std::nullopt;
+FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
+    // The page's file system is the tab's own: no links, no other program
+    // and no owners, so the system's lock-and-link dance (which emscripten's
+    // file system does not carry out) comes down to a temporary file and a
+    // rename. IndexedDB then takes the change in one transaction: a closed
+    // tab leaves the old file or the new.
+    const FileContents current = readFile(path, limit);
+    if (current.error && !current.missing) return {current.error, {}};
+    const FileUpdate next = update(current);
+    if (next.refusal) return {next.refusal, {}};
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << next.contents;
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            return {std::string("書き込めませんでした（") + std::strerror(errno) + "）", {}};
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return {"置き換えられませんでした（" + reason + "）", {}};
+    }
+    if (pageSyncStorage(storageFolder, false) != 0) return {storageFailure, {}};
+    // Where the file now lives, as a later save will find it.
+    return {std::nullopt, readFile(path, 0).identity};
 }
 
 }  // namespace yubisaki::web

@@ -49,8 +49,7 @@ public:
     double random() override { return random_.next(); }
     void reseedRandomFromClock() override;
     void quit() override;
-    FileError replaceFile(const std::string& path, std::string_view contents) override;
-    FileError copyFile(const std::string& from, const std::string& to) override;
+    FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
 
 private:
     std::optional<Key> keyOf(const std::string& code, const std::string& keyName, int shift) const;
