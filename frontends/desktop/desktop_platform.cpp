@@ -94,7 +94,7 @@ void DesktopPlatform::setTimer(WindowId window, int intervalMs) {
     armTickTimer();
 }
 
-QWidget* DesktopPlatform::boxParent() const {
+TitleWindow* DesktopPlatform::boxParent() const {
     const auto active = program_.activeWindow();
     return active ? windows_[windowIndex(*active)].get() : nullptr;
 }
@@ -134,7 +134,9 @@ void DesktopPlatform::closeBoxUsed(WindowId window) { program_.closeBox(window);
 
 bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::KeyPress, release = event->type() == QEvent::KeyRelease;
-    if ((press || release) && !dynamic_cast<TitleWindow*>(watched)) {
+    // Key events reach the window's QWindow first, then the widget: only
+    // widgets count, and the windows count their own keys.
+    if ((press || release) && watched->isWidgetType() && !dynamic_cast<TitleWindow*>(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (press) keysDown_.pressed(KeysDown::keyOf(*key));
         if (release && !key->isAutoRepeat()) keysDown_.released(KeysDown::keyOf(*key));

@@ -76,7 +76,7 @@ protected:
 
 private:
     void armTickTimer();
-    QWidget* boxParent() const;
+    TitleWindow* boxParent() const;
     void announce(WindowId window);
     void announcePending();
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "frontends/desktop/window_frame.h"
@@ -27,10 +28,12 @@ QString boxText(std::string_view text) {
     return shown;
 }
 
+constexpr int framingWaitMs = 50;
+
 // A QMessageBox that opens where boxPosition says, once it knows its size.
 class PlacedBox final : public QMessageBox {
 public:
-    QPointer<QWidget> bar;
+    QPointer<TitleWindow> bar;
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -44,8 +47,16 @@ protected:
         const QMargins frame = seen.isNull() ? expectedFrameMargins() : seen;
         const QSize outer = size().grownBy(frame);
         const QRect available = screen->availableGeometry();
-        const QRect barFrame = bar ? bar->frameGeometry() : QRect(available.center(), QSize(0, 0));
-        move(boxPosition(barFrame, outer, available));
+        const QRect barFrame = bar ? bar->barFrame() : QRect(available.center(), QSize(0, 0));
+        const QPoint place = boxPosition(barFrame, outer, available);
+        // Until the window manager has framed the box once, Qt takes the
+        // position for the client area's: the frame then sits above it.
+        move(seen.isNull() ? place + QPoint(frame.left(), frame.top()) : place);
+        // Some window managers put a box that follows another at a place of
+        // their own: once framed, it is moved back where it belongs.
+        QTimer::singleShot(framingWaitMs, this, [this, place] {
+            if (isVisible() && frameGeometry().topLeft() != place) move(place);
+        });
         if (bar && windowHandle() && bar->windowHandle()) windowHandle()->setTransientParent(bar->windowHandle());
     }
 };
@@ -72,6 +83,9 @@ QMessageBox& MessageBoxes::box(Buttons buttons) {
     kept = std::make_unique<PlacedBox>();
     QMessageBox& made = *kept;
     made.setWindowModality(Qt::ApplicationModal);
+    // Placed by us from the first time on: a box whose window is made
+    // without a position of its own is put where the window manager likes.
+    made.move(0, 0);
     made.setTextFormat(Qt::PlainText);  // the texts are the system's, never markup
     if (buttons == Buttons::YesNo) {
         made.setIcon(QMessageBox::Question);
@@ -88,7 +102,7 @@ QMessageBox& MessageBoxes::box(Buttons buttons) {
     return made;
 }
 
-int MessageBoxes::show(std::string_view text, std::string_view title, Buttons buttons, QWidget* bar) {
+int MessageBoxes::show(std::string_view text, std::string_view title, Buttons buttons, TitleWindow* bar) {
     QMessageBox& shown = box(buttons);
     static_cast<PlacedBox&>(shown).bar = bar;
     shown.setWindowTitle(qtText(title));

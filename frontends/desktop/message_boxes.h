@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include "core/platform.h"
+#include "frontends/desktop/title_window.h"
 
 namespace yubisaki::desktop {
 
@@ -31,7 +32,7 @@ public:
 
     // Shows a box and waits until it is dismissed; `bar` is the window whose
     // caption the box is about (none: the box opens centred on the screen).
-    int show(std::string_view text, std::string_view title, Buttons buttons, QWidget* bar);
+    int show(std::string_view text, std::string_view title, Buttons buttons, TitleWindow* bar);
 
     // The box of a kind, made on first use; tests look at it while it is open.
     QMessageBox& box(Buttons buttons);

@@ -91,6 +91,12 @@ void TitleWindow::keepOnScreen() {
     if (!screen) return;
     const QPoint kept = keptOnScreen(frame, screen->availableGeometry());
     if (kept != pos()) move(kept);
+    placedFrame_ = QRect(kept, frame.size());
+}
+
+QRect TitleWindow::barFrame() const {
+    const bool framed = isVisible() && !frameMarginsOf(frameGeometry(), geometry()).isNull();
+    return framed || placedFrame_.isNull() ? frameGeometry() : placedFrame_;
 }
 
 bool TitleWindow::event(QEvent* event) {

@@ -62,6 +62,10 @@ public:
     // Places the window from twips at the screen's logical resolution, no
     // narrower than that and wholly on the screen it opens on.
     void place(Geometry twips);
+    // The frame of the title bar on the screen: as the window manager tells
+    // it, or while it has not (just after the window was shown) where the
+    // window was put.
+    QRect barFrame() const;
 
     // The least client height: Qt does not map a window of height 0, so one
     // pixel row is all that shows below the title bar.
@@ -87,6 +91,7 @@ private:
     KeysDown& keysDown_;
     std::string caption_;
     int systemWidth_ = 0;  // the width the system gave the window, in pixels
+    QRect placedFrame_;
 };
 
 }  // namespace yubisaki::desktop
