@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include "frontends/desktop/window_frame.h"
@@ -28,8 +27,6 @@ QString boxText(std::string_view text) {
     return shown;
 }
 
-constexpr int framingWaitMs = 50;
-
 // A QMessageBox that opens where boxPosition says, once it knows its size.
 class PlacedBox final : public QMessageBox {
 public:
@@ -43,20 +40,13 @@ protected:
         if (titleWidth > width()) setFixedWidth(titleWidth);
         const QScreen* screen = bar ? bar->screen() : QGuiApplication::primaryScreen();
         if (!screen) return;
-        const QMargins seen = frameMarginsOf(frameGeometry(), geometry());
-        const QMargins frame = seen.isNull() ? expectedFrameMargins() : seen;
-        const QSize outer = size().grownBy(frame);
+        // Boxes wear the frame the bars wear. A hidden window's frame as Qt
+        // reports it is stale, so the client area is placed, not the frame.
+        const QMargins frame = expectedFrameMargins();
         const QRect available = screen->availableGeometry();
         const QRect barFrame = bar ? bar->barFrame() : QRect(available.center(), QSize(0, 0));
-        const QPoint place = boxPosition(barFrame, outer, available);
-        // Until the window manager has framed the box once, Qt takes the
-        // position for the client area's: the frame then sits above it.
-        move(seen.isNull() ? place + QPoint(frame.left(), frame.top()) : place);
-        // Some window managers put a box that follows another at a place of
-        // their own: once framed, it is moved back where it belongs.
-        QTimer::singleShot(framingWaitMs, this, [this, place] {
-            if (isVisible() && frameGeometry().topLeft() != place) move(place);
-        });
+        const QPoint place = boxPosition(barFrame, size().grownBy(frame), available);
+        setGeometry(QRect(place + QPoint(frame.left(), frame.top()), size()));
         if (bar && windowHandle() && bar->windowHandle()) windowHandle()->setTransientParent(bar->windowHandle());
     }
 };
@@ -85,7 +75,7 @@ QMessageBox& MessageBoxes::box(Buttons buttons) {
     made.setWindowModality(Qt::ApplicationModal);
     // Placed by us from the first time on: a box whose window is made
     // without a position of its own is put where the window manager likes.
-    made.move(0, 0);
+    made.setGeometry(0, 0, 1, 1);
     made.setTextFormat(Qt::PlainText);  // the texts are the system's, never markup
     if (buttons == Buttons::YesNo) {
         made.setIcon(QMessageBox::Question);
