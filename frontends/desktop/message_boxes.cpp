@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include "frontends/desktop/window_frame.h"
@@ -46,7 +47,14 @@ protected:
         const QRect available = screen->availableGeometry();
         const QRect barFrame = bar ? bar->barFrame() : QRect(available.center(), QSize(0, 0));
         const QPoint place = boxPosition(barFrame, size().grownBy(frame), available);
-        setGeometry(QRect(place + QPoint(frame.left(), frame.top()), size()));
+        const QRect client(place + QPoint(frame.left(), frame.top()), size());
+        setGeometry(client);
+        // A window manager busy with the box before it may map this one
+        // where it was made; once it is shown it goes where it belongs.
+        for (int wait : {50, 250})
+            QTimer::singleShot(wait, this, [this, client] {
+                if (isVisible() && geometry().topLeft() != client.topLeft()) setGeometry(client);
+            });
         if (bar && windowHandle() && bar->windowHandle()) windowHandle()->setTransientParent(bar->windowHandle());
     }
 };

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
@@ -86,9 +87,22 @@ std::vector<std::string> clippedParts(QMessageBox& box) {
     if (QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 2 * titleBar > box.width())
         problems.push_back("title " + std::to_string(QFontMetrics(titleFont).horizontalAdvance(box.windowTitle())) +
                            " px in a box " + std::to_string(box.width()) + " px wide");
+    // A Wayland compositor alone knows and decides where windows are.
     const QRect screen = box.screen()->availableGeometry();
-    if (!screen.contains(box.frameGeometry())) problems.push_back("the box reaches off the screen");
+    if (QGuiApplication::platformName() != QStringLiteral("wayland") && !screen.contains(box.frameGeometry()))
+        problems.push_back("the box reaches off the screen");
     return problems;
+}
+
+// On a real display a busy window manager may map a box elsewhere first;
+// the front end moves it back within a quarter second.
+void settle(QMessageBox& box) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    QEventLoop wait;
+    for (int round = 0; round < 50 && !box.screen()->availableGeometry().contains(box.frameGeometry()); ++round) {
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
 }
 
 // Under a real display (YUBISAKI_BOX_SHOTS names a folder) each box is
@@ -101,6 +115,7 @@ void photograph(QMessageBox& box, int number) {
         QTimer::singleShot(10, &wait, &QEventLoop::quit);
         wait.exec();
     }
+    settle(box);
     QTimer::singleShot(60, &wait, &QEventLoop::quit);  // the frame and its title drawn
     wait.exec();
     const QString name = QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("box-%1.png").arg(number, 2, 10, QChar('0')));
@@ -115,6 +130,7 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             photograph(*box, ++photographed);
+            settle(*box);
             for (const std::string& problem : clippedParts(*box))
                 ADD_FAILURE() << "box \"" << box->text().toStdString() << "\": " << problem;
         };
