@@ -47,16 +47,19 @@ protected:
         const QRect available = screen->availableGeometry();
         const QRect barFrame = bar ? bar->barFrame() : QRect(available.center(), QSize(0, 0));
         const QPoint place = boxPosition(barFrame, size().grownBy(frame), available);
-        const QRect client(place + QPoint(frame.left(), frame.top()), size());
-        setGeometry(client);
+        clientPlace_ = place + QPoint(frame.left(), frame.top());
+        setGeometry(QRect(clientPlace_, size()));
         // A window manager busy with the box before it may map this one
         // where it was made; once it is shown it goes where it belongs.
         for (int wait : {50, 250})
-            QTimer::singleShot(wait, this, [this, client] {
-                if (isVisible() && geometry().topLeft() != client.topLeft()) setGeometry(client);
+            QTimer::singleShot(wait, this, [this] {
+                if (isVisible() && geometry().topLeft() != clientPlace_) setGeometry(QRect(clientPlace_, size()));
             });
         if (bar && windowHandle() && bar->windowHandle()) windowHandle()->setTransientParent(bar->windowHandle());
     }
+
+private:
+    QPoint clientPlace_;
 };
 }  // namespace
 
