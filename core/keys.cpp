@@ -60,4 +60,13 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
+Key typedAsGameKey(GameKey place, const Key& typed) {
+    const char letter = place == GameKey::Z ? 'Z' : place == GameKey::X ? 'X' : 'C';
+    Key key = typed;
+    key.code = letter;
+    if (typed.character && *typed.character >= ' ' && *typed.character != 0x7F)
+        key.character = (typed.shift & 1) ? letter : letter - 'A' + 'a';
+    return key;
+}
+
 }  // namespace yubisaki

@@ -53,4 +53,22 @@ constexpr std::optional<GameKey> gameKeyOf(int code) {
 // The slot a game key strikes: 1 left, 2 middle, 3 right.
 constexpr int slotOf(GameKey key) { return static_cast<int>(key); }
 
+// The game key whose place a key has on a US keyboard, by the key's PC
+// scan code (set 1; Linux's evdev key codes are the same numbers). On
+// layouts where Z, X and C are elsewhere (W or Y at Z's place on AZERTY and
+// QWERTZ) the three keys left of the bottom row still play the games.
+constexpr std::optional<GameKey> gameKeyAtUsPlace(int scanCode) {
+    switch (scanCode) {
+        case 0x2C: return GameKey::Z;
+        case 0x2D: return GameKey::X;
+        case 0x2E: return GameKey::C;
+        default: return std::nullopt;
+    }
+}
+
+// A key typed at the place of `place` as that game key: its code becomes the
+// letter's, and a printable character it types the letter in the case the
+// shift state gives; a control character (Ctrl held) stays as it is.
+Key typedAsGameKey(GameKey place, const Key& typed);
+
 }  // namespace yubisaki

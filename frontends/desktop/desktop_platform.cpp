@@ -4,28 +4,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
+#include <QKeyEvent>
+
+#include "frontends/desktop/x11_keyboard.h"
 
 namespace yubisaki::desktop {
-
-namespace {
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-constexpr int leastBoxTextColumns = 32;
-
-// The system breaks lines with CR LF; a label breaks them at LF.
-QString boxText(std::string_view text) {
-    QString shown = qtText(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QChar('\r'), QChar('\n'));
-    return shown;
-}
-}  // namespace
 
 std::int64_t monotonicMilliseconds() {
     using namespace std::chrono;
@@ -34,13 +19,25 @@ std::int64_t monotonicMilliseconds() {
 
 DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
     : clock_(std::move(clock)), random_(options.seed), program_(*this, options.program) {
-    for (WindowId id : allWindows) windows_[windowIndex(id)] = std::make_unique<TitleWindow>(id, *this);
+    for (WindowId id : allWindows) windows_[windowIndex(id)] = std::make_unique<TitleWindow>(id, *this, keysDown_);
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tickTimer_, &QTimer::timeout, [this] { deliverDueTicks(); });
+    announceTimer_.setSingleShot(true);
+    QObject::connect(&announceTimer_, &QTimer::timeout, [this] { announcePending(); });
+    // Held keys then come as presses only; without it Qt's auto-repeat flag is trusted.
+    enableDetectableAutoRepeat();
+    QApplication::instance()->installEventFilter(this);
+    // Keys released while another program had the keyboard never reach us.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) keysDown_.clear();
+    });
 }
 
-DesktopPlatform::~DesktopPlatform() { tickTimer_.stop(); }
+DesktopPlatform::~DesktopPlatform() {
+    QApplication::instance()->removeEventFilter(this);
+    tickTimer_.stop();
+}
 
 void DesktopPlatform::start() { program_.start(); }
 
@@ -97,7 +94,7 @@ void DesktopPlatform::setTimer(WindowId window, int intervalMs) {
     armTickTimer();
 }
 
-QWidget* DesktopPlatform::boxParent() const {
+TitleWindow* DesktopPlatform::boxParent() const {
     const auto active = program_.activeWindow();
     return active ? windows_[windowIndex(*active)].get() : nullptr;
 }
@@ -105,32 +102,12 @@ QWidget* DesktopPlatform::boxParent() const {
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++boxesOpen_;
     tickTimer_.stop();
-    QMessageBox box(boxParent());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowTitle(qtText(title.value_or(programTitle)));
-    box.setTextFormat(Qt::PlainText);  // the texts are the system's, never markup
-    box.setText(boxText(text));
-    // A short text makes a box too narrow for its title beside the window
-    // manager's buttons.
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * leastBoxTextColumns);
-    if (buttons == Buttons::YesNo) {
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-    } else {
-        box.setIcon(QMessageBox::NoIcon);
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    box.exec();
+    const int answer = boxes_.show(text, title.value_or(programTitle), buttons, boxParent());
     --boxesOpen_;
     // Ticks that fell due while the box was open are dropped, not queued.
     timers_.dropDueBy(clock_());
     armTickTimer();
-    if (buttons == Buttons::Ok) return answerOk;
-    // Closed any other way than by Yes (its close box, Esc) is No.
-    return box.clickedButton() == box.button(QMessageBox::Yes) ? answerYes : answerNo;
+    return answer;
 }
 
 void DesktopPlatform::reseedRandomFromClock() {
@@ -154,5 +131,50 @@ void DesktopPlatform::keyStroke(WindowId window, const Key& key, bool repeat) {
 void DesktopPlatform::keyReleased(WindowId window, const Key& key) { program_.keyGoesUp(window, key); }
 
 void DesktopPlatform::closeBoxUsed(WindowId window) { program_.closeBox(window); }
+
+bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::KeyPress, release = event->type() == QEvent::KeyRelease;
+    // Key events reach the window's QWindow first, then the widget: only
+    // widgets count, and the windows count their own keys.
+    if ((press || release) && watched->isWidgetType() && !dynamic_cast<TitleWindow*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (press) keysDown_.pressed(KeysDown::keyOf(*key));
+        if (release && !key->isAutoRepeat()) keysDown_.released(KeysDown::keyOf(*key));
+    }
+    return false;
+}
+
+void DesktopPlatform::captionChanged(WindowId window) {
+    const auto last = announcedAt_[windowIndex(window)];
+    const std::int64_t now = clock_();
+    if (!last || now - *last >= announceIntervalMs) {
+        announce(window);
+        return;
+    }
+    announcePending_[windowIndex(window)] = true;
+    if (!announceTimer_.isActive()) announceTimer_.start(static_cast<int>(*last + announceIntervalMs - now));
+}
+
+void DesktopPlatform::announce(WindowId window) {
+    announcedAt_[windowIndex(window)] = clock_();
+    announcePending_[windowIndex(window)] = false;
+    // Qt tells a screen reader nothing of a new window title by itself.
+    QAccessibleEvent changed(&this->window(window), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void DesktopPlatform::announcePending() {
+    std::int64_t soonest = 0;
+    for (WindowId window : allWindows) {
+        if (!announcePending_[windowIndex(window)]) continue;
+        const std::int64_t due = *announcedAt_[windowIndex(window)] + announceIntervalMs;
+        if (due <= clock_()) {
+            announce(window);
+        } else if (soonest == 0 || due < soonest) {
+            soonest = due;
+        }
+    }
+    if (soonest) announceTimer_.start(static_cast<int>(std::max<std::int64_t>(soonest - clock_(), 1)));
+}
 
 }  // namespace yubisaki::desktop

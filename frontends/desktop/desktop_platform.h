@@ -9,6 +9,7 @@
 
 #include <QTimer>
 
+#include "frontends/desktop/message_boxes.h"
 #include "frontends/desktop/title_window.h"
 #include "shell/front_end.h"
 #include "core/platform.h"
@@ -27,7 +28,7 @@ std::int64_t monotonicMilliseconds();
 
 // Needs a QApplication. Every window is a TitleWindow made at the start and
 // shown, hidden and reused as the system says.
-class DesktopPlatform final : public Platform, public WindowEvents {
+class DesktopPlatform final : public QObject, public Platform, public WindowEvents {
 public:
     explicit DesktopPlatform(const FrontEndOptions& options, Clock clock = monotonicMilliseconds);
     ~DesktopPlatform() override;
@@ -41,6 +42,12 @@ public:
     TitleWindow& window(WindowId window) { return *windows_[windowIndex(window)]; }
     Program& program() { return program_; }
     const QTimer& tickTimer() const { return tickTimer_; }
+    MessageBoxes& boxes() { return boxes_; }
+
+    // A screen reader hears of a window's new caption at most this often: a
+    // clock redrawn every 100 ms would flood it. The last change of a burst
+    // is told when the interval is over.
+    static constexpr std::int64_t announceIntervalMs = 500;
 
     // Ticks later than this are dropped rather than caught up in a burst
     // (after the machine slept, say).
@@ -60,15 +67,28 @@ public:
     void keyStroke(WindowId window, const Key& key, bool repeat) override;
     void keyReleased(WindowId window, const Key& key) override;
     void closeBoxUsed(WindowId window) override;
+    void captionChanged(WindowId window) override;
+
+protected:
+    // Keeps the keys that are down for keys that widgets other than the
+    // windows get (the buttons of a box).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void armTickTimer();
-    QWidget* boxParent() const;
+    TitleWindow* boxParent() const;
+    void announce(WindowId window);
+    void announcePending();
 
     Clock clock_;
     RandomSource random_;
     TimerSchedule timers_;
     QTimer tickTimer_;
+    KeysDown keysDown_;
+    MessageBoxes boxes_;
+    std::array<std::optional<std::int64_t>, windowCount> announcedAt_{};
+    std::array<bool, windowCount> announcePending_{};
+    QTimer announceTimer_;
     std::array<std::unique_ptr<TitleWindow>, windowCount> windows_;
     int boxesOpen_ = 0;
     bool ended_ = false;

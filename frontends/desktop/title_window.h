@@ -2,14 +2,18 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
 #include "core/keys.h"
 #include "core/platform.h"
+
+class QKeyEvent;
 
 namespace yubisaki::desktop {
 
@@ -21,37 +25,55 @@ public:
     virtual void keyStroke(WindowId window, const Key& key, bool repeat) = 0;
     virtual void keyReleased(WindowId window, const Key& key) = 0;
     virtual void closeBoxUsed(WindowId window) = 0;
+    // The caption a screen reader should be told of has changed.
+    virtual void captionChanged(WindowId) {}
 
 protected:
     ~WindowEvents() = default;
 };
 
+// The keys that are down, by the key of the keyboard that went down, seen
+// by every widget of the program (a key released while a box had it counts
+// too). With X11's detectable auto-repeat the server sends no release
+// between repeats, so a press of a key that is down is its repeat.
+class KeysDown {
+public:
+    // Identifies a key event's key: its scan code, or Qt's key when the
+    // event has none (as with events made by tests).
+    static int keyOf(const QKeyEvent& event);
+    bool isDown(int key) const { return down_.contains(key); }
+    void pressed(int key) { down_.insert(key); }
+    void released(int key) { down_.erase(key); }
+    void clear() { down_.clear(); }
+
+private:
+    std::set<int> down_;
+};
+
 class TitleWindow final : public QWidget {
 public:
-    TitleWindow(WindowId id, WindowEvents& events);
+    TitleWindow(WindowId id, WindowEvents& events, KeysDown& keysDown);
 
     WindowId id() const { return id_; }
-    // Sets the window title only when the text changes.
+    // Sets the window title only when the text changes; widens the window
+    // when the title font needs more room for the whole caption.
     void setCaption(std::string_view text);
     const std::string& caption() const { return caption_; }
-    // Places the window from twips at the screen's logical resolution.
+    // Places the window from twips at the screen's logical resolution, no
+    // narrower than that and wholly on the screen it opens on.
     void place(Geometry twips);
-
-    // On X11 an auto-repeat is a release and a press with the same time, and
-    // Qt takes the release for real when the press has not arrived yet. A
-    // release is then held back this long and dropped if its press follows.
-    // 0 delivers releases at once (the default where Qt tells repeats apart).
-    void setReleaseGraceMs(int milliseconds) { releaseGraceMs_ = milliseconds; }
-    static constexpr int x11ReleaseGraceMs = 30;
-    // Delivers a release held back, if any, so that it keeps its order with
-    // the keys that follow. Ticks do not flush it: a tick falling inside the
-    // grace would otherwise deliver the release of an auto-repeat whose press
-    // has not arrived yet, and a held key would count twice.
-    void deliverHeldRelease();
+    // The frame of the title bar on the screen: as the window manager tells
+    // it, or while it has not (just after the window was shown) where the
+    // window was put.
+    QRect barFrame() const;
 
     // The least client height: Qt does not map a window of height 0, so one
     // pixel row is all that shows below the title bar.
     static constexpr int leastClientHeight = 1;
+
+    // The title an empty caption is shown with: window managers and Qt put a
+    // name of their own in an empty title, a blank they show as it is.
+    static constexpr std::string_view blankTitle = " ";
 
 protected:
     bool event(QEvent* event) override;
@@ -60,19 +82,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Release {
-        int qtKey;
-        int code;
-        int shift;
-        quint64 timestamp;
-    };
+    Key keyOf(const QKeyEvent& event) const;
+    void fitWidth();
+    void keepOnScreen();
 
     WindowId id_;
     WindowEvents& events_;
+    KeysDown& keysDown_;
     std::string caption_;
-    int releaseGraceMs_ = 0;
-    std::optional<Release> heldRelease_;
-    QTimer releaseGrace_;
+    int systemWidth_ = 0;  // the width the system gave the window, in pixels
+    QRect placedFrame_;
 };
 
 }  // namespace yubisaki::desktop

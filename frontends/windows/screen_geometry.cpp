@@ -19,4 +19,13 @@ PixelRect outerRect(Geometry twips, int dotsPerInch, int frameHeight) {
                      std::max(twipsToPixels(twips.height, dotsPerInch), frameHeight)};
 }
 
+PixelRect keptOnScreen(PixelRect window, PixelRect work) {
+    const auto kept = [](int start, int length, int low, int room) {
+        return std::max(low, std::min(start, low + room - length));
+    };
+    window.left = kept(window.left, window.width, work.left, work.width);
+    window.top = kept(window.top, window.height, work.top, work.height);
+    return window;
+}
+
 }  // namespace yubisaki

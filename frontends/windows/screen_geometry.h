@@ -22,4 +22,8 @@ int twipsToPixels(int twips, int dotsPerInch);
 // client area: height 0 leaves exactly the caption bar.
 PixelRect outerRect(Geometry twips, int dotsPerInch, int frameHeight);
 
+// `window` moved wholly into `work` (a monitor's work area) as little as
+// needed; one wider or taller than the area keeps its left or top edge on it.
+PixelRect keptOnScreen(PixelRect window, PixelRect work);
+
 }  // namespace yubisaki

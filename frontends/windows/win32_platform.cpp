@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "frontends/windows/screen_geometry.h"
 #include "frontends/windows/tick_pump.h"
 #include "frontends/windows/wide_text.h"
 
@@ -30,6 +29,43 @@ bool keyIsDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0;
 bool isRepeat(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
 
 int currentShiftState() { return shiftState(keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL), keyIsDown(VK_MENU)); }
+
+// Window managers (Wine's hosts among them) put a name of their own in an
+// empty caption; a blank shows as empty.
+constexpr wchar_t blankCaption[] = L" ";
+
+std::wstring shownCaption(std::string_view text) { return text.empty() ? blankCaption : wideFromUtf8(text); }
+
+// The outer width a window needs to show `caption` whole: the text in the
+// caption font, the icon, the close box (and on hosts that draw them, two
+// more buttons), the borders and some padding.
+int widthForCaption(const std::wstring& caption) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC screen = GetDC(nullptr);
+    SIZE extent{0, 0};
+    if (screen && font) {
+        HGDIOBJ previous = SelectObject(screen, font);
+        GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        SelectObject(screen, previous);
+    }
+    if (screen) ReleaseDC(nullptr, screen);
+    if (font) DeleteObject(font);
+    const int border = GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+    return extent.cx + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 2 * border + 24;
+}
+
+// The work area of the monitor that holds most of `rect`.
+PixelRect workAreaAt(PixelRect rect) {
+    const RECT wanted{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) return rect;
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
 }  // namespace
 
 int runWindows(const FrontEndOptions& options) {
@@ -185,9 +221,9 @@ std::optional<WindowId> Win32Platform::windowOf(HWND hwnd) const {
 HWND Win32Platform::ensureWindow(WindowId window) {
     HWND& hwnd = windows_[windowIndex(window)];
     if (hwnd || quitting_ || !classRegistered_) return hwnd;
-    hwnd = CreateWindowExW(windowExStyle, className, L"", windowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+    hwnd = CreateWindowExW(windowExStyle, className, blankCaption, windowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, nullptr, nullptr, instance_, this);
-    captions_[windowIndex(window)].clear();
+    captions_[windowIndex(window)] = blankCaption;
     return hwnd;
 }
 
@@ -200,11 +236,30 @@ int Win32Platform::frameHeight() const {
 void Win32Platform::setCaption(WindowId window, std::string_view text) {
     HWND hwnd = ensureWindow(window);
     if (!hwnd) return;
-    std::wstring wide = wideFromUtf8(text);
+    std::wstring wide = shownCaption(text);
     std::wstring& shown = captions_[windowIndex(window)];
     if (wide == shown) return;  // the menu sets its caption on every tick; spare the redraw
     SetWindowTextW(hwnd, wide.c_str());
     shown = std::move(wide);
+    fitToCaption(window);
+}
+
+void Win32Platform::fitToCaption(WindowId window) {
+    HWND hwnd = windows_[windowIndex(window)];
+    RECT outer{};
+    if (!hwnd || !GetWindowRect(hwnd, &outer)) return;
+    PixelRect rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+    rect.width = std::max(rect.width, widthForCaption(captions_[windowIndex(window)]));
+    moveOnScreen(hwnd, rect);
+}
+
+void Win32Platform::moveOnScreen(HWND hwnd, PixelRect rect) {
+    const PixelRect kept = keptOnScreen(rect, workAreaAt(rect));
+    RECT outer{};
+    if (GetWindowRect(hwnd, &outer) && outer.left == kept.left && outer.top == kept.top &&
+        outer.right - outer.left == kept.width && outer.bottom - outer.top == kept.height)
+        return;
+    SetWindowPos(hwnd, nullptr, kept.left, kept.top, kept.width, kept.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Platform::showWindow(WindowId window) {
@@ -220,7 +275,7 @@ void Win32Platform::hideWindow(WindowId window) {
 
 void Win32Platform::closeWindow(WindowId window) {
     if (HWND hwnd = std::exchange(windows_[windowIndex(window)], nullptr)) DestroyWindow(hwnd);
-    captions_[windowIndex(window)].clear();
+    captions_[windowIndex(window)] = blankCaption;
 }
 
 void Win32Platform::setGeometry(WindowId window, Geometry twips) {
@@ -229,8 +284,10 @@ void Win32Platform::setGeometry(WindowId window, Geometry twips) {
     HDC screen = GetDC(nullptr);
     const int dotsPerInch = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
     if (screen) ReleaseDC(nullptr, screen);
-    const PixelRect rect = outerRect(twips, dotsPerInch > 0 ? dotsPerInch : 96, frameHeight());
-    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    PixelRect rect = outerRect(twips, dotsPerInch > 0 ? dotsPerInch : 96, frameHeight());
+    // Never narrower than the system says, wider where the caption needs it.
+    rect.width = std::max(rect.width, widthForCaption(captions_[windowIndex(window)]));
+    moveOnScreen(hwnd, rect);
 }
 
 void Win32Platform::setTimer(WindowId window, int intervalMs) {

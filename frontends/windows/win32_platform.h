@@ -12,6 +12,7 @@
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
 #include "frontends/windows/input_rules.h"
+#include "frontends/windows/screen_geometry.h"
 #include "shell/program.h"
 
 namespace yubisaki {
@@ -51,6 +52,10 @@ private:
     std::int64_t nowMs() const;
     HWND boxOwner() const;
     int frameHeight() const;
+    // Widens the window where its caption would not show whole in the
+    // caption font, and keeps it on the monitor it is on.
+    void fitToCaption(WindowId window);
+    void moveOnScreen(HWND hwnd, PixelRect rect);
 
     HINSTANCE instance_;
     HICON icon_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QWindow>
 
 namespace yubisaki::desktop::testing {
@@ -21,7 +22,9 @@ void quietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, co
 
 void ensureApplication() {
     if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // YUBISAKI_TEST_DISPLAY=1 runs the widgets on the display of the session
+    // (Xvfb with a window manager, for screenshots).
+    if (qgetenv("YUBISAKI_TEST_DISPLAY") != "1") qputenv("QT_QPA_PLATFORM", "offscreen");
     standardHandler = qInstallMessageHandler(quietOffscreenNotices);
     static int argc = 1;
     static char name[] = "desktop_tests";
@@ -55,6 +58,9 @@ std::vector<std::string> BoxAnswerer::texts() const {
 }
 
 void BoxAnswerer::answerOpenBox() {
+    // whileOpen may wait in an event loop of its own, where this timer fires too.
+    if (answering_) return;
+    const QScopedValueRollback<bool> answering(answering_, true);
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->standardButtons(),

@@ -50,6 +50,7 @@ private:
     void answerOpenBox();
     QTimer poll_;
     std::deque<QMessageBox::StandardButton> answers_;
+    bool answering_ = false;
 };
 
 class DesktopTest : public ::testing::Test {

@@ -179,8 +179,8 @@ TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
     };
     startGame(1);
     EXPECT_FALSE(timerArmedInBox);
-    EXPECT_EQ(captionInBox, "");
-    EXPECT_EQ(title(WindowId::Fhae), "");
+    EXPECT_EQ(captionInBox, TitleWindow::blankTitle);
+    EXPECT_EQ(title(WindowId::Fhae), TitleWindow::blankTitle);
     advance(100);
     EXPECT_EQ(title(WindowId::Fhae), "Ready?　3.0");
     advance(100);
@@ -221,7 +221,7 @@ TEST_F(DesktopTest, CloseBoxOfAGameWindowBringsTheMenuBack) {
     EXPECT_EQ(m().GameNo, 0);
     advance(1000);
     EXPECT_EQ(title(WindowId::Fmain), firstGameCaption);
-    EXPECT_EQ(title(WindowId::Fhae), "");  // its timer stopped with it
+    EXPECT_EQ(title(WindowId::Fhae), TitleWindow::blankTitle);  // its timer stopped with it
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{firstGameRules});  // no result, no record check
     EXPECT_FALSE(platform->program().ended());
 }

@@ -90,6 +90,35 @@ xdotool key Escape
 wait_for_active_title '右[Z]  ゆびさき横丁  左[C]　　決定[X]' >/dev/null || exit 1
 [ "$(place_of "$menu")" = "$placed" ] || fail "the menu moved from $placed to $(place_of "$menu")"
 
+# A C pressed while the prompt is open and released after No is the box's:
+# the menu stays on the collection's title.
+xdotool key x
+wait_for_active_title '終了？' >/dev/null || exit 1
+import -window root "$shots/1-quit-prompt.png"
+xdotool keydown c
+xdotool key Escape
+wait_for_active_title '右[Z]  ゆびさき横丁  左[C]　　決定[X]' >/dev/null || exit 1
+xdotool keyup c
+sleep 0.3
+[ "$(title_of "$menu")" = '右[Z]  ゆびさき横丁  左[C]　　決定[X]' ] || fail "a C held through the prompt stepped the menu"
+
+# The key at Z's place on a US keyboard is Z on every layout, and so is the
+# key labelled Z: on AZERTY they type w and z, on QWERTZ y and z.
+if command -v setxkbmap >/dev/null 2>&1; then
+    for layout in fr de; do
+        setxkbmap "$layout" || fail "no $layout layout"
+        place_key=w; [ "$layout" = de ] && place_key=y
+        xdotool key "$place_key"  # Z from the collection's title: the last game
+        wait_for_active_title '右[Z]  野球のTETU人　１ボタン編  左[C]　　決定[X]' >/dev/null ||
+            fail "$place_key at Z's place on $layout did not step the menu back"
+        xdotool key z  # the key labelled Z steps back too, so C twice ends on 0
+        sleep 0.3
+        xdotool key c c
+        wait_for_active_title '右[Z]  ゆびさき横丁  左[C]　　決定[X]' >/dev/null || fail "Z and C on $layout"
+    done
+    setxkbmap us
+fi
+
 # A key held through the keyboard's auto-repeat steps the menu once, on release.
 xdotool keydown c
 sleep 1

@@ -41,7 +41,8 @@ protected:
         Application() { ensureApplication(); }
     } application;  // first: widgets need it
     RecordingEvents events;
-    TitleWindow window{WindowId::Fhae, events};
+    KeysDown keysDown;
+    TitleWindow window{WindowId::Fhae, events, keysDown};
 };
 
 TEST_F(TitleWindowTest, KeysBecomeVirtualKeyCodesShiftStatesAndCharacters) {
@@ -71,8 +72,9 @@ TEST_F(TitleWindowTest, KeysBecomeVirtualKeyCodesShiftStatesAndCharacters) {
     for (const Case& c : cases) {
         events.received.clear();
         send(QEvent::KeyPress, c.qtKey, c.modifiers, c.text);
-        const std::vector<Received> expected{{'s', c.code, c.shift, c.character}};
-        EXPECT_EQ(events.received, expected) << c.name;
+        ASSERT_FALSE(events.received.empty()) << c.name;
+        EXPECT_EQ(events.received.front(), (Received{'s', c.code, c.shift, c.character})) << c.name;
+        send(QEvent::KeyRelease, c.qtKey, c.modifiers, c.text);
     }
 }
 
@@ -88,29 +90,50 @@ TEST_F(TitleWindowTest, HeldKeyRepeatsItsStrokeAndIsReleasedOnce) {
     EXPECT_EQ(events.received, expected);
 }
 
-TEST_F(TitleWindowTest, ReleaseOfAnX11RepeatThatQtMissedIsDropped) {
-    window.setReleaseGraceMs(60000);  // only the events below decide
-    x11(QEvent::KeyPress, Qt::Key_C, "c", 10);
-    x11(QEvent::KeyRelease, Qt::Key_C, "c", 50);  // the repeat's release, seen before its press
-    x11(QEvent::KeyPress, Qt::Key_C, "c", 50);
-    x11(QEvent::KeyRelease, Qt::Key_C, "c", 90);  // the real release
-    EXPECT_EQ(events.received.size(), 2u);        // held back until something follows
-    x11(QEvent::KeyPress, Qt::Key_C, "c", 95);    // pressed again: a new keystroke
-    x11(QEvent::KeyRelease, Qt::Key_C, "c", 120);
-    window.deliverHeldRelease();
+TEST_F(TitleWindowTest, PressOfAKeyThatIsDownIsItsRepeatAndItsReleaseComesAtOnce) {
+    // X11 with detectable auto-repeat: presses while held, one release, and
+    // Qt flags none of them as a repeat.
+    for (quint64 time : {10, 40, 70}) x11(QEvent::KeyPress, Qt::Key_C, "c", time);
+    x11(QEvent::KeyRelease, Qt::Key_C, "c", 90);
+    x11(QEvent::KeyPress, Qt::Key_C, "c", 95);  // pressed again: a new keystroke
     const Received stroke{'s', 67, 0, 'c'}, repeat{'r', 67, 0, 'c'}, up{'u', 67, 0, std::nullopt};
-    const std::vector<Received> expected{stroke, repeat, up, stroke, up};
+    const std::vector<Received> expected{stroke, repeat, repeat, up, stroke};
     EXPECT_EQ(events.received, expected);
 }
 
-TEST_F(TitleWindowTest, HeldBackReleaseArrivesOnItsOwn) {
-    window.setReleaseGraceMs(1);
-    x11(QEvent::KeyPress, Qt::Key_X, "x", 10);
-    x11(QEvent::KeyRelease, Qt::Key_X, "x", 20);
-    for (int round = 0; round < 5000 && events.received.size() < 2; ++round)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    const std::vector<Received> expected{{'s', 88, 0, 'x'}, {'u', 88, 0, std::nullopt}};
-    EXPECT_EQ(events.received, expected);
+TEST_F(TitleWindowTest, TheKeysAtTheUsPlacesOfZXAndCPlayAsThemOnEveryLayout) {
+    struct Case {
+        const char* name;
+        int qtKey;
+        quint32 scanCode;  // the X11 key code: evdev's plus 8
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        std::optional<int> code;
+        std::optional<int> character;
+    };
+    const Case cases[] = {
+        {"AZERTY: W at Z's place", Qt::Key_W, 52, Qt::NoModifier, "w", 'Z', 'z'},
+        {"AZERTY: Z at W's place", Qt::Key_Z, 25, Qt::NoModifier, "z", 'Z', 'z'},
+        {"QWERTZ: Y at Z's place", Qt::Key_Y, 52, Qt::NoModifier, "y", 'Z', 'z'},
+        {"QWERTZ: Z at Y's place", Qt::Key_Z, 29, Qt::NoModifier, "z", 'Z', 'z'},
+        {"QWERTZ: shift Y", Qt::Key_Y, 52, Qt::ShiftModifier, "Y", 'Z', 'Z'},
+        {"Dvorak: Q at X's place", Qt::Key_Q, 53, Qt::NoModifier, "q", 'X', 'x'},
+        {"Dvorak: J at C's place", Qt::Key_J, 54, Qt::NoModifier, "j", 'C', 'c'},
+        {"ctrl at Z's place keeps its control character", Qt::Key_W, 52, Qt::ControlModifier, QString(QChar(23)),
+         'Z', 23},
+        {"W elsewhere is W", Qt::Key_W, 25, Qt::NoModifier, "w", 'W', 'w'},
+        {"Y elsewhere is Y", Qt::Key_Y, 29, Qt::NoModifier, "y", 'Y', 'y'},
+    };
+    for (const Case& c : cases) {
+        events.received.clear();
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.scanCode, 0, 0, c.text);
+        QApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.qtKey, c.modifiers, c.scanCode, 0, 0, c.text);
+        QApplication::sendEvent(&window, &release);
+        const int shift = c.modifiers.testFlag(Qt::ShiftModifier) ? 1 : c.modifiers.testFlag(Qt::ControlModifier) ? 2 : 0;
+        const std::vector<Received> expected{{'s', c.code, shift, c.character}, {'u', c.code, shift, std::nullopt}};
+        EXPECT_EQ(events.received, expected) << c.name;
+    }
 }
 
 TEST_F(TitleWindowTest, CloseBoxIsLeftToTheSystem) {
@@ -126,6 +149,15 @@ TEST_F(TitleWindowTest, CaptionIsShownLiterally) {
     window.setCaption("[*]ハエ[Z]");
     EXPECT_EQ(shownTitle(window), "[*]ハエ[Z]");
     EXPECT_EQ(window.caption(), "[*]ハエ[Z]");
+}
+
+TEST_F(TitleWindowTest, EmptyCaptionShowsBlankNotAName) {
+    window.show();
+    EXPECT_EQ(shownTitle(window), TitleWindow::blankTitle);  // before any caption
+    window.setCaption("ハエ");
+    window.setCaption("");
+    EXPECT_EQ(shownTitle(window), TitleWindow::blankTitle);
+    EXPECT_EQ(window.caption(), "");
 }
 
 }  // namespace

@@ -66,6 +66,26 @@ TEST(ScreenGeometry, HeightIsNeverLessThanTheCaptionBar) {
     EXPECT_EQ(twipsToPixels(-7, 96), 0);
 }
 
+TEST(ScreenGeometry, WindowsAreMovedWhollyOntoTheScreenAsLittleAsNeeded) {
+    const PixelRect work{0, 0, 1024, 728};  // 1024x768 less a 40-pixel taskbar
+    struct Case {
+        const char* name;
+        PixelRect window;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"inside stays", {275, 390, 457, 31}, {275, 390, 457, 31}},
+        // The load geometry at 144 dpi: its close box would be off the right edge.
+        {"past the right edge", {412, 585, 685, 38}, {339, 585, 685, 38}},
+        {"below the work area", {100, 720, 400, 31}, {100, 697, 400, 31}},
+        {"above and left", {-50, -10, 400, 31}, {0, 0, 400, 31}},
+        {"wider than the screen keeps its left edge on it", {300, 10, 1200, 31}, {0, 10, 1200, 31}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keptOnScreen(c.window, work), c.expected) << c.name;
+    EXPECT_EQ(keptOnScreen({10, 10, 100, 31}, {1024, 0, 800, 600}), (PixelRect{1024, 10, 100, 31}))
+        << "a second monitor's area";
+}
+
 // Ticks delivered by the pump, as window names.
 struct PumpRun {
     TimerSchedule schedule;

@@ -93,7 +93,7 @@ wait_for_play() {
     local deadline=$((SECONDS + $1)) line
     while [ "$SECONDS" -lt "$deadline" ]; do
         while IFS= read -r line; do
-            case "$line" in "Ready?"*|"右[Z]"*|"") ;; *) found="$line"; return 0 ;; esac
+            case "$line" in "Ready?"*|"右[Z]"*|""|" ") ;; *) found="$line"; return 0 ;; esac
         done < <(titles)
         sleep 0.05
     done

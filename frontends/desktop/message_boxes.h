@@ -1,0 +1,45 @@
+// message_boxes.h: the modal message boxes of the Qt front end, one reused box per kind, placed beside the bar.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <QMessageBox>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include "core/platform.h"
+#include "frontends/desktop/title_window.h"
+
+namespace yubisaki::desktop {
+
+// Where a box of `box` size opens for a title bar whose frame is `bar`:
+// below it, else above it, else beside it, centred on it as far as the
+// screen's `available` area allows, and always wholly inside that area.
+QPoint boxPosition(QRect bar, QSize box, QRect available);
+
+// The button texts of a Japanese Windows, whatever the locale.
+inline constexpr std::string_view yesText = "はい";
+inline constexpr std::string_view noText = "いいえ";
+inline constexpr std::string_view okText = "OK";
+
+class MessageBoxes {
+public:
+    MessageBoxes();
+    ~MessageBoxes();
+
+    // Shows a box and waits until it is dismissed; `bar` is the window whose
+    // caption the box is about (none: the box opens centred on the screen).
+    int show(std::string_view text, std::string_view title, Buttons buttons, TitleWindow* bar);
+
+    // The box of a kind, made on first use; tests look at it while it is open.
+    QMessageBox& box(Buttons buttons);
+
+private:
+    std::unique_ptr<QMessageBox> ok_;
+    std::unique_ptr<QMessageBox> yesNo_;
+};
+
+}  // namespace yubisaki::desktop

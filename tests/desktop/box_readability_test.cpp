@@ -1,0 +1,173 @@
+// box_readability_test.cpp: every message box the system shows, laid out by the real widgets, shows its whole text and title.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
+
+#include "core/fixed4.h"
+#include "desktop_fixture.h"
+#include "shell/catalogue.h"
+#include "shell/game_table.h"
+
+namespace yubisaki::desktop::testing {
+namespace {
+
+struct Box {
+    std::string text;
+    std::optional<std::string> title;
+    Buttons buttons = Buttons::Ok;
+};
+
+std::string resultText(const ResultLine& line, const char* value) {
+    if (line.before.empty() && line.after.empty()) return {};
+    return std::string(line.before) + (line.value == Shows::nothing ? "" : value) + std::string(line.after);
+}
+
+// The boxes a player meets, but for the records errors, which the program
+// itself is made to show below.
+std::vector<Box> catalogueBoxes() {
+    std::vector<Box> boxes;
+    for (int game = 1; game <= gameCount; ++game) {
+        const CatalogueEntry& entry = catalogueEntry(game);
+        for (int rule = 0; rule < entry.ruleCount; ++rule)
+            boxes.push_back({std::string(entry.rules[static_cast<std::size_t>(rule)]), std::nullopt});
+        const ResultText& result = gameOf(game).result;
+        for (const ResultLine* line : {&result.won, &result.lost, &result.drawn})
+            if (const std::string text = resultText(*line, "-123.4"); !text.empty()) boxes.push_back({text, "成績"});
+    }
+    boxes.push_back({"そこまでーーーー！", "終了"});
+    boxes.push_back({"新記録樹立！！！", "記録更新"});
+    boxes.push_back({"今回の記録をセーブしました。", "記録更新"});
+    boxes.push_back({"現在の最高記録は999です｡", std::nullopt});
+    boxes.push_back({"ゲームを終了しますか？", "終了？", Buttons::YesNo});
+    boxes.push_back({"ゲームをセーブして終了しますか？", "終了？", Buttons::YesNo});
+    boxes.push_back({"企画・製作　zenmai\r\n協力・編集　kobuna", "スタッフ"});
+    return boxes;
+}
+
+QString shownText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+// What of the open box does not show whole; empty when all of it does.
+std::vector<std::string> clippedParts(QMessageBox& box) {
+    std::vector<std::string> problems;
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return {"no text label"};
+    const QSize room = label->size();
+    const int needed = label->wordWrap() ? label->heightForWidth(room.width()) : label->sizeHint().height();
+    if (!label->wordWrap() && label->sizeHint().width() > room.width())
+        problems.push_back("text " + std::to_string(label->sizeHint().width()) + " px wide in " +
+                           std::to_string(room.width()));
+    if (needed > room.height())
+        problems.push_back("text " + std::to_string(needed) + " px high in " + std::to_string(room.height()));
+    if (!box.rect().contains(label->geometry())) problems.push_back("the label reaches out of the box");
+    for (QAbstractButton* button : box.buttons())
+        if (button->sizeHint().width() > button->width()) problems.push_back("button " + button->text().toStdString());
+    // The title in the bold title font, with the icon and a close box beside it.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    if (QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 2 * titleBar > box.width())
+        problems.push_back("title " + std::to_string(QFontMetrics(titleFont).horizontalAdvance(box.windowTitle())) +
+                           " px in a box " + std::to_string(box.width()) + " px wide");
+    // A Wayland compositor alone knows and decides where windows are.
+    const QRect screen = box.screen()->availableGeometry();
+    if (QGuiApplication::platformName() != QStringLiteral("wayland") && !screen.contains(box.frameGeometry()))
+        problems.push_back("the box reaches off the screen");
+    return problems;
+}
+
+// On a real display a busy window manager may map a box elsewhere first;
+// the front end moves it back within a quarter second.
+void settle(QMessageBox& box) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    QEventLoop wait;
+    for (int round = 0; round < 50 && !box.screen()->availableGeometry().contains(box.frameGeometry()); ++round) {
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+}
+
+// Under a real display (YUBISAKI_BOX_SHOTS names a folder) each box is
+// photographed once the window manager has framed it.
+void photograph(QMessageBox& box, int number) {
+    const char* folder = std::getenv("YUBISAKI_BOX_SHOTS");
+    if (!folder || !*folder) return;
+    QEventLoop wait;
+    for (int round = 0; round < 100 && !(box.windowHandle() && box.windowHandle()->isExposed()); ++round) {
+        QTimer::singleShot(10, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    settle(box);
+    QTimer::singleShot(60, &wait, &QEventLoop::quit);  // the frame and its title drawn
+    wait.exec();
+    const QString name = QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("box-%1.png").arg(number, 2, 10, QChar('0')));
+    box.screen()->grabWindow(0).save(name);
+}
+
+class BoxReadabilityTest : public DesktopTest {
+protected:
+    // Checks each box as it opens; `expected` is its text.
+    void checkEachBox() {
+        boxes.whileOpen = [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            photograph(*box, ++photographed);
+            settle(*box);
+            for (const std::string& problem : clippedParts(*box))
+                ADD_FAILURE() << "box \"" << box->text().toStdString() << "\": " << problem;
+        };
+    }
+    int photographed = 0;
+};
+
+TEST_F(BoxReadabilityTest, EveryBoxOfTheGamesShowsItsWholeTextAndTitle) {
+    begin();
+    checkEachBox();
+    const std::vector<Box> all = catalogueBoxes();
+    for (const Box& box : all) platform->messageBox(box.text, box.title, box.buttons);
+    ASSERT_EQ(boxes.seen.size(), all.size());
+    for (std::size_t at = 0; at < all.size(); ++at) EXPECT_EQ(boxes.seen[at].text, shownText(all[at].text).toStdString());
+}
+
+TEST_F(BoxReadabilityTest, EveryRecordsErrorShowsItsWholeAdvice) {
+    checkEachBox();
+    photographed = 100;
+    const std::filesystem::path damaged = folder / "damaged.txt";
+    std::ofstream(damaged) << "これは記録ではない\n";
+    std::filesystem::create_directories(folder / "a folder, not a file");
+    begin((folder / "no such folder" / "records.txt").string());                      // cannot be created
+    begin((folder / "a folder, not a file").string());                                // cannot be read
+    begin(damaged.string());                                                          // damaged
+    std::filesystem::create_directories(folder / "gone");
+    begin((folder / "gone" / "records.txt").string());
+    std::filesystem::remove_all(folder / "gone");
+    boxes.answer({QMessageBox::Yes});
+    key(WindowId::Fmain, Qt::Key_X, "x");  // quit and save: the save fails
+    std::vector<std::string> errors;
+    for (const SeenBox& seen : boxes.seen)
+        if (seen.title == "記録ファイル") errors.push_back(seen.text);
+    ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(boxes.texts());
+    EXPECT_NE(errors[0].find("--records"), std::string::npos);
+    EXPECT_NE(errors[3].find("「いいえ」"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace yubisaki::desktop::testing

@@ -1,0 +1,27 @@
+# x_session.sh: sourced; starts Xvfb with a window manager on a display of its own.
+# start_x_session WORK_FOLDER WINDOW_MANAGER [SCREEN]: exports DISPLAY; the
+# pids to stop go into the array x_session_pids. Returns 1 when it fails.
+x_session_pids=()
+
+start_x_session() {
+    local work="$1" manager="$2" screen="${3:-1024x768x24}"
+    # -displayfd picks a free display and writes its number.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    x_session_pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || return 1
+    export DISPLAY=":$(head -n1 "$work/display")"
+    case "$manager" in
+        # xfwm4 reads its settings over a session bus.
+        xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$work/$manager.log" 2>&1 & ;;
+        *) "$manager" >"$work/$manager.log" 2>&1 & ;;
+    esac
+    x_session_pids+=($!)
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.1; done
+    return 1
+}
+
+stop_x_session() {
+    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
