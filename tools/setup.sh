@@ -9,7 +9,7 @@ build_type="${BUILD_TYPE:-Release}"
 # Debian packages of the build, the tests and the front ends.
 packages=(build-essential cmake ninja-build pkg-config
           libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux python3 qt6-base-dev xvfb xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
+          libncurses-dev libunistring-dev tmux xterm python3 qt6-base-dev xvfb xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
           clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix wine wine64 ${EXTRA_PACKAGES:-})
 
 install_missing() {

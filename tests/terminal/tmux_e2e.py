@@ -134,7 +134,7 @@ def open_game_8(s):
     s.keys("x")
     s.wait_for("とにかくＸキーを連DADADA!!")
     s.keys("Enter")
-    s.wait_for("とにかくＸキーを連DADADA!!", gone=True)
+    s.wait_for("[ OK ]", gone=True)  # the rules stay in the panel below
 
 
 def finish_game_8(s, hits):
@@ -248,7 +248,7 @@ def scenario_close_box(s):
     s.wait_for("とにかくＸキーを連DADADA!!")
     s.keys("z", "x", "c", "Z", "X", "C")
     time.sleep(0.3)
-    s.wait_for("とにかくＸキーを連DADADA!!")
+    s.wait_for("[ OK ]")
     s.keys("Space")
     screen = s.wait_for("Ready?")
     bar = bar_line(screen, "Ready?")
