@@ -58,7 +58,7 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
 }
 
 void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& facts) {
-    constexpr int entryWidth = 26, gap = 1;
+    constexpr int entryWidth = 25, gap = 1;
     const int perRow = std::max((width + gap) / (entryWidth + gap), 1);
     const int rows = (gameCount + perRow - 1) / perRow;
     if (width < entryWidth || top + 1 + rows > canvas.rows()) return;
@@ -94,7 +94,7 @@ std::string recordText(int game, Fixed4 record) {
 }
 
 void drawPanel(Canvas& canvas, int top, const PanelFacts& facts) {
-    const int width = std::min(canvas.columns() - 4, 80);
+    const int width = std::min(canvas.columns() - 2, 103);  // four columns of the board at most
     if (width < 20 || facts.game < 0 || facts.game > gameCount) return;
     const int left = (canvas.columns() - width) / 2;
     int row = top;
