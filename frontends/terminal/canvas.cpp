@@ -26,7 +26,7 @@ int Canvas::put(int row, int column, std::string_view text, Look look, int endCo
         if (column + glyph.width > endColumn) break;
         for (int at = column; at < column + glyph.width; ++at) clearGlyphAt(row, at);
         Cell& first = cells_[index(row, column)];
-        first.set(glyph.bytes, glyph.width);
+        first.set(glyph.bytes, glyph.width, isAmbiguous(glyph.code) || glyph.code >= 0x1F000);
         first.look = look;
         for (int at = column + 1; at < column + glyph.width; ++at) {
             Cell& rest = cells_[index(row, at)];
@@ -57,26 +57,40 @@ bool isBlank(const Cell& cell) { return cell.glyph() == " " && cell.look == Look
 
 void writeRow(std::string& out, const Canvas& next, int row, const LookCodes& looks) {
     // The bottom row stops one short of the corner, where a terminal would scroll.
-    int end = next.columns() - (row == next.rows() - 1 ? 1 : 0);
-    while (end > 0 && isBlank(next.at(row, end - 1))) --end;
+    const int end = next.columns() - (row == next.rows() - 1 ? 1 : 0);
     moveTo(out, row, 0);
+    out += "\x1b[2K";
     std::optional<Look> current;
-    bool lost = false;  // the cursor may not be where the last glyph should have left it
+    // Coloured stretches first as blanks: a terminal that draws an uncertain
+    // glyph narrower than its place leaves the rest coloured, not a hole.
+    for (int column = 0; column < end; ++column) {
+        const Cell& cell = next.at(row, column);
+        if (!cell.continues() || column == 0 || !next.at(row, column - 1).uncertain || cell.look == Look::plain) continue;
+        moveTo(out, row, column);
+        if (current != cell.look) {
+            out += looks.of(cell.look);
+            current = cell.look;
+        }
+        out += ' ';
+    }
+    bool placed = false;  // whether the cursor is where this cell starts
     for (int column = 0; column < end; ++column) {
         const Cell& cell = next.at(row, column);
         if (cell.continues()) continue;
-        if (column + cell.width > end && !isBlank(cell)) break;
-        if (lost) moveTo(out, row, column);
+        if (column + cell.width > end) break;
+        if (isBlank(cell)) {
+            placed = false;
+            continue;
+        }
+        if (!placed) moveTo(out, row, column);
         if (current != cell.look) {
             out += looks.of(cell.look);
             current = cell.look;
         }
         out += cell.glyph();
-        lost = static_cast<unsigned char>(cell.bytes[0]) >= 0x80;
+        placed = !cell.uncertain;
     }
-    if (lost && end < next.columns()) moveTo(out, row, end);
-    if (current != Look::plain) out += looks.of(Look::plain);
-    out += "\x1b[K";  // the rest of the row, blank
+    if (current && current != Look::plain) out += looks.of(Look::plain);
 }
 }  // namespace
 

@@ -21,9 +21,12 @@ struct Cell {
     std::uint8_t length = 1;
     std::uint8_t width = 1;
     Look look = Look::plain;
+    // Terminals disagree on its width (ambiguous, or an emoji): the next glyph is placed by an explicit move.
+    bool uncertain = false;
     std::string_view glyph() const { return {bytes.data(), length}; }
     bool continues() const { return length == 0; }
-    void set(std::string_view glyph, int glyphWidth) {
+    void set(std::string_view glyph, int glyphWidth, bool uncertainWidth = false) {
+        uncertain = uncertainWidth;
         length = static_cast<std::uint8_t>(std::min<std::size_t>(glyph.size(), bytes.size()));
         std::copy_n(glyph.begin(), length, bytes.begin());
         width = static_cast<std::uint8_t>(glyphWidth);
@@ -71,9 +74,9 @@ struct LookCodes {
 };
 
 // The bytes that bring a terminal showing `shown` to `next`: the rows that
-// changed, each from its start. Every glyph that is not ASCII is followed by
-// an explicit move, so that the next one lands in its column however wide
-// the terminal draws it. A canvas of another size (or an empty one) starts
+// changed, each erased and written again, blanks skipped by moves. Every
+// glyph whose width terminals disagree on is followed by an explicit move,
+// so that the next one lands in its column however wide the terminal draws it. A canvas of another size (or an empty one) starts
 // from a cleared screen. The bottom right cell is never written, so the
 // screen never scrolls.
 std::string frameUpdate(const Canvas& shown, const Canvas& next, const LookCodes& looks);
