@@ -75,7 +75,7 @@ void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& f
         const Look look = game == facts.justSet ? Look::marked : (game == facts.game ? Look::heading : Look::plain);
         canvas.fill(row, column, entryWidth, look);
         canvas.put(row, column, number, look);
-        canvas.put(row, column + 3, cutCaption(std::string(gameOf(game).catalogue.title), titleRoom, canvas.ambiguous()),
+        canvas.put(row, column + 3, cutWithEllipsis(gameOf(game).catalogue.title, titleRoom, canvas.ambiguous()),
                    look);
         canvas.put(row, column + entryWidth - recordWidth, record, look);
     }

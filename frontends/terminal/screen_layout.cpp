@@ -120,7 +120,6 @@ void wrapOne(std::string_view line, int columns, AmbiguousWidth ambiguous, std::
         std::size_t cut = end;
         while (cut > start + 1 && !mayBreakBefore(glyphs, cut, depth)) --cut;
         if (cut == start + 1 && !mayBreakBefore(glyphs, cut, depth)) cut = end;
-        // A closing mark that just overflows hangs back one character instead.
         wrapped.push_back(join(glyphs, start, cut));
         start = cut;
     }
@@ -176,6 +175,13 @@ std::string cutToWidth(std::string_view text, int columns, AmbiguousWidth ambigu
     return cut;
 }
 
+std::string cutWithEllipsis(std::string_view text, int columns, AmbiguousWidth ambiguous) {
+    if (widthOf(text, ambiguous) <= columns) return shownText(text);
+    const int mark = widthOf(ellipsis, ambiguous);
+    if (columns < mark) return "";
+    return cutToWidth(text, columns - mark, ambiguous) + std::string(ellipsis);
+}
+
 std::string cutCaption(std::string_view text, int columns, AmbiguousWidth ambiguous) {
     const std::vector<Glyph> glyphs = glyphsOf(text, ambiguous);
     const int whole = widthOfGlyphs(glyphs, 0, glyphs.size());
@@ -190,8 +196,7 @@ std::string cutCaption(std::string_view text, int columns, AmbiguousWidth ambigu
         while (tail > 0 && isNumberPart(glyphs[tail - 1].code)) --tail;
         break;
     }
-    if (tail == glyphs.size())  // nothing that counts: keep the start
-        return cutToWidth(join(glyphs, 0, glyphs.size()), columns - mark, ambiguous) + std::string(ellipsis);
+    if (tail == glyphs.size()) return cutWithEllipsis(text, columns, ambiguous);  // nothing that counts: keep the start
     const int tailWidth = widthOfGlyphs(glyphs, tail, glyphs.size());
     if (tailWidth + mark > columns || tail == 0) {
         // Only the end fits: as much of it as there is room for.

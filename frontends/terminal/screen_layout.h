@@ -33,6 +33,8 @@ bool isAmbiguous(char32_t code);
 std::string cutToWidth(std::string_view text, int columns, AmbiguousWidth ambiguous = AmbiguousWidth::Narrow);
 
 inline constexpr std::string_view ellipsis = "…";
+// A text cut at its end to `columns`, with an ellipsis where it is cut.
+std::string cutWithEllipsis(std::string_view text, int columns, AmbiguousWidth ambiguous = AmbiguousWidth::Narrow);
 // A caption cut to `columns` with an ellipsis where text is left out. The
 // changing part (the last number and what follows it: clock, score, count)
 // stays, and as much of the start as fits before it.

@@ -63,7 +63,7 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
         }
         const std::string help = keyHelp(model, here);
         const int width = std::min(widthOf(help, ambiguous_), columns_);
-        canvas.put(stack.helpRow, std::max((columns_ - width) / 2, 0), cutCaption(help, columns_, ambiguous_),
+        canvas.put(stack.helpRow, std::max((columns_ - width) / 2, 0), cutWithEllipsis(help, columns_, ambiguous_),
                    Look::plain);
         if (panel) drawPanel(canvas, stack.helpRow + 2, *panel);
     }
