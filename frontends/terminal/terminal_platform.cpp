@@ -98,7 +98,7 @@ int TerminalPlatform::run() {
 }
 
 Whereabouts TerminalPlatform::whereabouts() const {
-    return {program_.m1().MenuIndex, program_.m1().GameNo, false};
+    return {shownMenuIndex_, program_.m1().GameNo, false};
 }
 
 std::optional<PanelFacts> TerminalPlatform::panelFacts() {
@@ -114,7 +114,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     const auto active = model_.active();
     if (!active) return std::nullopt;
     facts.playing = *active != WindowId::Fmain;
-    facts.game = facts.playing ? program_.m1().GameNo : program_.m1().MenuIndex;
+    facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
     return facts;
 }
 
@@ -262,7 +262,12 @@ void TerminalPlatform::deliverKey(const InputEvent& event) {
     }
 }
 
-void TerminalPlatform::setCaption(WindowId window, std::string_view text) { model_.setCaption(window, text); }
+void TerminalPlatform::setCaption(WindowId window, std::string_view text) {
+    // The menu shows a new position on its next tick: the help and the panel
+    // follow the caption, not the key, so that they never tell another game.
+    if (window == WindowId::Fmain) shownMenuIndex_ = program_.m1().MenuIndex;
+    model_.setCaption(window, text);
+}
 
 void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 

@@ -66,6 +66,7 @@ private:
     ScreenModel model_;
     RecordTable seenRecords_{};
     int justSet_ = 0;
+    int shownMenuIndex_ = 0;  // the position the menu's caption shows
     std::optional<PanelFacts> drawnPanel_;
     Whereabouts drawnWhereabouts_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
