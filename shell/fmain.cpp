@@ -68,7 +68,7 @@ void Fmain::quitPrompt() {
     program.show(id());
     m.TimeLeft = 0;
     setTimer(100);
-    PromptText = "ゲームを終了しますか？";
+    PromptText = quitQuestion;
     Answer = static_cast<Int16>(question(PromptText, "終了？"));
     if (Answer != answerYes) return;
     showStaffMessage();
@@ -77,7 +77,7 @@ void Fmain::quitPrompt() {
 }
 
 bool Fmain::Form_Unload() {
-    PromptText = "ゲームをセーブして終了しますか？";
+    PromptText = saveAndQuitQuestion;
     Answer = static_cast<Int16>(question(PromptText, "終了？"));
     showStaffMessage();
     if (Answer != answerYes) return true;  // closes without saving

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "shell/m1.h"
 #include "shell/records.h"
 #include "shell/window.h"
 
 namespace yubisaki {
+
+// The two quit questions, which front ends tell apart for their key help.
+inline constexpr std::string_view quitQuestion = "ゲームを終了しますか？";
+inline constexpr std::string_view saveAndQuitQuestion = "ゲームをセーブして終了しますか？";
 
 // Fmain: the main window, the menu.
 class Fmain : public Window {

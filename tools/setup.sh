@@ -12,9 +12,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     # the terminal and desktop front ends
-    libncurses-dev qt6-base-dev libxcb-xkb-dev qt6-wayland fonts-ipafont-gothic
+    libncurses-dev libunistring-dev qt6-base-dev libxcb-xkb-dev qt6-wayland fonts-ipafont-gothic
     # their tests: tmux, X, screenshots, fault injection, fuzzing
-    tmux python3 strace xvfb xdotool x11-utils x11-xkb-utils openbox xfwm4 xfconf dbus weston imagemagick
+    tmux xterm python3 strace xvfb xdotool x11-utils x11-xkb-utils openbox xfwm4 xfconf dbus weston imagemagick
     clang libclang-rt-14-dev
     # the Windows program and Wine
     g++-mingw-w64-x86-64-posix wine wine64

@@ -10,6 +10,7 @@ namespace yubisaki::terminal {
 
 namespace {
 constexpr char escape = '\x1b';
+constexpr std::string_view pasteStart = "\x1b[200~", pasteEnd = "\x1b[201~";
 constexpr int absent = -1;
 constexpr std::size_t mostFields = 16;
 constexpr int largestNumber = 0x10FFFF;  // larger numbers are clamped: they name nothing
@@ -100,6 +101,8 @@ void unicodeKey(const Fields& fields, int number, KeyAction action, std::vector<
     }
     if (!key) return;
     key->shift = shiftState(modifiers);
+    const int base = fields.at(0, 2);
+    const std::optional<int> baseLayoutKey = isLetter(base) ? std::optional(base) : std::nullopt;
     if (isLetter(number) || (number > 32 && number < 127)) {
         const int text = fields.at(2);
         const int shifted = fields.at(0, 1);
@@ -117,7 +120,9 @@ void unicodeKey(const Fields& fields, int number, KeyAction action, std::vector<
             key->character = number;
         }
     }
-    out.push_back(keyEvent(*key, action));
+    Event event = keyEvent(*key, action);
+    event.baseLayoutKey = baseLayoutKey;
+    out.push_back(event);
 }
 
 // A key named by a table (tilde number, final letter) with "; modifiers : event".
@@ -147,6 +152,16 @@ void controlSequence(std::string_view body, char final, KeyAction byDefault, std
         body.remove_prefix(1);
     }
     Fields fields;
+    if (prefix == '?' && final == 'y' && !body.empty() && body.back() == '$') {
+        // DECRPM: "CSI ? mode ; status $ y"
+        body.remove_suffix(1);
+        if (!parseFields(body, fields)) return;
+        Event reply = ofKind(Kind::ModeReport);
+        reply.flags = fields.at(0, 0, 0);
+        reply.column = fields.at(1, 0, 0);
+        out.push_back(reply);
+        return;
+    }
     if (!parseFields(body, fields)) return;
     if (prefix == '?') {
         if (final == 'u') {
@@ -167,6 +182,14 @@ void controlSequence(std::string_view body, char final, KeyAction byDefault, std
         const int number = final == 'u' ? fields.at(0) : fields.at(2);
         const auto action = actionOf(fields.at(1, 1), byDefault);
         if (number >= 0 && action) unicodeKey(fields, number, *action, out);
+        return;
+    }
+    if (final == 'R' && fields.count == 2 && fields.at(0) > 1 && fields.at(1) >= 1) {
+        // A cursor position report; row 1 would be a modified F3, which is why we never ask there.
+        Event reply = ofKind(Kind::CursorPosition);
+        reply.row = fields.at(0) - 1;
+        reply.column = fields.at(1) - 1;
+        out.push_back(reply);
         return;
     }
     if (final == '~') return tableKey(fields, keyOfTildeNumber(fields.at(0)), byDefault, out);
@@ -329,6 +352,24 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
             if (!isParameterByte(c)) skipping_ = false;
             continue;
         }
+        if (pasting_) {
+            const std::size_t end = rest.find(pasteEnd);
+            if (end == std::string_view::npos) {
+                // Keep what may be the start of the end mark; drop the rest of the paste.
+                std::size_t keep = std::min(rest.size(), pasteEnd.size() - 1);
+                while (keep > 0 && pasteEnd.substr(0, keep) != rest.substr(rest.size() - keep)) --keep;
+                rest.remove_prefix(rest.size() - keep);
+                break;
+            }
+            rest.remove_prefix(end + pasteEnd.size());
+            pasting_ = false;
+            continue;
+        }
+        if (rest.substr(0, pasteStart.size()) == pasteStart) {
+            rest.remove_prefix(pasteStart.size());
+            pasting_ = true;
+            continue;
+        }
         std::size_t used = 0;
         if (decodeOne(rest, used, byDefault, out) == Step::NeedMore) {
             if (rest.size() >= longestSequence) {  // over-long: drop it up to its final byte
@@ -343,6 +384,7 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 }
 
 void InputDecoder::expire(std::vector<InputEvent>& out) {
+    if (pasting_) return;  // a paste goes on until its end mark, however slowly it comes
     // An Alt-[ or Alt-O looks like the start of a sequence until the wait is over.
     if (held_ == "\x1b[" || held_ == "\x1bO") {
         if (auto key = keyOfCharacter(held_[1])) {
@@ -353,6 +395,17 @@ void InputDecoder::expire(std::vector<InputEvent>& out) {
     }
     held_.clear();
     skipping_ = false;
+}
+
+Key keyForGames(const InputEvent& event) {
+    Key key = event.key();
+    const bool labelledGameKey = key.character && *key.character < 128 && gameKeyOf(*key.character);
+    if (labelledGameKey || !event.baseLayoutKey || !gameKeyOf(*event.baseLayoutKey)) return key;
+    const bool upper = (key.shift & 1) != 0;
+    Key placed = *keyForCharacter(static_cast<char>(upper ? *event.baseLayoutKey - 'a' + 'A' : *event.baseLayoutKey));
+    placed.shift = key.shift;
+    if (!key.character) placed.character.reset();  // with Ctrl or Alt it typed nothing
+    return placed;
 }
 
 std::vector<InputEvent> decodeAll(std::string_view bytes, bool reportsReleases) {

@@ -25,6 +25,8 @@ struct InputEvent {
         Click,             // left mouse button pressed at column, row (from 0)
         KeyboardFlags,     // the terminal answered the kitty protocol query with `flags`
         DeviceAttributes,  // the terminal answered the device attributes query
+        CursorPosition,    // the terminal said where its cursor is: column, row (from 0)
+        ModeReport,        // the terminal said of private mode `flags` whether it knows it (`column`: 0 no)
     };
     Kind kind = Kind::Key;
     KeyAction action = KeyAction::Stroke;
@@ -34,6 +36,9 @@ struct InputEvent {
     int column = 0;
     int row = 0;
     int flags = 0;
+    // The key at this place on a US layout, where the terminal says (the
+    // kitty protocol's base-layout key): a lower-case letter.
+    std::optional<int> baseLayoutKey;
 
     Key key() const { return Key{code, shift, character}; }
     bool operator==(const InputEvent&) const = default;
@@ -44,6 +49,8 @@ struct InputEvent {
 // of bytes. A lone Esc at the end of what was read is an Esc at once (no
 // escape delay); only an unfinished "ESC [" or "ESC O" sequence waits for
 // the bytes that complete it, until `expire` says it waited long enough.
+// Text pasted between the brackets of bracketed paste is dropped: a paste
+// is not play.
 class InputDecoder {
 public:
     // Longest sequence kept while it waits for its end.
@@ -56,15 +63,22 @@ public:
     bool reportsReleases() const { return reportsReleases_; }
 
     void feed(std::string_view bytes, std::vector<InputEvent>& out);
-    bool waiting() const { return !held_.empty() || skipping_; }
+    bool waiting() const { return (!held_.empty() && !pasting_) || skipping_; }
     void expire(std::vector<InputEvent>& out);
     std::size_t heldBytes() const { return held_.size(); }
 
 private:
     std::string held_;
     bool skipping_ = false;  // inside an over-long sequence, until its final byte
+    bool pasting_ = false;   // inside a bracketed paste, until its end
     bool reportsReleases_ = false;
 };
+
+// The key a game sees. A key that sits where Z, X or C sit on a US layout
+// is that key, whatever its label (on AZERTY the W there, on QWERTZ the Y);
+// a key labelled Z, X or C stays itself wherever it sits. Boxes read the
+// label: Y answers Yes on every layout.
+Key keyForGames(const InputEvent& event);
 
 // Everything at once: feed, then expire.
 std::vector<InputEvent> decodeAll(std::string_view bytes, bool reportsReleases = false);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/text.h"
+#include <uniwidth.h>
 
 namespace yubisaki::terminal {
 
@@ -26,7 +26,21 @@ std::size_t validCharacterLength(std::string_view text) {
     return length;
 }
 
-int widthOf(std::string_view text) { return displayWidth(text); }
+char32_t decode(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) return lead;
+    char32_t code = lead & (character.size() == 2 ? 0x1F : character.size() == 3 ? 0x0F : 0x07);
+    for (std::size_t at = 1; at < character.size(); ++at) code = (code << 6) | (character[at] & 0x3F);
+    return code;
+}
+
+// libunistring's tables: in a CJK encoding the ambiguous characters count two.
+int narrowWidth(char32_t code) { return std::max(uc_width(code, "UTF-8"), 0); }
+
+int glyphWidth(char32_t code, AmbiguousWidth ambiguous) {
+    if (ambiguous != AmbiguousWidth::Narrow && isAmbiguous(code)) return 2;
+    return narrowWidth(code);
+}
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -40,25 +54,99 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     lines.push_back(text.substr(start));
     return lines;
 }
+
+int widthOfGlyphs(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to) {
+    int width = 0;
+    for (std::size_t at = from; at < to; ++at) width += glyphs[at].width;
+    return width;
+}
+
+std::string join(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t at = from; at < to; ++at) text += glyphs[at].bytes;
+    return text;
+}
+
+bool isDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); }
+bool isNumberPart(char32_t c) { return isDigit(c) || c == U'.' || c == U'-' || c == U'．' || c == U'－'; }
+
+// Japanese line-breaking rules (kinsoku): marks that never start a line ...
+constexpr std::u32string_view noLineStart =
+    U"。、，．・：；？！゛゜ヽヾゝゞ々ー」』）〕］｝〉》】〙〗｡｣､･ﾞﾟぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+    U"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ…‥〜～!?.,:;)]}%";
+// ... and those that never end one.
+constexpr std::u32string_view noLineEnd = U"「『（〔［｛〈《【〘〖｢([{";
+
+bool isLatin(char32_t c) { return c > U' ' && c < 0x7F; }
+
+// Whether a line may break between glyphs at-1 and at.
+bool mayBreakBefore(const std::vector<Glyph>& glyphs, std::size_t at, const std::vector<int>& depth) {
+    const char32_t before = glyphs[at - 1].code, after = glyphs[at].code;
+    if (noLineStart.find(after) != std::u32string_view::npos) return false;
+    if (noLineEnd.find(before) != std::u32string_view::npos) return false;
+    if (isLatin(before) && isLatin(after)) return false;  // inside a Latin word
+    return depth[at] == 0;  // not inside a bracketed key name
+}
+
+// How deep each glyph sits in [ ] brackets of the line; a bracket left open
+// to the end of the line binds nothing.
+std::vector<int> bracketDepth(const std::vector<Glyph>& glyphs) {
+    std::vector<int> depth(glyphs.size() + 1, 0);
+    int open = -1;
+    for (std::size_t at = 0; at < glyphs.size(); ++at) {
+        const char32_t c = glyphs[at].code;
+        if ((c == U'[' || c == U'［') && open < 0) open = static_cast<int>(at);
+        if ((c == U']' || c == U'］') && open >= 0) {
+            for (std::size_t inside = static_cast<std::size_t>(open) + 1; inside <= at; ++inside) depth[inside] = 1;
+            open = -1;
+        }
+    }
+    return depth;
+}
+
+void wrapOne(std::string_view line, int columns, AmbiguousWidth ambiguous, std::vector<std::string>& wrapped) {
+    const std::vector<Glyph> glyphs = glyphsOf(line, ambiguous);
+    const std::vector<int> depth = bracketDepth(glyphs);
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = start;
+        int used = 0;
+        while (end < glyphs.size() && (used + glyphs[end].width <= columns || end == start)) used += glyphs[end++].width;
+        if (end == glyphs.size()) {
+            wrapped.push_back(join(glyphs, start, end));
+            return;
+        }
+        // Back to the last place the rules allow; none on the line: cut where it is full.
+        std::size_t cut = end;
+        while (cut > start + 1 && !mayBreakBefore(glyphs, cut, depth)) --cut;
+        if (cut == start + 1 && !mayBreakBefore(glyphs, cut, depth)) cut = end;
+        wrapped.push_back(join(glyphs, start, cut));
+        start = cut;
+    }
+}
 }  // namespace
 
-std::vector<Glyph> glyphsOf(std::string_view text) {
+bool isAmbiguous(char32_t code) { return uc_width(code, "EUC-JP") != uc_width(code, "UTF-8"); }
+
+std::vector<Glyph> glyphsOf(std::string_view text, AmbiguousWidth ambiguous) {
     std::vector<Glyph> glyphs;
     while (!text.empty()) {
         const std::size_t length = validCharacterLength(text);
         const auto lead = static_cast<unsigned char>(text[0]);
         if (length == 0) {
-            glyphs.push_back({std::string(replacement), 1});
+            glyphs.push_back({std::string(replacement), 1, U'\uFFFD'});
             text.remove_prefix(1);
             continue;
         }
         const bool control = lead < 0x20 || lead == 0x7F ||
                              (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
-        if (control) {
-            glyphs.push_back({" ", 1});
+        const std::string_view character = text.substr(0, length);
+        const char32_t code = decode(character);
+        // Controls, and marks that combine or take no room, show as a blank of their own.
+        if (control || glyphWidth(code, ambiguous) == 0) {
+            glyphs.push_back({" ", 1, U' '});
         } else {
-            const std::string_view character = text.substr(0, length);
-            glyphs.push_back({std::string(character), widthOf(character)});
+            glyphs.push_back({std::string(character), glyphWidth(code, ambiguous), code});
         }
         text.remove_prefix(length);
     }
@@ -71,10 +159,15 @@ std::string shownText(std::string_view text) {
     return shown;
 }
 
-std::string cutToWidth(std::string_view text, int columns) {
+int widthOf(std::string_view text, AmbiguousWidth ambiguous) {
+    const auto glyphs = glyphsOf(text, ambiguous);
+    return widthOfGlyphs(glyphs, 0, glyphs.size());
+}
+
+std::string cutToWidth(std::string_view text, int columns, AmbiguousWidth ambiguous) {
     std::string cut;
     int used = 0;
-    for (const Glyph& glyph : glyphsOf(text)) {
+    for (const Glyph& glyph : glyphsOf(text, ambiguous)) {
         if (used + glyph.width > columns) break;
         cut += glyph.bytes;
         used += glyph.width;
@@ -82,44 +175,76 @@ std::string cutToWidth(std::string_view text, int columns) {
     return cut;
 }
 
-std::vector<std::string> wrapLines(std::string_view text, int columns) {
+std::string cutWithEllipsis(std::string_view text, int columns, AmbiguousWidth ambiguous) {
+    if (widthOf(text, ambiguous) <= columns) return shownText(text);
+    const int mark = widthOf(ellipsis, ambiguous);
+    if (columns < mark) return "";
+    return cutToWidth(text, columns - mark, ambiguous) + std::string(ellipsis);
+}
+
+std::string cutCaption(std::string_view text, int columns, AmbiguousWidth ambiguous) {
+    const std::vector<Glyph> glyphs = glyphsOf(text, ambiguous);
+    const int whole = widthOfGlyphs(glyphs, 0, glyphs.size());
+    if (whole <= columns) return join(glyphs, 0, glyphs.size());
+    const int mark = widthOf(ellipsis, ambiguous);
+    if (columns < mark) return "";
+    // The changing part: from the start of the last number to the end.
+    std::size_t tail = glyphs.size();
+    for (std::size_t at = glyphs.size(); at > 0; --at) {
+        if (!isDigit(glyphs[at - 1].code)) continue;
+        tail = at - 1;
+        while (tail > 0 && isNumberPart(glyphs[tail - 1].code)) --tail;
+        break;
+    }
+    if (tail == glyphs.size()) return cutWithEllipsis(text, columns, ambiguous);  // nothing that counts: keep the start
+    const int tailWidth = widthOfGlyphs(glyphs, tail, glyphs.size());
+    if (tailWidth + mark > columns || tail == 0) {
+        // Only the end fits: as much of it as there is room for.
+        std::size_t from = glyphs.size();
+        int used = 0;
+        while (from > 0 && used + glyphs[from - 1].width <= columns - mark) used += glyphs[--from].width;
+        return std::string(ellipsis) + join(glyphs, from, glyphs.size());
+    }
+    return cutToWidth(join(glyphs, 0, tail), columns - mark - tailWidth, ambiguous) + std::string(ellipsis) +
+           join(glyphs, tail, glyphs.size());
+}
+
+std::vector<std::string> wrapLines(std::string_view text, int columns, AmbiguousWidth ambiguous) {
     columns = std::max(columns, 1);
     std::vector<std::string> wrapped;
-    for (const std::string_view line : splitLines(text)) {
-        std::string current;
-        int used = 0;
-        for (const Glyph& glyph : glyphsOf(line)) {
-            // A character wider than the whole line still gets a line of its own.
-            if (used + glyph.width > columns && used > 0) {
-                wrapped.push_back(std::move(current));
-                current.clear();
-                used = 0;
-            }
-            current += glyph.bytes;
-            used += glyph.width;
-        }
-        wrapped.push_back(std::move(current));
-    }
+    for (const std::string_view line : splitLines(text)) wrapOne(line, columns, ambiguous, wrapped);
     return wrapped;
 }
 
-BarLayout layoutBar(std::string_view caption, int screenColumns) {
+namespace {
+// " 指 " before the caption, " × " after it.
+int barFrame(AmbiguousWidth ambiguous) { return 4 + widthOf(closeMark, ambiguous) + 2; }
+}  // namespace
+
+BarPlacement placeBar(std::string_view caption, int screenColumns, std::optional<BarPlacement> kept,
+                      AmbiguousWidth ambiguous) {
     screenColumns = std::max(screenColumns, 0);
-    constexpr int frame = 7;  // " 指 " before, " × " after
+    const int wanted = std::min(screenColumns, std::max(narrowestBar, barFrame(ambiguous) + widthOf(caption, ambiguous)));
+    if (kept && kept->width >= wanted && kept->left + kept->width <= screenColumns) return *kept;
+    return {(screenColumns - wanted) / 2, wanted};
+}
+
+BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous) {
+    const int frame = barFrame(ambiguous);
+    const int close = widthOf(closeMark, ambiguous);
     BarLayout bar;
-    const std::string shown = shownText(caption);
-    bar.width = std::min(screenColumns, std::max(narrowestBar, frame + widthOf(shown)));
-    bar.left = (screenColumns - bar.width) / 2;
+    bar.left = placement.left;
+    bar.width = std::max(placement.width, 0);
     if (bar.width >= frame) {
         bar.iconColumn = bar.left + 1;
         bar.captionColumn = bar.left + 4;
-        bar.closeColumn = bar.left + bar.width - 2;
-        bar.caption = cutToWidth(shown, bar.width - frame);
+        bar.closeColumn = bar.left + bar.width - 1 - close;
+        bar.caption = cutCaption(caption, bar.width - frame, ambiguous);
     } else {
         // Too narrow for the frame: the close box still comes first, for the mouse.
         bar.captionColumn = bar.left;
-        if (bar.width >= 2) bar.closeColumn = bar.left + bar.width - 2;
-        bar.caption = cutToWidth(shown, std::max(bar.closeColumn - bar.left - 1, 0));
+        if (bar.width >= close + 1) bar.closeColumn = bar.left + bar.width - 1 - close;
+        bar.caption = cutCaption(caption, std::max(bar.closeColumn - bar.left - 1, 0), ambiguous);
     }
     return bar;
 }
@@ -127,18 +252,19 @@ BarLayout layoutBar(std::string_view caption, int screenColumns) {
 StackLayout layoutStack(int bars, int screenRows) {
     StackLayout stack;
     const int rows = bars + 2;  // the bars, a blank line, the key help
-    stack.firstBarRow = std::max((screenRows - rows) / 4, 0);
+    stack.firstBarRow = screenRows >= rows + 2 ? 1 : 0;
     stack.helpRow = stack.firstBarRow + bars + 1;
     if (stack.helpRow >= screenRows) stack.helpRow = -1;
     return stack;
 }
 
 BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons,
-                    int screenColumns, int screenRows, int firstFreeRow) {
+                    int screenColumns, int screenRows, int firstFreeRow, AmbiguousWidth ambiguous) {
     screenColumns = std::max(screenColumns, 0);
     screenRows = std::max(screenRows, 0);
     constexpr int padding = 2;  // blanks inside the frame, on each side
     BoxLayout box;
+    box.edge = widthOf("│", ambiguous);
     box.question = buttons == Buttons::YesNo;
     const int iconWidth = box.question ? widthOf(questionMark) + 1 : 0;
 
@@ -154,29 +280,29 @@ BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title
     }
     buttonsWidth += 2 * (static_cast<int>(box.buttons.size()) - 1);
 
-    const int frameAndPadding = 2 + 2 * padding;
-    const int widestText = std::max(screenColumns - frameAndPadding - iconWidth, 1);
-    std::vector<std::string> lines = wrapLines(text, widestText);
+    const int frameAndPadding = 2 * box.edge + 2 * padding;
+    // Rules read best at most 60 columns wide, as a dialog would show them.
+    const int widestText = std::clamp(screenColumns - frameAndPadding - iconWidth, 1, 60);
+    std::vector<std::string> lines = wrapLines(text, widestText, ambiguous);
     int textWidth = 0;
-    for (const std::string& line : lines) textWidth = std::max(textWidth, widthOf(line));
+    for (const std::string& line : lines) textWidth = std::max(textWidth, widthOf(line, ambiguous));
 
     const std::string fullTitle = shownText(title ? *title : programTitle);
     const int inner = std::max({iconWidth + textWidth, buttonsWidth, widthOf(fullTitle) + 2}) + 2 * padding;
-    box.width = std::min(inner + 2, screenColumns);
+    box.width = std::min(inner + 2 * box.edge, screenColumns);
     box.left = (screenColumns - box.width) / 2;
-    box.title = cutToWidth(fullTitle, std::max(box.width - 4, 0));
+    box.title = cutToWidth(fullTitle, std::max(box.width - 2 * box.edge - 2, 0), ambiguous);
 
     // Frame, a blank line, the text, a blank line, the buttons, frame.
     const int roomForText = std::max(screenRows - 5, 0);
-    const int shownLines = std::min(static_cast<int>(lines.size()), std::max(roomForText, screenRows >= 4 ? 1 : 0));
-    lines.resize(static_cast<std::size_t>(shownLines));
+    box.shownLines = std::min(static_cast<int>(lines.size()), std::max(roomForText, screenRows >= 4 ? 1 : 0));
     box.lines = std::move(lines);
-    box.height = std::min(shownLines + 5, screenRows);
+    box.height = std::min(box.shownLines + 5, screenRows);
     box.top = std::clamp(std::max((screenRows - box.height) / 2, firstFreeRow), 0, screenRows - box.height);
-    const bool roomForBlankLines = screenRows >= shownLines + 5;
+    const bool roomForBlankLines = screenRows >= box.shownLines + 5;
     box.firstLineRow = box.top + (roomForBlankLines ? 2 : 1);
-    box.buttonRow = box.firstLineRow + shownLines + (roomForBlankLines ? 1 : 0);
-    box.textColumn = box.left + 1 + padding + iconWidth;
+    box.buttonRow = box.firstLineRow + box.shownLines + (roomForBlankLines ? 1 : 0);
+    box.textColumn = box.left + box.edge + padding + iconWidth;
 
     int column = box.left + std::max((box.width - buttonsWidth) / 2, 1);
     for (ButtonLayout& button : box.buttons) {

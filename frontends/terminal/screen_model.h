@@ -17,6 +17,8 @@ struct OpenBox {
     std::string text;
     std::optional<std::string> title;
     BoxFocus focus;
+    int firstLine = 0;     // scrolled to, when the text is taller than the screen
+    bool nudged = false;   // Ctrl-C or Esc on a question, which wants Y or N
 };
 
 // Every change marks the screen for drawing; setting what is already there
@@ -62,10 +64,10 @@ public:
         changed_ = true;
     }
     const std::optional<OpenBox>& box() const { return box_; }
-    // Focus moves go through here, so that they are drawn.
-    BoxFocus& boxFocus() {
+    // Focus moves, scrolling and nudges go through here, so that they are drawn.
+    OpenBox& boxToChange() {
         changed_ = true;
-        return box_->focus;
+        return *box_;
     }
 
     void setKeyReleases(bool reported) {
@@ -87,7 +89,15 @@ private:
     bool changed_ = true;
 };
 
-// The one-line key help under the bars.
-std::string keyHelp(const ScreenModel& model);
+// Where the player is, as the shell tells it: for the key help and the panel.
+struct Whereabouts {
+    int menuIndex = 0;  // the menu's position
+    int gameNo = 0;     // the game being played; 0 at the menu
+    bool boxScrolls = false;
+    bool operator==(const Whereabouts&) const = default;
+};
+
+// The one-line key help under the bars: what the keys do here.
+std::string keyHelp(const ScreenModel& model, const Whereabouts& where);
 
 }  // namespace yubisaki::terminal

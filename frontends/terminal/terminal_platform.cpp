@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <algorithm>
 #include <stdexcept>
 
 #include <poll.h>
 #include <unistd.h>
 
 #include "core/keys.h"
+#include "shell/game_table.h"
 
 namespace yubisaki {
 
@@ -25,10 +27,17 @@ constexpr std::int64_t sequenceWaitMs = 30;
 struct TerminalGone : std::runtime_error {
     TerminalGone() : std::runtime_error("the terminal closed") {}
 };
+
+// How long the start waits for the terminal's answers; a terminal that
+// gives none is laid out on the safe side.
+constexpr std::int64_t answerWaitMs = 500;
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
-    : session_(session), random_(options.seed), program_(*this, options.program) {}
+    : session_(session), screen_(session.colour()), random_(options.seed), program_(*this, options.program) {
+    resize();
+}
+
 
 std::int64_t TerminalPlatform::now() {
     using namespace std::chrono;
@@ -40,9 +49,35 @@ void TerminalPlatform::reseedRandomFromClock() {
     random_.reseed(static_cast<std::uint64_t>(steady_clock::now().time_since_epoch().count()));
 }
 
+void TerminalPlatform::awaitAnswers() {
+    session_.askAboutTerminal();
+    const std::int64_t deadline = now() + answerWaitMs;
+    bool answered = false;
+    std::deque<InputEvent> others;  // typed meanwhile: kept for the program
+    while (!answered && now() < deadline) {
+        if (queue_.empty()) {
+            waitFor(deadline);
+            continue;
+        }
+        const InputEvent event = queue_.front();
+        queue_.pop_front();
+        answered = event.kind == InputEvent::Kind::DeviceAttributes;
+        if (!handleCommon(event)) others.push_back(event);
+    }
+    queue_.insert(queue_.begin(), others.begin(), others.end());
+}
+
+void TerminalPlatform::resize() {
+    const auto [rows, columns] = session_.size();
+    screen_.setSize(rows > 0 ? rows : 24, columns > 0 ? columns : 80);
+    screen_.forget();
+    model_.touch();
+}
+
 int TerminalPlatform::run() {
-    session_.askForKeyboardProtocol();
+    awaitAnswers();
     program_.start();
+    for (int game = 1; game <= gameCount; ++game) seenRecords_[static_cast<std::size_t>(game - 1)] = program_.m1().Records(game);
     while (!quit_ && !program_.ended()) {
         render();
         if (!queue_.empty()) {
@@ -62,9 +97,34 @@ int TerminalPlatform::run() {
     return 0;
 }
 
+Whereabouts TerminalPlatform::whereabouts() const {
+    return {shownMenuIndex_, program_.m1().GameNo, false};
+}
+
+std::optional<PanelFacts> TerminalPlatform::panelFacts() {
+    PanelFacts facts;
+    for (int game = 1; game <= gameCount; ++game) {
+        const Fixed4 record = program_.m1().Records(game);
+        Fixed4& seen = seenRecords_[static_cast<std::size_t>(game - 1)];
+        if (record != seen) justSet_ = game;
+        seen = record;
+    }
+    facts.records = seenRecords_;
+    facts.justSet = justSet_;
+    const auto active = model_.active();
+    if (!active) return std::nullopt;
+    facts.playing = *active != WindowId::Fmain;
+    facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
+    return facts;
+}
+
 void TerminalPlatform::render() {
-    if (!model_.changed()) return;
-    screen_.draw(model_);
+    const Whereabouts where = whereabouts();
+    const std::optional<PanelFacts> panel = panelFacts();
+    if (!model_.changed() && where == drawnWhereabouts_ && panel == drawnPanel_) return;
+    session_.writeFrame(screen_.frame(model_, where, panel));
+    drawnWhereabouts_ = where;
+    drawnPanel_ = panel;
     model_.drawn();
 }
 
@@ -101,20 +161,12 @@ void TerminalPlatform::readInput() {
 void TerminalPlatform::handleSignals() {
     const PendingSignals pending = session_.takeSignals();
     if (pending.terminating != 0) session_.dieOf(pending.terminating);
-    if (pending.resized) {
-        session_.updateSize();
-        model_.touch();
-    }
-    if (pending.interrupted) {
-        InputEvent interrupt;
-        interrupt.kind = InputEvent::Kind::Interrupt;
-        queue_.push_back(interrupt);
-    }
+    if (pending.resized) resize();
     if (pending.stopAsked) suspend();
     if (pending.continued) {
         // Stopped from outside: the screen may be someone else's and the clock ran on.
         session_.takeBack();
-        model_.touch();
+        resize();  // the size may have changed while we were away
         timers_.dropDueBy(now());
     }
 }
@@ -122,7 +174,7 @@ void TerminalPlatform::handleSignals() {
 void TerminalPlatform::suspend() {
     session_.suspend();
     session_.takeSignals();  // the SIGCONT that woke us is handled here
-    model_.touch();
+    resize();
     // The game stood still while stopped, as it does while a box is open.
     timers_.dropDueBy(now());
 }
@@ -132,6 +184,17 @@ bool TerminalPlatform::handleCommon(const InputEvent& event) {
         case InputEvent::Kind::Suspend: suspend(); return true;
         case InputEvent::Kind::KeyboardFlags: keyboardProtocolAnswer(event.flags); return true;
         case InputEvent::Kind::DeviceAttributes: return true;
+        case InputEvent::Kind::CursorPosition:
+            // The probe "×" was written from the first column: where it left the cursor is its width.
+            if (event.column == 1 || event.column == 2) {
+                screen_.setAmbiguousWidth(event.column == 2 ? AmbiguousWidth::Wide : AmbiguousWidth::Narrow);
+                model_.touch();
+            }
+            return true;
+        case InputEvent::Kind::ModeReport:
+            // 2026 is synchronized output; status 1 or 2: the terminal has it.
+            if (event.flags == 2026) session_.setSynchronizedOutput(event.column == 1 || event.column == 2);
+            return true;
         default: return false;
     }
 }
@@ -183,10 +246,11 @@ void TerminalPlatform::closeBoxOf(std::optional<WindowId> window) {
     if (window) program_.closeBox(*window);
 }
 
+
 void TerminalPlatform::deliverKey(const InputEvent& event) {
     const auto window = program_.activeWindow();
     if (!window) return;
-    const Key key = event.key();
+    const Key key = keyForGames(event);
     switch (event.action) {
         case KeyAction::Stroke:
             // A key with no reported release: down, press and up at once.
@@ -198,7 +262,12 @@ void TerminalPlatform::deliverKey(const InputEvent& event) {
     }
 }
 
-void TerminalPlatform::setCaption(WindowId window, std::string_view text) { model_.setCaption(window, text); }
+void TerminalPlatform::setCaption(WindowId window, std::string_view text) {
+    // The menu shows a new position on its next tick: the help and the panel
+    // follow the caption, not the key, so that they never tell another game.
+    if (window == WindowId::Fmain) shownMenuIndex_ = program_.m1().MenuIndex;
+    model_.setCaption(window, text);
+}
 
 void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 
@@ -214,19 +283,50 @@ int TerminalPlatform::messageBox(std::string_view text, std::optional<std::strin
         }
         const InputEvent event = queue_.front();
         queue_.pop_front();
-        if (handleCommon(event)) continue;
-        if (event.kind == InputEvent::Kind::Click) {
-            answer = screen_.buttonAt(event.column, event.row);
-        } else if (event.kind == InputEvent::Kind::Key && event.action != KeyAction::Release) {
-            BoxFocus focus = model_.box()->focus;
-            answer = boxKey(focus, event);
-            if (focus.focused != model_.box()->focus.focused) model_.boxFocus() = focus;
-        }
+        if (!handleCommon(event)) boxEvent(event, answer);
     }
     model_.closeBox();
     // Ticks that fell due while the box was open are dropped, not made up.
     timers_.dropDueBy(now());
     return *answer;
+}
+
+bool TerminalPlatform::boxEvent(const InputEvent& event, std::optional<int>& answer) {
+    const bool question = model_.box()->focus.buttons == Buttons::YesNo;
+    if (event.kind == InputEvent::Kind::Click) {
+        answer = screen_.buttonAt(event.column, event.row);
+        return true;
+    }
+    // Ctrl-C is the box's close: it answers an OK box; a question wants Y or N, and the help says so.
+    const bool closing = event.kind == InputEvent::Kind::Interrupt ||
+                         (event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release);
+    if (closing && !question) {
+        answer = answerOk;
+        return true;
+    }
+    if (closing) {
+        if (!model_.box()->nudged) model_.boxToChange().nudged = true;
+        return true;
+    }
+    if (event.kind != InputEvent::Kind::Key || event.action == KeyAction::Release || !event.code) return false;
+    const int room = screen_.boxScrollRoom();
+    const int scrolled = model_.box()->firstLine;
+    int wanted = scrolled;
+    switch (*event.code) {
+        case vk::up: wanted = scrolled - 1; break;
+        case vk::down: wanted = scrolled + 1; break;
+        case vk::pageUp: wanted = scrolled - 5; break;
+        case vk::pageDown: wanted = scrolled + 5; break;
+        default: {
+            BoxFocus focus = model_.box()->focus;
+            answer = boxKey(focus, event);
+            if (focus.focused != model_.box()->focus.focused) model_.boxToChange().focus = focus;
+            return true;
+        }
+    }
+    wanted = std::clamp(wanted, 0, room);
+    if (wanted != scrolled) model_.boxToChange().firstLine = wanted;
+    return true;
 }
 
 }  // namespace terminal

@@ -46,6 +46,12 @@ private:
     // What every event loop does alike; true when the event was used up.
     bool handleCommon(const InputEvent& event);
     void keyboardProtocolAnswer(int flags);
+    // Until the terminal has answered what it was asked at start (or did not, in time).
+    void awaitAnswers();
+    void resize();
+    Whereabouts whereabouts() const;
+    std::optional<PanelFacts> panelFacts();
+    bool boxEvent(const InputEvent& event, std::optional<int>& answer);
     void handleEvent(const InputEvent& event);
     void deliverKey(const InputEvent& event);
     void closeBoxOf(std::optional<WindowId> window);
@@ -58,6 +64,11 @@ private:
     RandomSource random_;
     TimerSchedule timers_;
     ScreenModel model_;
+    RecordTable seenRecords_{};
+    int justSet_ = 0;
+    int shownMenuIndex_ = 0;  // the position the menu's caption shows
+    std::optional<PanelFacts> drawnPanel_;
+    Whereabouts drawnWhereabouts_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
     bool quit_ = false;

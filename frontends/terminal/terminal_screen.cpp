@@ -1,116 +1,148 @@
-// terminal_screen.cpp: title bars in reverse video, the key help and message boxes, over ncursesw.
+// terminal_screen.cpp: title bars, the key help, the panel and message boxes, composed cell by cell.
 #include "frontends/terminal/terminal_screen.h"
 
-#include <cstdlib>
-#include <string>
-
-#include <curses.h>
-
-#include "core/text.h"
+#include <algorithm>
 
 namespace yubisaki::terminal {
 
 namespace {
-enum Pair : short { activeBar = 1, inactiveBar, closeBox, frame };
-
-bool noColorAsked() {
-    const char* value = std::getenv("NO_COLOR");
-    return value != nullptr && *value != '\0';
-}
-
-// Writes a text from a column, cut so that it ends before `endColumn` and the screen's edge.
-void put(int row, int column, std::string_view text, int endColumn, attr_t attributes) {
-    endColumn = std::min(endColumn, COLS);
-    if (row < 0 || row >= LINES || column < 0 || column >= endColumn) return;
-    const std::string cut = cutToWidth(text, endColumn - column);
-    attrset(attributes);
-    mvaddstr(row, column, cut.c_str());
-}
-
-void fill(int row, int column, int width, attr_t attributes) {
-    if (width > 0) put(row, column, std::string(static_cast<std::size_t>(width), ' '), column + width, attributes);
+// One colour per bar, readable on dark and light backgrounds alike: white
+// on blue (reverse video of blue on white) for the window with the keys,
+// the terminal's own colours swapped for the others.
+LookCodes looksFor(bool colour) {
+    LookCodes looks;
+    auto set = [&](Look look, std::string codes) { looks.codes[static_cast<int>(look)] = "\x1b[0" + codes + "m"; };
+    set(Look::plain, "");
+    set(Look::bar, colour ? ";7;34;47" : ";7");
+    set(Look::inactiveBar, colour ? ";7" : ";7;2");
+    set(Look::closeBox, colour ? ";7;31;47" : ";7");
+    set(Look::focused, ";7");
+    set(Look::heading, ";1");
+    set(Look::marked, ";7");
+    return looks;
 }
 }  // namespace
 
-TerminalScreen::TerminalScreen() {
-    if (has_colors() && !noColorAsked() && start_color() == OK) {
-        use_default_colors();
-        // Reverse video swaps these: white on blue for the active bar.
-        init_pair(activeBar, COLOR_BLUE, COLOR_WHITE);
-        init_pair(inactiveBar, COLOR_BLACK, COLOR_WHITE);
-        init_pair(closeBox, COLOR_RED, COLOR_WHITE);
-        init_pair(frame, COLOR_CYAN, -1);
-        colour_ = true;
-    }
+TerminalScreen::TerminalScreen(bool colour) : looks_(looksFor(colour)) {}
+
+void TerminalScreen::setSize(int rows, int columns) {
+    rows_ = std::clamp(rows, 0, mostRows);
+    columns_ = std::clamp(columns, 0, mostColumns);
+    placements_ = {};  // re-centred for the new width
 }
 
-void TerminalScreen::draw(const ScreenModel& model) {
-    erase();
+void TerminalScreen::setAmbiguousWidth(AmbiguousWidth ambiguous) {
+    if (ambiguous_ == ambiguous) return;
+    ambiguous_ = ambiguous;
+    placements_ = {};
+}
+
+Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& where,
+                               const std::optional<PanelFacts>& panel) {
+    Canvas canvas(rows_, columns_, ambiguous_);
     bars_.clear();
     box_.reset();
     const auto& shown = model.shown();
-    const StackLayout stack = layoutStack(static_cast<int>(shown.size()), LINES);
+    for (std::size_t id = 0; id < windowCount; ++id)
+        if (!model.isShown(static_cast<WindowId>(id))) placements_[id].reset();  // placed anew when shown again
+    if (rows_ < leastRows || columns_ < leastColumns) {
+        drawNotice(canvas);
+        return canvas;
+    }
+    const StackLayout stack = layoutStack(static_cast<int>(shown.size()), rows_);
     for (std::size_t at = 0; at < shown.size(); ++at)
-        drawBar(shown[at], model.caption(shown[at]), stack.firstBarRow + static_cast<int>(at),
+        drawBar(canvas, shown[at], model.caption(shown[at]), stack.firstBarRow + static_cast<int>(at),
                 shown[at] == shown.back());
     if (stack.helpRow >= 0) {
-        const std::string help = cutToWidth(keyHelp(model), COLS);
-        put(stack.helpRow, std::max((COLS - displayWidth(help)) / 2, 0), help, COLS, A_DIM);
+        Whereabouts here = where;
+        if (model.box()) {
+            // The box decides whether it scrolls: lay it out first.
+            const BoxLayout box = layoutBox(model.box()->text, model.box()->title, model.box()->focus.buttons, columns_,
+                                            rows_, stack.helpRow + 2, ambiguous_);
+            here.boxScrolls = box.scrollRoom() > 0;
+        }
+        const std::string help = keyHelp(model, here);
+        const int width = std::min(widthOf(help, ambiguous_), columns_);
+        canvas.put(stack.helpRow, std::max((columns_ - width) / 2, 0), cutWithEllipsis(help, columns_, ambiguous_),
+                   Look::plain);
+        if (panel) drawPanel(canvas, stack.helpRow + 2, *panel);
     }
-    if (model.box()) drawBox(*model.box(), stack.helpRow + 2);
-    attrset(A_NORMAL);
-    refresh();
+    if (model.box()) drawBox(canvas, *model.box(), stack.helpRow + 2);
+    return canvas;
 }
 
-void TerminalScreen::drawBar(WindowId window, const std::string& caption, int row, bool active) {
-    const BarLayout bar = layoutBar(caption, COLS);
-    const attr_t look =
-        A_REVERSE | (colour_ ? COLOR_PAIR(active ? activeBar : inactiveBar) : (active ? A_NORMAL : A_DIM));
+std::string TerminalScreen::frame(const ScreenModel& model, const Whereabouts& where,
+                                  const std::optional<PanelFacts>& panel) {
+    Canvas next = compose(model, where, panel);
+    std::string bytes = frameUpdate(shown_, next, looks_);
+    shown_ = std::move(next);
+    return bytes;
+}
+
+void TerminalScreen::drawNotice(Canvas& canvas) {
+    const auto lines = wrapLines(tooSmallNotice, std::max(columns_, 1), ambiguous_);
+    const int top = std::max((rows_ - static_cast<int>(lines.size())) / 2, 0);
+    for (std::size_t at = 0; at < lines.size(); ++at) canvas.put(top + static_cast<int>(at), 0, lines[at], Look::heading);
+}
+
+void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active) {
+    auto& placement = placements_[static_cast<std::size_t>(windowIndex(window))];
+    placement = placeBar(caption, columns_, placement, ambiguous_);
+    const BarLayout bar = layoutBar(caption, *placement, ambiguous_);
+    const Look look = active ? Look::bar : Look::inactiveBar;
     const int end = bar.left + bar.width;
-    fill(row, bar.left, bar.width, look);
-    if (bar.iconColumn >= 0) put(row, bar.iconColumn, barIcon, end, look);
-    put(row, bar.captionColumn, bar.caption, end, look | (active ? A_BOLD : A_NORMAL));
+    canvas.fill(row, bar.left, bar.width, look);
+    if (bar.iconColumn >= 0) canvas.put(row, bar.iconColumn, barIcon, look, end);
+    canvas.put(row, bar.captionColumn, bar.caption, look, end);
     if (bar.closeColumn >= 0) {
-        put(row, bar.closeColumn, closeMark, end, colour_ && active ? (A_REVERSE | COLOR_PAIR(closeBox)) : look);
-        bars_.push_back({window, row, bar.closeColumn});
+        canvas.put(row, bar.closeColumn, closeMark, active ? Look::closeBox : look, end);
+        bars_.push_back({window, row, bar.closeColumn, widthOf(closeMark, ambiguous_)});
     }
 }
 
-void TerminalScreen::drawBox(const OpenBox& open, int firstFreeRow) {
-    const BoxLayout box = layoutBox(open.text, open.title, open.focus.buttons, COLS, LINES, firstFreeRow);
-    const int right = box.left + box.width - 1;
+void TerminalScreen::drawBox(Canvas& canvas, const OpenBox& open, int firstFreeRow) {
+    BoxLayout box = layoutBox(open.text, open.title, open.focus.buttons, columns_, rows_, firstFreeRow, ambiguous_);
+    const int right = box.left + box.width - box.edge;  // column of the right edge
     const int bottom = box.top + box.height - 1;
-    const attr_t edge = colour_ ? COLOR_PAIR(frame) : A_NORMAL;
-    for (int row = box.top; row <= bottom; ++row) fill(row, box.left, box.width, A_NORMAL);
-    if (box.width >= 2 && box.height >= 2) {
-        attrset(edge);
-        mvhline(box.top, box.left + 1, ACS_HLINE, box.width - 2);
-        mvhline(bottom, box.left + 1, ACS_HLINE, box.width - 2);
-        mvvline(box.top + 1, box.left, ACS_VLINE, box.height - 2);
-        mvvline(box.top + 1, right, ACS_VLINE, box.height - 2);
-        mvaddch(box.top, box.left, ACS_ULCORNER);
-        mvaddch(box.top, right, ACS_URCORNER);
-        mvaddch(bottom, box.left, ACS_LLCORNER);
-        mvaddch(bottom, right, ACS_LRCORNER);
+    for (int row = box.top; row <= bottom; ++row) canvas.fill(row, box.left, box.width, Look::plain);
+    const int first = std::clamp(open.firstLine, 0, box.scrollRoom());
+    if (box.width >= 2 * box.edge && box.height >= 2) {
+        // Lines of the frame; a column left over where they are two wide stays blank.
+        for (int column = box.left + box.edge; column + box.edge <= right; column += box.edge) {
+            canvas.put(box.top, column, "─", Look::plain);
+            canvas.put(bottom, column, "─", Look::plain);
+        }
+        for (int row = box.top + 1; row < bottom; ++row) {
+            canvas.put(row, box.left, "│", Look::plain);
+            canvas.put(row, right, "│", Look::plain);
+        }
+        canvas.put(box.top, box.left, "┌", Look::plain);
+        canvas.put(box.top, right, "┐", Look::plain);
+        canvas.put(bottom, box.left, "└", Look::plain);
+        canvas.put(bottom, right, "┘", Look::plain);
+        // Hidden lines are marked in the frame, where they are.
+        if (first > 0) canvas.put(box.top, right - 4, "▲", Look::heading, right);
+        if (first < box.scrollRoom()) canvas.put(bottom, right - 4, "▼", Look::heading, right);
     }
-    put(box.top, box.left + 2, " " + box.title + " ", right, A_BOLD);
-    if (box.question && !box.lines.empty())
-        put(box.firstLineRow, box.textColumn - displayWidth(questionMark) - 1, questionMark, right, A_BOLD);
-    for (std::size_t at = 0; at < box.lines.size(); ++at)
-        if (box.firstLineRow + static_cast<int>(at) < bottom)
-            put(box.firstLineRow + static_cast<int>(at), box.textColumn, box.lines[at], right, A_NORMAL);
+    canvas.put(box.top, box.left + box.edge + 1, " " + box.title + " ", Look::heading, right);
+    if (box.question && box.shownLines > 0)
+        canvas.put(box.firstLineRow, box.textColumn - widthOf(questionMark) - 1, questionMark, Look::heading, right);
+    for (int at = 0; at < box.shownLines; ++at)
+        if (box.firstLineRow + at < bottom)
+            canvas.put(box.firstLineRow + at, box.textColumn, box.lines[static_cast<std::size_t>(first + at)],
+                       Look::plain, right);
     for (std::size_t at = 0; at < box.buttons.size(); ++at) {
         const ButtonLayout& button = box.buttons[at];
         const bool focused = static_cast<int>(at) == open.focus.focused;
-        if (box.buttonRow < bottom) put(box.buttonRow, button.column, button.label, right, focused ? A_REVERSE : A_NORMAL);
+        if (box.buttonRow < bottom) canvas.put(box.buttonRow, button.column, button.label, focused ? Look::focused : Look::plain, right);
     }
-    box_ = box;
+    box_ = std::move(box);
 }
 
 std::optional<WindowId> TerminalScreen::closeBoxAt(int column, int row) const {
-    // The mark and the blank after it, in case the terminal draws "×" wide.
+    // The mark and the blank after it, in case the terminal draws "×" wider than we think.
     for (const PlacedBar& bar : bars_)
-        if (row == bar.row && (column == bar.closeColumn || column == bar.closeColumn + 1)) return bar.window;
+        if (row == bar.row && column >= bar.closeColumn && column <= bar.closeColumn + bar.closeWidth) return bar.window;
     return std::nullopt;
 }
 

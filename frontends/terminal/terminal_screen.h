@@ -1,34 +1,56 @@
-// terminal_screen.h: draws the screen model with ncurses.
+// terminal_screen.h: draws the screen model into a canvas and hands out the bytes of each frame.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 
+#include "frontends/terminal/canvas.h"
+#include "frontends/terminal/panel.h"
 #include "frontends/terminal/screen_layout.h"
 #include "frontends/terminal/screen_model.h"
 
 namespace yubisaki::terminal {
 
+// Sizes past these are laid out as these: a terminal that reports 32768
+// rows is drawn in its top left corner, never with a canvas of a billion cells.
+inline constexpr int mostRows = 300, mostColumns = 1000;
+
 class TerminalScreen {
 public:
-    // Colours only where the terminal has them and NO_COLOR is not set.
-    TerminalScreen();
+    // Colours unless NO_COLOR is set or the terminal has none.
+    explicit TerminalScreen(bool colour);
 
-    // Draws everything anew and updates the terminal; call only when the model changed.
-    void draw(const ScreenModel& model);
+    void setSize(int rows, int columns);
+    void setAmbiguousWidth(AmbiguousWidth ambiguous);
+    AmbiguousWidth ambiguousWidth() const { return ambiguous_; }
+    // The terminal lost what it showed: the next frame starts from a cleared screen.
+    void forget() { shown_ = Canvas(); }
 
-    // Where the last drawing put things, for the mouse.
+    // The canvas of the model, and the bytes that bring the terminal to it.
+    Canvas compose(const ScreenModel& model, const Whereabouts& where, const std::optional<PanelFacts>& panel);
+    std::string frame(const ScreenModel& model, const Whereabouts& where, const std::optional<PanelFacts>& panel);
+
+    // Where the last drawing put things, for the mouse and for scrolling.
     std::optional<WindowId> closeBoxAt(int column, int row) const;
     std::optional<int> buttonAt(int column, int row) const;
+    int boxScrollRoom() const { return box_ ? box_->scrollRoom() : 0; }
 
 private:
-    void drawBar(WindowId window, const std::string& caption, int row, bool active);
-    void drawBox(const OpenBox& box, int firstFreeRow);
+    void drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active);
+    void drawBox(Canvas& canvas, const OpenBox& box, int firstFreeRow);
+    void drawNotice(Canvas& canvas);
 
-    bool colour_ = false;
+    LookCodes looks_;
+    int rows_ = 24, columns_ = 80;
+    AmbiguousWidth ambiguous_ = AmbiguousWidth::Unknown;
+    Canvas shown_;
+    std::array<std::optional<BarPlacement>, windowCount> placements_{};
     struct PlacedBar {
         WindowId window;
         int row;
         int closeColumn;
+        int closeWidth;
     };
     std::vector<PlacedBar> bars_;
     std::optional<BoxLayout> box_;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -13,21 +14,25 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace yubisaki::terminal {
 
 namespace {
-// Mouse clicks (with SGR positions), the keypad in application mode.
-constexpr std::string_view modesOn = "\x1b[?1000h\x1b[?1006h\x1b=";
-constexpr std::string_view modesOff = "\x1b[?1006l\x1b[?1000l\x1b>";
+// Mouse clicks (with SGR positions), bracketed paste, the keypad in application mode.
+constexpr std::string_view modesOn = "\x1b[?1000h\x1b[?1006h\x1b[?2004h\x1b=";
+constexpr std::string_view modesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1000l\x1b>";
 // Disambiguate, report event types, alternate keys, all keys as escapes, text.
 constexpr std::string_view keyboardProtocolOn = "\x1b[>31u";
 constexpr std::string_view keyboardProtocolOff = "\x1b[<u";
-// The kitty protocol query, then device attributes, which every terminal answers.
+// "×" on the second row, then where the cursor ended (the second row, so
+// that the answer cannot be mistaken for a modified F3); whether
+// synchronized output is known; the kitty protocol; device attributes last.
+constexpr std::string_view terminalQuestions = "\x1b[2;1H\xc3\x97\x1b[6n\x1b[?2026$p\x1b[?u\x1b[c";
 constexpr std::string_view keyboardProtocolQuery = "\x1b[?u\x1b[c";
+constexpr std::string_view frameStart = "\x1b[?2026h", frameEnd = "\x1b[?2026l";
 
 // What the signal handlers use: plain data, set up before they are installed.
 termios savedModes{};
@@ -38,11 +43,13 @@ std::size_t restoreLength = 0;
 // Lock-free atomics are safe in handlers, and exchange loses no signal.
 std::atomic<int> screenTaken{0};
 std::atomic<int> keyboardProtocolOnNow{0};
-std::atomic<int> resizedFlag{0}, interruptedFlag{0}, stopFlag{0}, continuedFlag{0}, terminatingFlag{0};
+std::atomic<int> resizedFlag{0}, stopFlag{0}, continuedFlag{0}, terminatingFlag{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS};
 constexpr int flaggedSignals[] = {SIGWINCH, SIGINT, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT};
+// The handlers found at start (a sanitizer's, say), which a crash is handed on to.
+struct sigaction previousCrashActions[std::size(crashSignals)];
 
 void writeAll(int descriptor, const char* bytes, std::size_t length) {
     while (length > 0) {
@@ -69,27 +76,39 @@ void appendRestore(std::string_view bytes) {
     restoreLength += bytes.size();
 }
 
-void appendCapability(const char* name) {
-    char* value = tigetstr(const_cast<char*>(name));
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) appendRestore(value);
+const char* capability(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+    return value;
 }
 
-void onCrash(int signal) {
+void appendCapability(const char* name) {
+    if (const char* value = capability(name)) appendRestore(value);
+}
+
+void onCrash(int signal, siginfo_t* info, void*) {
     restoreInHandler();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    // The handler that was there before gets the signal: a fault from the
+    // processor comes again as soon as this returns, with its own address,
+    // so a sanitizer reports it as it would have; one sent is sent again.
+    for (std::size_t at = 0; at < std::size(crashSignals); ++at)
+        if (crashSignals[at] == signal) sigaction(signal, &previousCrashActions[at], nullptr);
+    if (info == nullptr || info->si_code <= 0 || signal == SIGABRT) raise(signal);
 }
 
 void onFlagged(int signal) {
     const int saved = errno;
     switch (signal) {
         case SIGWINCH: resizedFlag = 1; break;
-        case SIGINT: interruptedFlag = 1; break;
         case SIGTSTP: stopFlag = 1; break;
         case SIGCONT: continuedFlag = 1; break;
         default:
             // A second one while the first waits for the loop: do not wait again.
-            if (terminatingFlag.exchange(signal) != 0) onCrash(signal);
+            if (terminatingFlag.exchange(signal) != 0) {
+                restoreInHandler();
+                std::signal(signal, SIG_DFL);
+                raise(signal);
+            }
             break;
     }
     const char byte = 0;
@@ -105,25 +124,64 @@ void install(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &action, nullptr);
 }
 
+void installCrashHandlers() {
+    for (std::size_t at = 0; at < std::size(crashSignals); ++at) {
+        struct sigaction action {};
+        action.sa_sigaction = onCrash;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigaction(crashSignals[at], &action, &previousCrashActions[at]);
+    }
+}
+
+void uninstallHandlers() {
+    for (const int signal : flaggedSignals) install(signal, SIG_DFL, 0);
+    for (std::size_t at = 0; at < std::size(crashSignals); ++at)
+        sigaction(crashSignals[at], &previousCrashActions[at], nullptr);
+}
+
 bool utf8Locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-void uninstallHandlers() {
-    for (const int signal : flaggedSignals) install(signal, SIG_DFL, 0);
-    for (const int signal : crashSignals) install(signal, SIG_DFL, 0);
+bool noColorAsked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
 }
 
-SCREEN* screen = nullptr;
+// Input as it is typed: no echo, no line editing, no signals from keys
+// (Ctrl-C and Ctrl-Z arrive as bytes), no flow control, CR kept as CR.
+termios rawModes(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    modes.c_cflag |= CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
 }  // namespace
 
 TerminalSession::TerminalSession() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        throw std::runtime_error("the terminal front end needs a terminal on standard input and output");
-    // Every text is Japanese: without a UTF-8 locale nothing could be read.
+        throw std::runtime_error("端末の画面が必要です（標準入力と標準出力が端末ではありません）。--ui headless も使えます");
+    // Every text is Japanese: a terminal that is not told UTF-8 would show
+    // garbage, so say so in words that any character set can show.
     std::setlocale(LC_ALL, "");
-    if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (!utf8Locale())
+        throw std::runtime_error(
+            "文字コードが UTF-8 ではありません。LANG=C.UTF-8 などで起動してください。\n"
+            "The locale's character set is not UTF-8 (LANG, LC_ALL): start it with LANG=C.UTF-8, "
+            "in a terminal set to UTF-8.");
+
+    int failure = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &failure) != OK)
+        throw std::runtime_error("この端末の種類がわかりません（TERM）。別の端末か --ui headless を使ってください");
+    if (capability("cup") == nullptr) {
+        del_curterm(cur_term);
+        throw std::runtime_error("この端末はカーソルを動かせません（TERM）。別の端末か --ui headless を使ってください");
+    }
+    colour_ = tigetnum(const_cast<char*>("colors")) >= 8 && !noColorAsked();
 
     if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
     if (pipe(signalPipe) != 0) throw std::runtime_error("no pipe for signals");
@@ -131,47 +189,21 @@ TerminalSession::TerminalSession() {
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
         fcntl(end, F_SETFD, FD_CLOEXEC);
     }
-    // Ours come first, so that ncurses installs none of its own.
     for (const int signal : flaggedSignals) install(signal, onFlagged, SA_RESTART);
-    for (const int signal : crashSignals) install(signal, onCrash, SA_RESETHAND | SA_NODEFER);
+    installCrashHandlers();
 
-    screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
-        uninstallHandlers();
-        throw std::runtime_error("this terminal type is unknown (TERM)");
-    }
-    set_term(screen);
-    const char* moveCursor = tigetstr(const_cast<char*>("cup"));
-    if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
-        endwin();
-        delscreen(screen);
-        screen = nullptr;
-        uninstallHandlers();
-        throw std::runtime_error("this terminal cannot move its cursor (TERM): use another terminal or --ui headless");
-    }
-    raw();
-    noecho();
-    nonl();
-    typeahead(-1);  // input is ours to read; never cut a refresh short for it
-    curs_set(0);
-    leaveok(stdscr, TRUE);
-
+    restoreLength = 0;
     appendRestore(modesOff);
-    appendCapability("sgr0");
+    appendRestore("\x1b[0m");
     appendCapability("cnorm");
     appendCapability("rmcup");
-    taken_ = true;
-    screenTaken = 1;
-    writeModes();
+    takeBack();
 }
 
 TerminalSession::~TerminalSession() {
     giveBack();
-    if (screen != nullptr) {
-        delscreen(screen);
-        screen = nullptr;
-    }
     uninstallHandlers();
+    if (cur_term != nullptr) del_curterm(cur_term);
 }
 
 int TerminalSession::inputDescriptor() const { return STDIN_FILENO; }
@@ -183,13 +215,13 @@ PendingSignals TerminalSession::takeSignals() {
     }
     PendingSignals pending;
     pending.resized = resizedFlag.exchange(0) != 0;
-    pending.interrupted = interruptedFlag.exchange(0) != 0;
     pending.stopAsked = stopFlag.exchange(0) != 0;
     pending.continued = continuedFlag.exchange(0) != 0;
     pending.terminating = terminatingFlag.load();
     return pending;
 }
 
+void TerminalSession::askAboutTerminal() { writeAll(terminalQuestions); }
 void TerminalSession::askForKeyboardProtocol() { writeAll(keyboardProtocolQuery); }
 
 void TerminalSession::enableKeyboardProtocol() {
@@ -202,16 +234,28 @@ void TerminalSession::disableKeyboardProtocol() {
     if (taken_) writeAll(keyboardProtocolOff);
 }
 
-void TerminalSession::writeModes() {
-    writeAll(modesOn);
-    if (keyboardProtocolOnNow) writeAll(keyboardProtocolOn);
+std::pair<int, int> TerminalSession::size() const {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {0, 0};
+    return {size.ws_row, size.ws_col};
 }
 
-void TerminalSession::updateSize() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resizeterm(size.ws_row, size.ws_col);
-    clearok(curscr, TRUE);
+void TerminalSession::writeFrame(std::string_view bytes) {
+    if (bytes.empty() || !taken_) return;
+    if (!synchronized_) return writeAll(bytes);
+    std::string whole;
+    whole.reserve(bytes.size() + frameStart.size() + frameEnd.size());
+    whole.append(frameStart).append(bytes).append(frameEnd);
+    writeAll(whole);
+}
+
+void TerminalSession::writeModes() {
+    std::string modes;
+    if (const char* alternate = capability("smcup")) modes += alternate;
+    if (const char* hidden = capability("civis")) modes += hidden;
+    modes += modesOn;
+    if (keyboardProtocolOnNow) modes += keyboardProtocolOn;
+    writeAll(modes);
 }
 
 void TerminalSession::giveBack() {
@@ -219,24 +263,19 @@ void TerminalSession::giveBack() {
     taken_ = false;
     screenTaken = 0;
     if (keyboardProtocolOnNow) writeAll(keyboardProtocolOff);
-    writeAll(modesOff);
-    curs_set(1);
-    endwin();
+    writeAll(std::string_view(restoreBytes, restoreLength));
     if (modesSaved) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes);
 }
 
 void TerminalSession::takeBack() {
-    if (taken_) {
-        clearok(curscr, TRUE);
-        return;
+    if (taken_) return;
+    if (modesSaved) {
+        const termios raw = rawModes(savedModes);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
     }
-    reset_prog_mode();
-    curs_set(0);
-    refresh();
     taken_ = true;
     screenTaken = 1;
     writeModes();
-    updateSize();  // the size may have changed while we were away
 }
 
 void TerminalSession::suspend() {
@@ -256,7 +295,7 @@ void TerminalSession::dieOf(int signal) {
     sigemptyset(&only);
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    std::raise(signal);
+    raise(signal);
     std::_Exit(128 + signal);  // SIGQUIT's core dump may be off; end all the same
 }
 

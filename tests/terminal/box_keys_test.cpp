@@ -4,6 +4,7 @@
 #include "frontends/terminal/box_keys.h"
 #include "frontends/terminal/input_decoder.h"
 #include "frontends/terminal/screen_model.h"
+#include "shell/fmain.h"
 
 namespace yubisaki::terminal {
 namespace {
@@ -84,13 +85,45 @@ TEST(ScreenModel, ActiveWindowIsTheOneShownLast) {
     EXPECT_EQ(model.caption(WindowId::Fhae), "") << "a window opened again starts with no caption";
 }
 
+TEST(ScreenModel, KeyHelpSaysWhatTheKeysDoWhereThePlayerIs) {
+    struct Case {
+        const char* where;
+        WindowId window;
+        Whereabouts whereabouts;
+        std::optional<OpenBox> box;
+        std::string help;
+    };
+    const Case cases[] = {
+        {"menu on a game", WindowId::Fmain, {8, 0}, std::nullopt, "Z：前　C：次　X：決定　8／33　Esc：終了"},
+        {"menu on the collection", WindowId::Fmain, {0, 0}, std::nullopt, "Z：前　C：次　X：終了　Esc：終了"},
+        {"game 8, X only", WindowId::Fren, {8, 8}, std::nullopt, "X：操作　Esc：メニューに戻る"},
+        {"game 9, Z and C", WindowId::Fren, {9, 9}, std::nullopt, "Z・C：操作　Esc：メニューに戻る"},
+        {"game 22, Z X C not its Y", WindowId::Felse, {22, 22}, std::nullopt, "Z・X・C：操作　Esc：メニューに戻る"},
+        {"game 33, X", WindowId::Fneo, {33, 33}, std::nullopt, "X：操作　Esc：メニューに戻る"},
+        {"OK box", WindowId::Fmain, {}, OpenBox{"t", std::nullopt, {Buttons::Ok, 0}}, "Enter・Esc・Ctrl-C：閉じる"},
+        {"save question", WindowId::Fmain, {}, OpenBox{std::string(saveAndQuitQuestion), "終了？", {Buttons::YesNo, 0}},
+         "Y：保存して終了　N：保存せずに終了"},
+        {"quit question", WindowId::Fmain, {}, OpenBox{std::string(quitQuestion), "終了？", {Buttons::YesNo, 0}},
+         "Y：保存して終了　N：メニューに戻る"},
+        {"question after Ctrl-C", WindowId::Fmain, {},
+         OpenBox{std::string(saveAndQuitQuestion), "終了？", {Buttons::YesNo, 0}, 0, true},
+         "Y か N で答えてください　Y：保存して終了　N：保存せずに終了"},
+    };
+    for (const Case& c : cases) {
+        ScreenModel model;
+        model.setKeyReleases(true);
+        model.show(c.window);
+        if (c.box) model.openBox(*c.box);
+        EXPECT_EQ(keyHelp(model, c.whereabouts), c.help) << c.where;
+    }
+}
+
 TEST(ScreenModel, KeyHelpSaysWhenHeldKeysRepeat) {
     ScreenModel model;
-    EXPECT_NE(keyHelp(model).find("長押し"), std::string::npos);
+    model.show(WindowId::Fmain);
+    EXPECT_NE(keyHelp(model, {}).find("長押し"), std::string::npos);
     model.setKeyReleases(true);
-    EXPECT_EQ(keyHelp(model).find("長押し"), std::string::npos);
-    model.openBox(OpenBox{"q", std::nullopt, BoxFocus{Buttons::YesNo, 0}});
-    EXPECT_NE(keyHelp(model).find("Y：はい"), std::string::npos);
+    EXPECT_EQ(keyHelp(model, {}).find("長押し"), std::string::npos);
 }
 
 }  // namespace

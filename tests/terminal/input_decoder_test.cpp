@@ -47,6 +47,11 @@ InputEvent flags(int value) {
     return e;
 }
 
+InputEvent withBase(InputEvent e, int base) {
+    e.baseLayoutKey = base;
+    return e;
+}
+
 struct Case {
     const char* what;
     std::string bytes;
@@ -115,7 +120,8 @@ TEST(InputDecoder, KittyProtocol) {
         {"Ctrl-x types its control character", "\x1b[120;5u", {key('X', 2, 24, press)}},
         {"Ctrl-C interrupts on press, not on release", "\x1b[99;5u\x1b[99;5:3u", {of(Kind::Interrupt)}},
         {"Ctrl-Z suspends", "\x1b[122;5u", {of(Kind::Suspend)}},
-        {"a letter of another layout keeps its base key", "\x1b[1092::97u", {key('A', 0, 1092, press)}},
+        {"a letter of another layout keeps its base key", "\x1b[1092::97u", {withBase(key('A', 0, 1092, press), 'a')}},
+        {"W where a US Z sits (AZERTY)", "\x1b[119::122u", {withBase(key('W', 0, 'w', press), 'z')}},
         {"unknown event type and unknown numbers are dropped", "\x1b[120;1:9u\x1b[57430u\x1b[63000u", {}},
         {"plain bytes stay strokes", "x", {key('X', 0, 'x')}},
     }, true);
@@ -199,6 +205,66 @@ TEST(InputDecoder, OverLongSequenceIsDroppedUpToItsEnd) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], key('Z', 0, 'z'));
     EXPECT_FALSE(decoder.waiting());
+}
+
+TEST(InputDecoder, GamesPlayTheLabelledKeysAndTheKeysWhereUsZXCSit) {
+    struct Place {
+        const char* what;
+        std::string bytes;
+        std::optional<int> code;
+        std::optional<int> character;
+    };
+    const Place places[] = {
+        {"QWERTY z", "\x1b[122::122u", 'Z', 'z'},
+        {"AZERTY: W where Z sits plays Z", "\x1b[119::122u", 'Z', 'z'},
+        {"AZERTY: the Z label where W sits stays Z", "\x1b[122::119u", 'Z', 'z'},
+        {"QWERTZ: Y where Z sits plays Z", "\x1b[121::122u", 'Z', 'z'},
+        {"QWERTZ: the Z label where Y sits stays Z", "\x1b[122::121u", 'Z', 'z'},
+        {"shifted, upper case", "\x1b[119:87:122;2u", 'Z', 'Z'},
+        {"Cyrillic ч where X sits", "\x1b[1095::120u", 'X', 'x'},
+        {"a W elsewhere stays W", "\x1b[119::119u", 'W', 'w'},
+        {"no base key sent: the label", "\x1b[119u", 'W', 'w'},
+        {"legacy bytes: the label", "w", 'W', 'w'},
+    };
+    for (const Place& p : places) {
+        const auto events = decodeAll(p.bytes, true);
+        ASSERT_EQ(events.size(), 1u) << p.what;
+        const Key key = keyForGames(events[0]);
+        EXPECT_EQ(key.code, p.code) << p.what;
+        EXPECT_EQ(key.character, p.character) << p.what;
+    }
+}
+
+TEST(InputDecoder, PastedTextIsDropped) {
+    const std::vector<Case> cases = {
+        {"a paste between keys", "x\x1b[200~xxxxxxxx\x1b[201~c", {key('X', 0, 'x'), key('C', 0, 'c')}},
+        {"escapes inside a paste", "\x1b[200~\x1b[A\x03\x1b[201~", {}},
+        {"an unfinished paste drops all", "\x1b[200~xxx", {}},
+    };
+    expectDecoded(cases, false);
+    // The end mark split over reads, however long apart.
+    InputDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.feed("\x1b[200~xx\x1b[20", events);
+    EXPECT_FALSE(decoder.waiting()) << "a paste has no time limit";
+    decoder.expire(events);
+    decoder.feed("1~z", events);
+    EXPECT_EQ(events, std::vector<InputEvent>{key('Z', 0, 'z')});
+}
+
+TEST(InputDecoder, AnswersToTheQuestionsAtStart) {
+    InputEvent wide = of(Kind::CursorPosition);
+    wide.row = 1;
+    wide.column = 2;
+    InputEvent synchronized = of(Kind::ModeReport);
+    synchronized.flags = 2026;
+    synchronized.column = 2;
+    const std::vector<Case> cases = {
+        {"cursor after a wide ×", "\x1b[2;3R", {wide}},
+        {"row 1 is Shift-F3, never a position", "\x1b[1;2R", {key(vk::f1 + 2, 1, std::nullopt)}},
+        {"synchronized output known", "\x1b[?2026;2$y", {synchronized}},
+    };
+    expectDecoded(cases, false);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(ScreenLayout, CutsBetweenCharactersNeverThroughAWideOne) {
     for (const Case& c : cases) {
         const std::string cut = cutToWidth(c.text, c.columns);
         EXPECT_EQ(cut, c.cut) << c.text << " in " << c.columns;
-        EXPECT_LE(displayWidth(cut), std::max(c.columns, 0));
+        EXPECT_LE(widthOf(cut), std::max(c.columns, 0));
     }
 }
 
@@ -39,6 +39,25 @@ TEST(ScreenLayout, NothingThatReachesTheTerminalCanStartASequence) {
     EXPECT_EQ(shownText("\xc2\x9b" "x"), " x");           // the one-byte CSI of C1
     EXPECT_EQ(shownText("\xff\xe3\x81"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");  // broken UTF-8
     EXPECT_EQ(shownText("ゆびさき"), "ゆびさき");
+}
+
+TEST(ScreenLayout, WrapsByJapaneseLineBreakingRules) {
+    struct Case {
+        const char* text;
+        int columns;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        // 。 would start the second line: the character before it goes along.
+        {"あいうえお。", 10, {"あいうえ", "お。"}},
+        {"あいうえ」か", 8, {"あいう", "え」か"}},
+        {"あいうっか", 6, {"あい", "うっか"}},  // a small kana never starts a line
+        {"あい「うえ", 6, {"あい", "「うえ"}},  // an opening bracket never ends one
+        {"操作方法は→[Zキー]...左の数字", 16, {"操作方法は→", "[Zキー]...左の数", "字"}},
+        {"結果　YouWin！！", 8, {"結果　", "YouWin！", "！"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word longer than a line is cut
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapLines(c.text, c.columns), c.lines) << c.text;
 }
 
 TEST(ScreenLayout, WrapsAtLineBreaksAndByWidth) {
@@ -59,29 +78,84 @@ TEST(ScreenLayout, WrapsAtLineBreaksAndByWidth) {
     for (const Case& c : cases) EXPECT_EQ(wrapLines(c.text, c.columns), c.lines) << c.text;
 }
 
-TEST(ScreenLayout, BarIsCentredAtLeast66WideAndCutOnSmallTerminals) {
+TEST(ScreenLayout, BarIsCentredAtLeast71WideAndCutWithAnEllipsis) {
     const std::string menu = "右[Z]  ゆびさき横丁  左[C]　　決定[X]";
     struct Case {
         int columns;
         int left;
         int width;
     };
-    const Case cases[] = {{80, 7, 66}, {66, 0, 66}, {200, 67, 66}, {40, 0, 40}, {20, 0, 20}};
+    const Case cases[] = {{80, 4, 71}, {71, 0, 71}, {200, 64, 71}, {40, 0, 40}, {20, 0, 20}};
     for (const Case& c : cases) {
         const BarLayout bar = layoutBar(menu, c.columns);
         EXPECT_EQ(bar.left, c.left) << c.columns;
         EXPECT_EQ(bar.width, c.width) << c.columns;
         EXPECT_EQ(bar.closeColumn, c.left + c.width - 2) << "the close box keeps the right end";
-        EXPECT_LT(bar.captionColumn + displayWidth(bar.caption), bar.closeColumn) << c.columns;
+        EXPECT_LT(bar.captionColumn + widthOf(bar.caption), bar.closeColumn) << c.columns;
     }
     EXPECT_EQ(layoutBar(menu, 80).caption, menu);
-    EXPECT_EQ(layoutBar(menu, 20).caption, "右[Z]  ゆびさ");  // 13 columns between the icon and the close box
+    EXPECT_EQ(layoutBar(menu, 20).caption, "右[Z]  ゆび…");  // 13 columns between the icon and the close box
 
     // A caption longer than the narrowest bar widens it, where there is room.
     const std::string longCaption(90, 'x');
     EXPECT_EQ(layoutBar(longCaption, 120).width, 97);
     EXPECT_EQ(layoutBar(longCaption, 120).caption, longCaption);
     EXPECT_EQ(layoutBar("", 3).width, 3);  // narrower than its frame: no crash
+}
+
+// The longest caption of each kind, as the games write them.
+constexpr const char* baseball = "[　　　　　　　]投　現在1回の表、0死、カウント0-0投球まであと5.1";
+constexpr const char* flies = "[　・〇・×0]　ポイント-1　残り時間 58.0";
+
+TEST(ScreenLayout, CutCaptionsKeepTheChangingPartAndShowTheCut) {
+    struct Case {
+        const char* text;
+        int columns;
+        AmbiguousWidth ambiguous;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {baseball, 64, AmbiguousWidth::Narrow, baseball},
+        {baseball, 40, AmbiguousWidth::Narrow, "[　　　　　　　]投　現在1回の表、0死…5.1"},
+        {flies, 33, AmbiguousWidth::Narrow, "[　・〇・×0]　ポイント-1　残…58.0"},
+        {flies, 33, AmbiguousWidth::Wide, "[　・〇・×0]　ポイント-1　…58.0"},
+        {"残り時間 9.9   現在 12", 13, AmbiguousWidth::Narrow, "残り時間 9…12"},
+        {"残り時間 9.9   現在 12", 4, AmbiguousWidth::Narrow, "…12"},
+        {"Ready?　3.0", 6, AmbiguousWidth::Narrow, "Re…3.0"},
+        {"右[Z]  ゆびさき横丁  左[C]", 12, AmbiguousWidth::Narrow, "右[Z]  ゆび…"},
+        {"abc", 0, AmbiguousWidth::Narrow, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = cutCaption(c.text, c.columns, c.ambiguous);
+        EXPECT_EQ(shown, c.shown) << c.text << " in " << c.columns;
+        EXPECT_LE(widthOf(shown, c.ambiguous), std::max(c.columns, 0)) << c.text;
+    }
+}
+
+TEST(ScreenLayout, EveryCaptionFitsItsBarInBothAmbiguousWidths) {
+    for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide, AmbiguousWidth::Unknown}) {
+        for (const char* caption : {baseball, flies}) {
+            EXPECT_EQ(layoutBar(caption, 80, ambiguous).caption, caption) << "whole at 80 columns";
+            for (int columns = 0; columns <= 90; ++columns) {
+                const BarLayout bar = layoutBar(caption, columns, ambiguous);
+                ASSERT_LE(bar.left + bar.width, std::max(columns, 0));
+                if (bar.closeColumn < 0) continue;
+                ASSERT_LE(bar.captionColumn + widthOf(bar.caption, ambiguous), bar.closeColumn) << columns;
+                ASSERT_EQ(bar.closeColumn + widthOf(closeMark, ambiguous) + 1, bar.left + bar.width)
+                    << "the × stays inside the bar at " << columns;
+            }
+        }
+    }
+}
+
+TEST(ScreenLayout, BarStaysPutWhileItsCaptionChangesWidth) {
+    // Baseball's clock goes from "あと3.1" to "あと3" as each pitch starts.
+    const auto first = placeBar("投球まであと3.1", 80, std::nullopt);
+    EXPECT_EQ(placeBar("投球まであと3", 80, first), first);
+    EXPECT_EQ(placeBar(baseball, 80, first), first) << "the widest caption fits the least bar";
+    const std::string wider(80, 'x');
+    EXPECT_NE(placeBar(wider, 120, first), first) << "only a caption wider than the bar moves it";
+    EXPECT_NE(placeBar("a", 60, first), first) << "a narrower screen places it anew";
 }
 
 TEST(ScreenLayout, BoxHasTitleTextAndButtons) {
@@ -124,7 +198,7 @@ TEST(ScreenLayout, BoxFitsEveryTerminalSize) {
             ASSERT_LE(box.left + box.width, columns) << columns << "x" << rows;
             ASSERT_LE(box.top + box.height, std::max(rows, 0)) << columns << "x" << rows;
             // A wide character on a one-column line still gets its line; drawing cuts it.
-            for (const std::string& line : box.lines) ASSERT_LE(displayWidth(line), std::max(columns - 6, 2));
+            for (const std::string& line : box.lines) ASSERT_LE(widthOf(line), std::max(columns - 6, 2));
             if (columns >= 20 && rows >= 6) {
                 ASSERT_FALSE(box.lines.empty()) << columns << "x" << rows;
                 ASSERT_LT(box.buttonRow, box.top + box.height - 1) << "buttons inside the frame";
@@ -134,10 +208,11 @@ TEST(ScreenLayout, BoxFitsEveryTerminalSize) {
 }
 
 TEST(ScreenLayout, StackOfBarsWithHelpUnderIt) {
-    EXPECT_EQ(layoutStack(1, 24).firstBarRow, 5);
-    EXPECT_EQ(layoutStack(1, 24).helpRow, 7);
+    EXPECT_EQ(layoutStack(1, 24).firstBarRow, 1);
+    EXPECT_EQ(layoutStack(1, 24).helpRow, 3);
     EXPECT_EQ(layoutStack(2, 24).helpRow, layoutStack(2, 24).firstBarRow + 3);
-    EXPECT_EQ(layoutStack(1, 6).firstBarRow, 0);
+    EXPECT_EQ(layoutStack(1, 6).firstBarRow, 1);
+    EXPECT_EQ(layoutStack(1, 4).firstBarRow, 0);
     EXPECT_EQ(layoutStack(1, 2).helpRow, -1) << "no room for the help";
 }
 

@@ -134,7 +134,7 @@ def open_game_8(s):
     s.keys("x")
     s.wait_for("とにかくＸキーを連DADADA!!")
     s.keys("Enter")
-    s.wait_for("とにかくＸキーを連DADADA!!", gone=True)
+    s.wait_for("[ OK ]", gone=True)  # the rules stay in the panel below
 
 
 def finish_game_8(s, hits):
@@ -248,7 +248,7 @@ def scenario_close_box(s):
     s.wait_for("とにかくＸキーを連DADADA!!")
     s.keys("z", "x", "c", "Z", "X", "C")
     time.sleep(0.3)
-    s.wait_for("とにかくＸキーを連DADADA!!")
+    s.wait_for("[ OK ]")
     s.keys("Space")
     screen = s.wait_for("Ready?")
     bar = bar_line(screen, "Ready?")
@@ -360,6 +360,122 @@ def scenario_signals(s):
     s.expect_terminal_restored()
 
 
+def scenario_paste(s):
+    """A paste is not play: 1000 x pasted into game 8 count nothing; typed keys still count."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    s.raw(b"\x1b[200~" + b"x" * 1000 + b"\x1b[201~")
+    s.keys("x")
+    s.wait_for("現在 1")
+    time.sleep(0.3)
+    s.wait_for("現在 1")
+    s.keys("Escape")
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    quit_without_saving(s)
+    s.expect_terminal_restored()
+
+
+def scenario_outside_interrupt(s):
+    """SIGINT from outside ends the program as SIGTERM does: restored, nothing saved, status 130."""
+    s.start()
+    with open(s.records, "rb") as records:
+        created = records.read()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    s.keys("x")
+    s.wait_for("現在 1")
+    os.kill(s.pid(), 2)
+    if s.exit_status() != 130:
+        raise Failure("the program did not end with status 130")
+    with open(s.records, "rb") as records:
+        if records.read() != created:
+            raise Failure("the records file changed")
+    s.expect_terminal_restored()
+
+
+def scenario_interrupt_in_boxes(s):
+    """Ctrl-C answers an OK box; on a question it only says how to answer, and Y or N then does."""
+    s.start()
+    open_game_8(s)  # the rules box closes with Enter
+    s.keys("Escape")
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    s.keys("x")
+    s.wait_for("[ OK ]")
+    s.keys("C-c")
+    s.wait_for("[ OK ]", gone=True)
+    s.wait_for("Ready?")
+    s.keys("Escape")
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    s.keys("C-c")
+    s.wait_for("ゲームをセーブして終了しますか？")
+    s.wait_for("Y：保存して終了　N：保存せずに終了")
+    s.keys("C-c")
+    s.wait_for("Y か N で答えてください")
+    s.wait_for("ゲームをセーブして終了しますか？")
+    s.keys("n")
+    s.wait_for("企画・製作　zenmai")
+    s.keys("C-c")
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    s.expect_terminal_restored()
+
+
+def scenario_locale(s):
+    """Without a UTF-8 locale the program refuses in words, and leaves the terminal as it was."""
+    command = ("stty -a > {before}; env LANG=C LC_ALL=C {binary} --ui terminal --records {records}"
+               " 2> {errors}; echo $? > {rc}; stty -a > {after}").format(
+        before=s.path("stty-before"), binary=s.binary, records=s.records, errors=s.path("errors"),
+        rc=s.path("rc"), after=s.path("stty-after"))
+    s.keys("-l", command)
+    s.keys("Enter")
+    if s.exit_status() == 0:
+        raise Failure("the program ran without a UTF-8 locale")
+    with open(s.path("errors"), "rb") as errors:
+        said = errors.read()
+    if b"UTF-8" not in said or b"LANG=C.UTF-8" not in said:
+        raise Failure("no clear message: %r" % said)
+    s.expect_terminal_restored()
+
+
+def bar_column(screen, text):
+    line = bar_line(screen, text)
+    return display_width(line[:line.index("指")])
+
+
+def scenario_layout(s):
+    """The bar stays put as its caption changes width; at 40 columns a caption is cut with its number shown; below 20 x 6 a notice."""
+    s.start()
+    screen = s.screen()
+    menu_column = bar_column(screen, "ゆびさき横丁")
+    s.keys("c")
+    screen = s.wait_for("右[Z]  HAEタタキ")
+    if bar_column(screen, "右[Z]  HAEタタキ") != menu_column:
+        raise Failure("the menu bar moved when its caption changed")
+    if "Z：前　C：次　X：決定　1／33" not in screen or "記録一覧" not in screen:
+        raise Failure("no key help or no board at the menu:\n" + screen)
+    s.keys("x")
+    s.wait_for("[ OK ]")
+    s.keys("Enter")
+    screen = s.wait_for("ポイント")
+    if bar_column(screen, "ポイント") != menu_column:
+        raise Failure("the game bar is not where the menu bar was")
+    s.resize(40, 12)
+    screen = s.wait_until(lambda screen: "…" in screen and "ポイント" in screen, "no cut caption at 40 columns")
+    line = bar_line(screen, "ポイント")
+    clock = line[line.index("…") + 1:].split()[0]
+    if not clock.replace(".", "").isdigit():
+        raise Failure("the clock is not shown after the cut: " + line)
+    s.resize(18, 5)
+    s.wait_for("画面が小さ")
+    s.resize(80, 24)
+    s.wait_for("ポイント")
+    s.keys("Escape")
+    s.wait_for("右[Z]  HAEタタキ  左[C]")
+    quit_without_saving(s)
+    s.expect_terminal_restored()
+
+
 SCENARIOS = {
     "game8": scenario_game_8,
     "resize": scenario_resize,
@@ -369,6 +485,11 @@ SCENARIOS = {
     "kitty": scenario_kitty,
     "kitty-without-releases": scenario_kitty_without_releases,
     "signals": scenario_signals,
+    "paste": scenario_paste,
+    "outside-interrupt": scenario_outside_interrupt,
+    "interrupt-in-boxes": scenario_interrupt_in_boxes,
+    "locale": scenario_locale,
+    "layout": scenario_layout,
 }
 
 
