@@ -9,7 +9,9 @@
 #include "core/program_folder.h"
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
+#include "shell/board.h"
 #include "shell/front_end.h"
+#include "shell/replay.h"
 #ifdef YUBISAKI_WITH_TERMINAL
 #include "frontends/terminal/run_terminal.h"
 #endif
@@ -87,6 +89,16 @@ int main(int argc, char** argv) {
     app.add_option("--records", options.program.recordsPath,
                    "Records file (default: \"ゆびさき帳 .Txt\" beside the program)");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs");
+    bool board = false;
+    bool json = false;
+    std::string replay;
+    std::string replayScript;
+    auto* boardOption = app.add_flag("--board", board, "Print the records board (every game's record, plays and results) and end");
+    app.add_flag("--json", json, "With --board: print it as JSON, for programs")->needs(boardOption);
+    auto* replayOption = app.add_option("--replay", replay, "Play a kept game back: its number on the board, or a replay file");
+    app.add_option("--replay-script", replayScript, "Print a kept game's replay file (a headless script) and end")
+        ->excludes(replayOption)->excludes(boardOption);
+    replayOption->excludes(boardOption);
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION);
     CLI11_PARSE(app, argc, argv);
 
@@ -99,6 +111,22 @@ int main(int argc, char** argv) {
     if (seedOption->count() > 0) options.seed = seed;
     options.program.gameWindows = makeGameWindows;
 
+    if (board) return printBoard(options.program.recordsPath, json, std::cout);
+    std::optional<std::string> replayText;
+    if (!replay.empty() || !replayScript.empty()) {
+        const FoundReplay found = findReplay(options.program.recordsPath, replay.empty() ? replayScript : replay);
+        if (!found.replay) {
+            std::cerr << "yubisaki: " << found.problem << "\n";
+            return 2;
+        }
+        if (!replayScript.empty()) {
+            std::cout << found.replay->script;
+            return std::cout.flush() ? 0 : 1;
+        }
+        options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+        replayText = found.replay->script;
+    }
+
     if (ui == "auto") {
         ui = automaticFrontEnd();
         if (ui.empty()) {
@@ -109,7 +137,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (ui == "headless") return runHeadless(options, std::cin, std::cout);
+    if (ui == "headless")
+        return replayText ? runHeadlessReplay(options, *replayText, std::cout) : runHeadless(options, std::cin, std::cout);
+    if (replayText) {
+        std::cerr << "yubisaki: この画面（" << ui << "）ではまだ再生できません。--ui headless なら再生の経過を出力します。\n";
+        return 2;
+    }
 #ifdef YUBISAKI_WITH_TERMINAL
     if (ui == "terminal") return runTerminal(options);
 #endif

@@ -46,6 +46,7 @@ std::optional<HistoryEntry> entryOf(const Json& line, bool withReplays) {
     }
     if (const auto replay = line.find("replay"); replay != line.end()) {
         if (!replay->is_string()) return std::nullopt;
+        entry.hasReplay = !replay->get_ref<const std::string&>().empty();
         if (withReplays) entry.replay = replay->get<std::string>();
     }
     return entry;
@@ -121,7 +122,7 @@ std::optional<std::string> compactHistory(std::string_view text) {
         const HistoryEntry& entry = line->second;
         const bool recent = laterGames[entry.game]++ < replaysKeptPerGame;
         const bool keepsReplay = entry.record || recent;
-        if (!keepsReplay && !entry.replay.empty()) {
+        if (!keepsReplay && entry.hasReplay) {
             line->first.erase("replay");
             dropped = true;
         }

@@ -20,7 +20,8 @@ struct HistoryEntry {
     Fixed4 result;            // Score, the number the record check compares
     bool record = false;      // the result set a record
     Fixed4 recordBefore;      // the record the game was played against
-    std::string replay;       // its script; empty once compaction has dropped it
+    std::string replay;       // its script; empty once compaction has dropped it, or when not read
+    bool hasReplay = false;   // the file keeps its script
 };
 
 struct History {
@@ -62,6 +63,22 @@ public:
 private:
     std::string path_;
     std::uint64_t lookedAtSize_ = 0;
+};
+
+// For the commands that read the history with no window to show: the file
+// calls of the seam, and nothing else.
+class FilesOnlyPlatform final : public Platform {
+public:
+    void setCaption(WindowId, std::string_view) override {}
+    void showWindow(WindowId) override {}
+    void hideWindow(WindowId) override {}
+    void closeWindow(WindowId) override {}
+    void setGeometry(WindowId, Geometry) override {}
+    void setTimer(WindowId, int) override {}
+    int messageBox(std::string_view, std::optional<std::string_view>, Buttons) override { return answerOk; }
+    double random() override { return 0.0; }
+    void reseedRandomFromClock() override {}
+    void quit() override {}
 };
 
 }  // namespace yubisaki

@@ -119,6 +119,30 @@ ReplayFile parseReplayFile(std::string_view text) {
     return file;
 }
 
+FoundReplay findReplay(const std::string& recordsPath, const std::string& which) {
+    FilesOnlyPlatform files;
+    int number = 0;
+    const bool isNumber = !which.empty() &&
+                          std::from_chars(which.data(), which.data() + which.size(), number).ptr == which.data() + which.size();
+    if (!isNumber) {
+        if (!files.fileExists(which)) return {std::nullopt, "再生ファイルがありません: " + which};
+        const FileContents contents = files.readFile(which);
+        if (contents.error) return {std::nullopt, "再生ファイルを読めません: " + which + "（" + *contents.error + "）"};
+        return {parseReplayFile(contents.text), ""};
+    }
+    const std::string path = historyPathFor(recordsPath);
+    const History history = readHistory(files, path);
+    if (history.error) return {std::nullopt, "履歴を読めません: " + path + "（" + *history.error + "）"};
+    if (number < 1 || number > static_cast<int>(history.entries.size()))
+        return {std::nullopt, "履歴に" + which + "番のゲームはありません（" + std::to_string(history.entries.size()) +
+                                  "番まであります）。"};
+    const HistoryEntry& entry = history.entries[static_cast<std::size_t>(number - 1)];
+    if (entry.replay.empty())
+        return {std::nullopt, which + "番のゲームの再生はもう残っていません。記録を出したゲームと、各ゲームの最近" +
+                                  std::to_string(replaysKeptPerGame) + "回の再生が残ります。"};
+    return {parseReplayFile(replayFileText(entry)), ""};
+}
+
 OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> recordBefore) {
     RecordTable records = defaultRecords();
     if (game >= 1 && game <= gameCount && recordBefore) records(game) = *recordBefore;

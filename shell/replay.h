@@ -70,6 +70,14 @@ struct ReplayFile {
 };
 ReplayFile parseReplayFile(std::string_view text);
 
+// `which`: the number of a history entry (as the board shows it), or the
+// path of a replay file. `problem` says, for the player, why there is none.
+struct FoundReplay {
+    std::optional<ReplayFile> replay;
+    std::string problem;
+};
+FoundReplay findReplay(const std::string& recordsPath, const std::string& which);
+
 // The records a replay plays against: the defaults, and its game's record as it was.
 OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> recordBefore);
 
