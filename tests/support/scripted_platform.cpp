@@ -53,6 +53,11 @@ FileError ScriptedPlatform::copyFile(const std::string& from, const std::string&
     return Platform::copyFile(from, to);
 }
 
+FileAppend ScriptedPlatform::appendLine(const std::string& path, std::string_view line) {
+    if (failFiles.append) return {failFiles.append};
+    return Platform::appendLine(path, line);
+}
+
 double ScriptedPlatform::random() {
     ++draws;
     return random_.next();

@@ -31,6 +31,7 @@ struct FileFailures {
     FileError read;
     FileError replace;
     FileError copy;
+    FileError append;
 };
 
 struct RecordsEvent {
@@ -57,6 +58,7 @@ public:
     FileContents readFile(const std::string& path) override;
     FileError replaceFile(const std::string& path, std::string_view contents) override;
     FileError copyFile(const std::string& from, const std::string& to) override;
+    FileAppend appendLine(const std::string& path, std::string_view line) override;
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override {
         records.push_back({op, path, detail});
     }
