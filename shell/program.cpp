@@ -177,7 +177,13 @@ int Program::drawWhole(int count, int lowest) {
     return static_cast<int>(r * count) + lowest;
 }
 
-void Program::gameStarts() { recorder_.begin(m1_.MenuIndex); }
+void Program::gameStarts() {
+    if (replaying()) {
+        m1_.DispText = options_.replayStart.dispText;
+        m1_.TickCount = static_cast<Int16>(options_.replayStart.tickCount);
+    }
+    recorder_.begin(m1_.MenuIndex, m1_.DispText, m1_.TickCount);
+}
 
 void Program::gameEnds(HistoryEntry finished) {
     if (!recorder_.recording()) return;

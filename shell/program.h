@@ -32,6 +32,7 @@ struct ProgramOptions {
     // A replay plays against these records, and neither loads nor saves
     // records nor keeps history.
     std::optional<OneBased<Fixed4, gameCount>> replayRecords{};
+    ReplayStart replayStart{};  // what a replayed game starts from
 };
 
 class Program {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "shell/catalogue.h"
 #include "shell/history.h"
 #include "shell/program.h"
 #include "shell/records.h"
@@ -32,11 +33,26 @@ std::string characterName(int character) {
     if (character > ' ' && character < 127) return std::string(1, static_cast<char>(character));
     return "ch:" + std::to_string(character);
 }
+// Menu keys from one position to another, the shorter way round.
+void menuSteps(std::string& script, int from, int to) {
+    const int forward = (to - from + catalogueSize) % catalogueSize;
+    const bool ahead = forward <= catalogueSize - forward;
+    for (int step = 0; step < (ahead ? forward : catalogueSize - forward); ++step) script += ahead ? "up c\n" : "up z\n";
+}
+
+// The menu position whose title the menu showed, when it showed one.
+std::optional<int> positionOfTitle(std::string_view title) {
+    for (int position = 0; position < catalogueSize; ++position)
+        if (catalogueEntry(position).title == title) return position;
+    return std::nullopt;
+}
 }  // namespace
 
-void ReplayRecorder::begin(int menuIndex) {
+void ReplayRecorder::begin(int menuIndex, std::string dispText, int tickCount) {
     steps_.clear();
     menuIndex_ = menuIndex;
+    dispText_ = std::move(dispText);
+    tickCount_ = tickCount;
     recording_ = true;
 }
 
@@ -53,11 +69,17 @@ std::string ReplayRecorder::finish() {
     // The draws of an event are queued before it: once it has opened a
     // Yes/No box, only the answer may come.
     draws(0);
-    // From a fresh start at the menu's first position to the game's.
-    const bool forward = menuIndex_ <= gameCount / 2;
-    for (int step = 0; step < (forward ? menuIndex_ : gameCount + 1 - menuIndex_); ++step)
-        line(forward ? "up c" : "up z");
+    // From a fresh start at the menu's first position: the title the menu
+    // showed last (the game windows show it too; a player quick enough
+    // starts a game before the menu has shown the title of its position),
+    // then the game's position, and X.
+    const std::optional<int> titlePosition = positionOfTitle(dispText_);
+    line("# start-disp-text " + dispText_);
+    line("# start-tick-count " + std::to_string(tickCount_));
+    const int shownPosition = titlePosition.value_or(menuIndex_);
+    menuSteps(script, 0, shownPosition);
     line("tick " + std::to_string(menuTicksBeforeGame));
+    menuSteps(script, shownPosition, menuIndex_);
     line("up x");
     std::size_t at = 0;
     while (at < steps_.size() && !isEvent(steps_[at].kind)) ++at;
@@ -100,7 +122,7 @@ std::string replayFileText(const HistoryEntry& entry) {
 }
 
 ReplayFile parseReplayFile(std::string_view text) {
-    ReplayFile file{0, std::nullopt, std::string(text)};
+    ReplayFile file{0, std::nullopt, {}, std::string(text)};
     std::istringstream lines{std::string(text)};
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line[0] != '#') continue;
@@ -114,6 +136,11 @@ ReplayFile parseReplayFile(std::string_view text) {
                 file.game = game;
         } else if (name == "record-before") {
             file.recordBefore = Fixed4::parse(value);
+        } else if (name == "start-disp-text") {
+            const std::size_t at = line.find("start-disp-text ");
+            file.start.dispText = line.substr(at + std::string_view("start-disp-text ").size());
+        } else if (name == "start-tick-count") {
+            std::from_chars(value.data(), value.data() + value.size(), file.start.tickCount);
         }
     }
     return file;

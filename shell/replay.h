@@ -19,13 +19,27 @@ namespace yubisaki {
 class Program;
 struct HistoryEntry;
 
+// What an earlier game of the run left in the shared state and a game
+// started from: no protocol command sets it, so a replay file keeps it in
+// comments and `--replay` puts it back. A script piped to the headless
+// front end starts from a fresh menu's (the menu's title, 0), and is exact
+// when the game did too.
+struct ReplayStart {
+    std::string dispText = "ゆびさき横丁";
+    int tickCount = 0;
+    bool operator==(const ReplayStart&) const = default;
+};
+
 // What fully decides a game: its ticks, the key events that reached the
 // windows in order between them, its box answers and its random draws.
 // Recording one costs one push onto a vector per event.
 class ReplayRecorder {
 public:
-    // A game starts from the menu at `menuIndex`; what came before is dropped.
-    void begin(int menuIndex);
+    // A game starts from the menu at `menuIndex`, the menu's title as it
+    // was then in `dispText` (the game windows show it); what came before
+    // is dropped.
+    // `tickCount` too: the count the last game left, which some games go on from.
+    void begin(int menuIndex, std::string dispText, int tickCount);
     bool recording() const { return recording_; }
 
     void tick() { note(Kind::Tick); }
@@ -56,6 +70,8 @@ private:
 
     std::vector<Step> steps_;
     int menuIndex_ = 0;
+    std::string dispText_;
+    int tickCount_ = 0;
     bool recording_ = false;
 };
 
@@ -66,6 +82,7 @@ std::string replayFileText(const HistoryEntry& entry);
 struct ReplayFile {
     int game = 0;                       // 0: the file does not say
     std::optional<Fixed4> recordBefore;
+    ReplayStart start;                  // what the game started from
     std::string script;                 // the whole text
 };
 ReplayFile parseReplayFile(std::string_view text);
