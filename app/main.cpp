@@ -14,7 +14,9 @@
 #include "app/records_location.h"
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
+#include "shell/board.h"
 #include "shell/front_end.h"
+#include "shell/replay.h"
 #ifdef YUBISAKI_WITH_TERMINAL
 #include "frontends/terminal/run_terminal.h"
 #endif
@@ -125,6 +127,16 @@ int run(int argc, char** argv) {
                    "when the program is installed)");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs")
                            ->check(CLI::Validator(seedProblem, "N"));
+    bool board = false;
+    bool json = false;
+    std::string replay;
+    std::string replayScript;
+    auto* boardOption = app.add_flag("--board", board, "Print the records board (every game's record, plays and results) and end");
+    app.add_flag("--json", json, "With --board: print it as JSON, for programs")->needs(boardOption);
+    auto* replayOption = app.add_option("--replay", replay, "Play a kept game back: its number on the board, or a replay file");
+    app.add_option("--replay-script", replayScript, "Print a kept game's replay file (a headless script) and end")
+        ->excludes(replayOption)->excludes(boardOption);
+    replayOption->excludes(boardOption);
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION);
     try {
         app.parse(argc, argv);
@@ -142,6 +154,23 @@ int run(int argc, char** argv) {
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
     options.program.gameWindows = makeGameWindows;
 
+    if (board) return printBoard(options.program.recordsPath, json, std::cout);
+    std::optional<std::string> replayText;
+    if (!replay.empty() || !replayScript.empty()) {
+        const FoundReplay found = findReplay(options.program.recordsPath, replay.empty() ? replayScript : replay);
+        if (!found.replay) {
+            std::cerr << "yubisaki: " << found.problem << "\n";
+            return 2;
+        }
+        if (!replayScript.empty()) {
+            std::cout << found.replay->script;
+            return std::cout.flush() ? 0 : 1;
+        }
+        options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+        options.program.replayStart = found.replay->start;
+        replayText = found.replay->script;
+    }
+
     if (ui == "auto") {
         ui = automaticFrontEnd();
         if (ui.empty()) {
@@ -152,8 +181,13 @@ int run(int argc, char** argv) {
             return 2;
         }
     }
-    if (records.notice && ui != "desktop") tellBeforeStart(*records.notice);
-    if (ui == "headless") return runHeadless(options, std::cin, std::cout);
+    if (records.notice && ui != "desktop" && !replayText) tellBeforeStart(*records.notice);
+    if (ui == "headless")
+        return replayText ? runHeadlessReplay(options, *replayText, std::cout) : runHeadless(options, std::cin, std::cout);
+    if (replayText) {
+        std::cerr << "yubisaki: この画面（" << ui << "）ではまだ再生できません。--ui headless なら再生の経過を出力します。\n";
+        return 2;
+    }
 #ifdef YUBISAKI_WITH_TERMINAL
     if (ui == "terminal") return runTerminal(options);
 #endif

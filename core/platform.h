@@ -73,6 +73,16 @@ struct FileReplaced {
     FileError error;
     FileIdentity identity;  // of the new file
 };
+
+// Result of appending to a file: its size after the append, or in `error` why nothing was added.
+struct FileAppend {
+    FileError error;
+    std::uint64_t size = 0;
+};
+
+// Given a file's contents, what should replace them; nothing leaves the file as it is.
+using FileRewrite = std::function<std::optional<std::string>(std::string_view contents)>;
+
 // Everything the system asks of the window system and the run time.
 // Window lifetime (load and close handlers) is the system's business; the
 // platform only displays what it is told.
@@ -112,6 +122,15 @@ public:
     // and keeps the file's mode and owner; a missing file is created. A
     // file that is read-only or not a plain file is never replaced.
     virtual FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update);
+    // Adds `line` and a line end at the end of the file (created if need be)
+    // in one write, flushed to disk, while holding a lock that every copy of
+    // the program takes for this file, so lines of two copies never mix. A
+    // torn last line gets its line end first and so stays alone.
+    virtual FileAppend appendLine(const std::string& path, std::string_view line);
+    // Under the same lock: reads the file (at most `limit` bytes) and replaces
+    // it as replaceFile does with what `rewrite` makes of it, so no append is
+    // lost meanwhile.
+    virtual FileError rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite);
 
     // Told of every records file operation; front ends may report it.
     virtual void recordsReport(RecordsOp op, const std::string& path, const std::string& detail);

@@ -19,7 +19,10 @@ void Fmain::Form_Load() {
     showMenuCaption();
     setTimer(100);
     program.setGeometry(id(), windowGeometry);
-    recordsFile_ = loadOrCreateRecords(program);
+    if (const auto& replayed = program.options().replayRecords)
+        m.Records = *replayed;  // a replay's records come with it and never reach the file
+    else
+        recordsFile_ = loadOrCreateRecords(program);
 }
 
 void Fmain::T1_Timer() { KeyLoop(); }
@@ -50,6 +53,7 @@ void Fmain::Form_KeyUp(int keyCode, int /*shift*/) {
 }
 
 void Fmain::startGame() {
+    program.gameStarts();
     program.hide(id());
     setTimer(0);
     m.TimeLeft = 3;
@@ -73,7 +77,7 @@ void Fmain::quitPrompt() {
     if (Answer != answerYes) return;
     showStaffMessage();
     // A save that fails keeps the program at the menu, so no record is lost.
-    if (saveRecords(program, recordsFile_)) program.endProgram();
+    if (saved()) program.endProgram();
 }
 
 bool Fmain::Form_Unload() {
@@ -81,10 +85,12 @@ bool Fmain::Form_Unload() {
     Answer = static_cast<Int16>(question(PromptText, "終了？"));
     showStaffMessage();
     if (Answer != answerYes) return true;  // closes without saving
-    if (!saveRecords(program, recordsFile_)) return false;
+    if (!saved()) return false;
     program.endProgram();
     return true;
 }
+
+bool Fmain::saved() { return program.replaying() || saveRecords(program, recordsFile_); }
 
 void Fmain::showStaffMessage() { messageBox("企画・製作　zenmai\r\n協力・編集　kobuna", "スタッフ"); }
 

@@ -36,6 +36,7 @@ private:
     void startGame();
     void quitPrompt();
     void showStaffMessage();
+    bool saved();  // the records are in their file (a replay's need not be)
 
     std::string PromptText;
     Int16 Answer = 0;

@@ -56,6 +56,7 @@ void M1::dealInto(OneBased<Int16, N>& hand, const Deal& deal) {
 }
 
 void M1::ResultShow() {
+    HistoryEntry finished = finishedGame();  // before the record check replaces the record
     program_.messageBox("そこまでーーーー！", "終了", Buttons::Ok);
     showResult();
     checkRecord();
@@ -63,6 +64,17 @@ void M1::ResultShow() {
     for (WindowId window : {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse,
                             WindowId::FVS, WindowId::Fneo})
         program_.close(window);
+    program_.gameEnds(std::move(finished));  // after the last box: the history is written after play
+}
+
+HistoryEntry M1::finishedGame() const {
+    HistoryEntry finished;
+    if (GameNo < 1 || GameNo > gameCount) return finished;  // no game: nothing to keep
+    finished.game = GameNo;
+    finished.result = Score;
+    finished.recordBefore = Records(GameNo);
+    finished.record = beatsRecord(recordRule(GameNo), Score, Records(GameNo), TimeLeft);
+    return finished;
 }
 
 namespace {

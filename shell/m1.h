@@ -11,6 +11,7 @@
 namespace yubisaki {
 
 class Program;
+struct HistoryEntry;
 
 // The 16-bit counters of the games. Their arithmetic is done in int; a
 // result outside the range, stored back, wraps modulo 65536 (a conversion,
@@ -53,6 +54,7 @@ private:
     void deal(const Deal& deal);
     template <std::size_t N>
     void dealInto(OneBased<Int16, N>& hand, const Deal& deal);
+    HistoryEntry finishedGame() const;  // what the history keeps of the game ending now
     void showResult();
     void checkRecord();
 

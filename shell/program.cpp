@@ -9,7 +9,10 @@
 namespace yubisaki {
 
 Program::Program(Platform& platform, ProgramOptions options)
-    : platform_(platform), options_(std::move(options)), m1_(*this) {
+    : platform_(platform),
+      options_(std::move(options)),
+      m1_(*this),
+      history_(options_.recordsPath.empty() ? "" : historyPathFor(options_.recordsPath)) {
     windows_[windowIndex(WindowId::Fmain)] = std::make_unique<Fmain>(*this);
     for (auto& made : options_.gameWindows(*this)) {
         const int index = windowIndex(made->id());
@@ -26,7 +29,9 @@ void Program::start() { show(WindowId::Fmain); }
 bool Program::accepts(WindowId window) const { return !ended_ && openBoxes_ == 0 && isOpen(window); }
 
 void Program::tick(WindowId window) {
-    if (accepts(window) && timerInterval(window) > 0) this->window(window).tick();
+    if (!accepts(window) || timerInterval(window) <= 0) return;
+    recorder_.tick();
+    this->window(window).tick();
 }
 
 Program::HeldKey Program::heldKey(const Key& key) {
@@ -52,25 +57,36 @@ void Program::keystroke(WindowId window, const Key& key, int downs) {
 }
 
 void Program::keyPress(WindowId window, int character) {
-    if (accepts(window)) this->window(window).keyPress(character);
+    if (!accepts(window)) return;
+    recorder_.keyPress(character);
+    this->window(window).keyPress(character);
 }
 
 void Program::keyDown(WindowId window, int code, int shift) {
-    if (accepts(window)) this->window(window).keyDown(code, shift);
+    if (!accepts(window)) return;
+    recorder_.keyDown(code, shift);
+    this->window(window).keyDown(code, shift);
 }
 
 void Program::keyUp(WindowId window, int code, int shift) {
-    if (accepts(window)) this->window(window).keyUp(code, shift);
+    if (!accepts(window)) return;
+    recorder_.keyUp(code, shift);
+    this->window(window).keyUp(code, shift);
 }
 
 void Program::closeBox(WindowId window) {
     if (!accepts(window)) return;
-    if (window != WindowId::Fmain) {
-        // A broken-off game leaves nothing behind for the next one.
-        m1_.resetSharedState();
-        this->window(window).breakOff();
-    }
+    if (window == WindowId::Fmain) return close(window);
+    recorder_.close();
+    HistoryEntry brokenOff;
+    brokenOff.game = m1_.GameNo;
+    brokenOff.brokenOff = true;
+    if (brokenOff.game >= 1 && brokenOff.game <= gameCount) brokenOff.recordBefore = m1_.Records(brokenOff.game);
+    // A broken-off game leaves nothing behind for the next one.
+    m1_.resetSharedState();
+    this->window(window).breakOff();
     close(window);
+    gameEnds(std::move(brokenOff));
 }
 
 void Program::show(WindowId window) {
@@ -139,14 +155,47 @@ void Program::setGeometry(WindowId window, Geometry twips) {
 int Program::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++openBoxes_;
     held_.clear();  // the box takes every key that is down
-    const int answer = platform_.messageBox(text, title, buttons);
+    int answer = platform_.messageBox(text, title, buttons);
+    if (buttons == Buttons::YesNo && !forcedAnswers_.empty()) {
+        answer = forcedAnswers_.front();
+        forcedAnswers_.pop_front();
+    }
     --openBoxes_;
+    if (buttons == Buttons::YesNo) recorder_.answer(answer);
     return answer;
 }
 
 int Program::drawWhole(int count, int lowest) {
-    const double r = platform_.random();
+    double r = 0;
+    if (forcedDraws_.empty()) {
+        r = platform_.random();
+    } else {
+        r = forcedDraws_.front();
+        forcedDraws_.pop_front();
+    }
+    recorder_.draw(r);
     return static_cast<int>(r * count) + lowest;
+}
+
+void Program::gameStarts() {
+    if (replaying()) {
+        m1_.DispText = options_.replayStart.dispText;
+        m1_.TickCount = static_cast<Int16>(options_.replayStart.tickCount);
+    }
+    recorder_.begin(m1_.MenuIndex, m1_.DispText, m1_.TickCount);
+}
+
+void Program::gameEnds(HistoryEntry finished) {
+    if (!recorder_.recording()) return;
+    finished.replay = recorder_.finish();
+    if (replaying() || history_.path().empty() || finished.game < 1 || finished.game > gameCount) return;
+    finished.when = localTimeNow();
+    const FileError error = history_.keep(platform_, finished);
+    if (!error || historyFailureTold_) return;
+    historyFailureTold_ = true;  // once a run is enough: the games go on all the same
+    messageBox("遊んだ記録を履歴に残せませんでした。\r\n" + history_.path() + "\r\n理由: " + *error +
+                   "\r\n記録ファイルの記録はこれまでどおり保存できます。",
+               "履歴", Buttons::Ok);
 }
 
 }  // namespace yubisaki

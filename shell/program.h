@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +13,9 @@
 
 #include "core/keys.h"
 #include "core/platform.h"
+#include "shell/history.h"
 #include "shell/m1.h"
+#include "shell/replay.h"
 #include "shell/window.h"
 
 namespace yubisaki {
@@ -26,6 +29,10 @@ using GameWindowMaker = std::function<std::vector<std::unique_ptr<Window>>(Progr
 struct ProgramOptions {
     std::string recordsPath;      // full path of the records file
     GameWindowMaker gameWindows;  // every window but the menu
+    // A replay plays against these records, and neither loads nor saves
+    // records nor keeps history.
+    std::optional<OneBased<Fixed4, gameCount>> replayRecords{};
+    ReplayStart replayStart{};  // what a replayed game starts from
 };
 
 class Program {
@@ -91,6 +98,16 @@ public:
     Platform& platform() { return platform_; }
     const ProgramOptions& options() const { return options_; }
 
+    // History and replays. The menu tells when a game starts, ResultShow
+    // when it has ended (its last box closed); the close box breaks one off.
+    // The game's steps are recorded in between and kept in the history.
+    void gameStarts();
+    void gameEnds(HistoryEntry finished);
+    bool replaying() const { return options_.replayRecords.has_value(); }
+    // A replay's draws and Yes/No answers, taken before the platform's.
+    void forceDraw(double value) { forcedDraws_.push_back(value); }
+    void forceAnswer(int button) { forcedAnswers_.push_back(button); }
+
 private:
     // A key as the keystroke rule tells keys apart: by its code, or by its
     // character when it has no code.
@@ -108,6 +125,12 @@ private:
     std::set<HeldKey> held_;             // keys whose keystroke belongs to the windows
     int openBoxes_ = 0;
     bool ended_ = false;
+
+    ReplayRecorder recorder_;
+    std::deque<double> forcedDraws_;
+    std::deque<int> forcedAnswers_;
+    HistoryKeeper history_;
+    bool historyFailureTold_ = false;
 };
 
 }  // namespace yubisaki

@@ -8,7 +8,8 @@ build_dir="${1:-$top/build/web}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+# Configured again when the last configure did not finish (no build files).
+if [ ! -f "$build_dir/build.ninja" ] && [ ! -f "$build_dir/Makefile" ]; then
     emcmake cmake -S "$top" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DYUBISAKI_WARNINGS_AS_ERRORS=ON >"$build_dir.configure.log" 2>&1 ||
         { cat "$build_dir.configure.log" >&2; echo "build_web.sh: the browser build does not configure" >&2; exit 1; }

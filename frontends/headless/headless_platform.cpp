@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "core/keys.h"
+#include "shell/board.h"
 #include "shell/m1.h"
+#include "shell/replay.h"
 
 namespace yubisaki {
 
@@ -72,6 +74,12 @@ int runHeadless(const FrontEndOptions& options, std::istream& in, std::ostream& 
     return platform.run();
 }
 
+int runHeadlessReplay(const FrontEndOptions& options, std::string_view script, std::ostream& out) {
+    std::istringstream noInput;
+    HeadlessPlatform platform(options, noInput, out);
+    return platform.replay(script);
+}
+
 HeadlessPlatform::HeadlessPlatform(const FrontEndOptions& options, std::istream& in, std::ostream& out)
     : in_(in), out_(out), random_(options.seed), program_(*this, options.program) {}
 
@@ -79,6 +87,20 @@ int HeadlessPlatform::run() {
     program_.start();
     Command command;
     while (!quit_ && readCommand(command)) execute(command);
+    emit({{"ev", "exit"}});
+    out_.flush();
+    return 0;
+}
+
+int HeadlessPlatform::replay(std::string_view script) {
+    program_.start();
+    ReplayDriver driver(program_, script, [this] { return now_; });
+    while (!quit_) {
+        const auto due = driver.advance();
+        if (!due) break;
+        now_ = std::max(now_, *due);
+    }
+    for (const std::string& fault : driver.faults()) error("replay: not a step of a replay: " + fault);
     emit({{"ev", "exit"}});
     out_.flush();
     return 0;
@@ -146,6 +168,8 @@ void HeadlessPlatform::execute(const Command& command) {
         emitState();
     } else if (name == "sync" && arguments.size() <= 1) {
         emitSync(arguments);
+    } else if (name == "board" && arguments.empty()) {
+        emitBoard();
     } else {
         error("unknown command or wrong arguments: " + name);
     }
@@ -275,6 +299,14 @@ void HeadlessPlatform::emitSync(const std::vector<std::string>& arguments) {
     // An id comes back exactly as sent only when it is plain ASCII.
     if (!arguments.empty() && !printableAscii(arguments[0])) return error("sync: ID must be printable ASCII");
     emit({{"ev", "sync"}, {"id", arguments.empty() ? Json(nullptr) : Json(arguments[0])}});
+}
+
+void HeadlessPlatform::emitBoard() {
+    const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
+    Json event{{"ev", "board"}};
+    const Json data = boardJson(board);
+    for (const auto& [name, value] : data.items()) event[name] = value;
+    emit(event);
 }
 
 void HeadlessPlatform::emitState() {

@@ -24,6 +24,8 @@ public:
     HeadlessPlatform(const FrontEndOptions& options, std::istream& in, std::ostream& out);
 
     int run();
+    // Plays a replay script through the shell's driver on the virtual clock, reading no input.
+    int replay(std::string_view script);
 
     void setCaption(WindowId window, std::string_view text) override;
     void showWindow(WindowId window) override;
@@ -56,6 +58,7 @@ private:
     void error(const std::string& message);
     void emitState();
     void emitSync(const std::vector<std::string>& arguments);
+    void emitBoard();
 
     std::istream& in_;
     std::ostream& out_;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 #include "shell/front_end.h"
 
@@ -14,5 +15,7 @@ inline constexpr std::int64_t headlessWaitLimit = 3 * 3'600'000;  // three hours
 
 // Runs the program until it ends or the input does; returns the exit status.
 int runHeadless(const FrontEndOptions& options, std::istream& in, std::ostream& out);
+// Plays a replay script as the interactive front ends do, on the virtual clock, and prints what happens.
+int runHeadlessReplay(const FrontEndOptions& options, std::string_view script, std::ostream& out);
 
 }  // namespace yubisaki

@@ -167,7 +167,9 @@ TerminalSession::TerminalSession() {
         throw std::runtime_error("端末の画面が必要です（標準入力と標準出力が端末ではありません）。--ui headless も使えます");
     // Every text is Japanese: a terminal that is not told UTF-8 would show
     // garbage, so say so in words that any character set can show.
-    std::setlocale(LC_ALL, "");
+    // Only the character set: numbers keep the C locale's period, which the
+    // recorded replays and every number text rely on.
+    std::setlocale(LC_CTYPE, "");
     if (!utf8Locale())
         throw std::runtime_error(
             "文字コードが UTF-8 ではありません。LANG=C.UTF-8 などで起動してください。\n"

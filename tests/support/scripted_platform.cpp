@@ -49,6 +49,11 @@ FileReplaced ScriptedPlatform::replaceFile(const std::string& path, std::size_t 
     return Platform::replaceFile(path, limit, update);
 }
 
+FileAppend ScriptedPlatform::appendLine(const std::string& path, std::string_view line) {
+    if (failFiles.append) return {failFiles.append};
+    return Platform::appendLine(path, line);
+}
+
 double ScriptedPlatform::random() {
     ++draws;
     return random_.next();

@@ -30,6 +30,7 @@ struct FileFailures {
     FileError read;     // readFile
     FileError replace;  // replaceFile of the records file
     FileError backup;   // replaceFile of a copy kept beside it (".bak")
+    FileError append;   // appendLine
 };
 
 struct RecordsEvent {
@@ -54,6 +55,7 @@ public:
     void quit() override { quitCalled = true; }
     FileContents readFile(const std::string& path, std::size_t limit) override;
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
+    FileAppend appendLine(const std::string& path, std::string_view line) override;
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override {
         records.push_back({op, path, detail});
     }

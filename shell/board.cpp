@@ -1,0 +1,176 @@
+// board.cpp: the board's numbers from the history and the records, its chart, and its text and JSON forms.
+#include "shell/board.h"
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+
+#include "shell/records.h"
+
+namespace yubisaki {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// The unit a result message puts after the number: the whole text after it
+// for a count, the words before "で" for a won game ("枚差で勝利！！"), none
+// for a message that shows no number.
+std::string unitOf(const Game& game) {
+    const ResultLine& line = game.result.won;
+    if (line.value != Shows::score) return "";
+    if (game.result.judged == Judged::count) return std::string(line.after);
+    return std::string(line.after.substr(0, line.after.find("で")));
+}
+
+constexpr bool higherIsBetter(RecordRule rule) {
+    return rule != RecordRule::Lower && rule != RecordRule::LowerAboveZero;
+}
+
+constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+constexpr std::string_view recordMark = "▲";
+
+std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return value.text() + game.unit; }
+}  // namespace
+
+Board makeBoard(const History& history, const OneBased<Fixed4, gameCount>& records) {
+    Board board;
+    board.skippedLines = history.skippedLines;
+    board.historyError = history.error;
+    for (int number = 1; number <= gameCount; ++number) {
+        const Game& game = gameOf(number);
+        BoardGame shown;
+        shown.game = number;
+        shown.title = game.catalogue.title;
+        shown.unit = unitOf(game);
+        shown.rule = game.record;
+        shown.record = records(number);
+        board.games.push_back(std::move(shown));
+    }
+    for (const HistoryEntry& entry : history.entries) {
+        BoardGame& game = board.games[static_cast<std::size_t>(entry.game - 1)];
+        if (entry.brokenOff) {
+            ++game.brokenOff;
+            continue;
+        }
+        ++game.played;
+        game.results.push_back({entry.number, entry.when, entry.result, entry.record, entry.hasReplay});
+        // The latest game that set the record the file holds set it.
+        if (entry.record && entry.result == game.record) {
+            game.recordSet = entry.when;
+            game.recordReplay = entry.hasReplay ? std::optional<int>(entry.number) : std::nullopt;
+        }
+    }
+    return board;
+}
+
+OneBased<Fixed4, gameCount> recordsForBoard(Platform& platform, const std::string& recordsPath) {
+    const FileContents contents = platform.readFile(recordsPath, recordsFileLimit);
+    if (contents.error || contents.cut) return defaultRecords();
+    return parseRecords(contents.text).records;
+}
+
+Board loadBoard(Platform& platform, const std::string& recordsPath, const OneBased<Fixed4, gameCount>& records) {
+    return makeBoard(readHistory(platform, historyPathFor(recordsPath), false), records);
+}
+
+std::vector<BoardResult> lastResults(const BoardGame& game, int count) {
+    const auto shown = std::min<std::size_t>(game.results.size(), static_cast<std::size_t>(std::max(count, 0)));
+    return {game.results.rbegin(), game.results.rbegin() + static_cast<std::ptrdiff_t>(shown)};
+}
+
+ResultChart resultChart(const BoardGame& game, int width) {
+    ResultChart chart;
+    const auto& results = game.results;
+    if (results.empty() || width < 1) return chart;
+    const std::size_t count = results.size();
+    chart.columns = static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(width)));
+    const auto [lowest, highest] = std::minmax_element(results.begin(), results.end(),
+                                                       [](const auto& a, const auto& b) { return a.value < b.value; });
+    const Fixed4 span = highest->value - lowest->value;
+    const bool higher = higherIsBetter(game.rule);
+    for (int column = 0; column < chart.columns; ++column) {
+        // Each column stands for a run of results and shows its best.
+        const std::size_t from = count * static_cast<std::size_t>(column) / static_cast<std::size_t>(chart.columns);
+        const std::size_t to = count * static_cast<std::size_t>(column + 1) / static_cast<std::size_t>(chart.columns);
+        Fixed4 best = results[from].value;
+        for (std::size_t at = from; at < to; ++at) {
+            const Fixed4 value = results[at].value;
+            if (higher ? value > best : value < best) best = value;
+            if (results[at].record && results[at].value == game.record) chart.recordColumn = column;
+        }
+        std::size_t level = blocks.size() / 2;
+        if (span > 0)
+            level = static_cast<std::size_t>((best - lowest->value).toDouble() / span.toDouble() * 7 + 0.5);
+        chart.bars += blocks[std::min(level, blocks.size() - 1)];
+    }
+    return chart;
+}
+
+std::string boardText(const Board& board) {
+    // Built by appending piece after piece: GCC 12 warns falsely on chains of "text" + string.
+    std::string text = "ゆびさき横丁　記録ボード\n";
+    const auto add = [&text](std::initializer_list<std::string_view> pieces) {
+        for (std::string_view piece : pieces) text.append(piece);
+    };
+    if (board.historyError) add({"履歴を読めませんでした（", *board.historyError, "）。記録だけを表示します。\n"});
+    if (board.skippedLines > 0) add({"履歴の壊れた行を", std::to_string(board.skippedLines), "行読み飛ばしました。\n"});
+    constexpr int chartWidth = 40;
+    for (const BoardGame& game : board.games) {
+        add({"\n", std::to_string(game.game), ". ", game.title, "\n   記録 ", valueWithUnit(game.record, game)});
+        if (!game.recordSet.empty()) add({"（", std::string_view(game.recordSet).substr(0, 10), "）"});
+        if (game.recordReplay) add({"  再生: --replay ", std::to_string(*game.recordReplay)});
+        add({"\n   ", std::to_string(game.played), "回プレイ"});
+        if (game.brokenOff > 0) add({"（中断", std::to_string(game.brokenOff), "回）"});
+        const auto last = lastResults(game);
+        if (!last.empty()) add({"  最近:"});
+        for (const BoardResult& result : last) add({" ", valueWithUnit(result.value, game)});
+        add({"\n"});
+        const ResultChart chart = resultChart(game, chartWidth);
+        if (chart.columns == 0) continue;
+        add({"   ", chart.bars, "\n"});
+        if (chart.recordColumn)
+            add({"   ", std::string(static_cast<std::size_t>(*chart.recordColumn), ' '), recordMark, " 記録\n"});
+    }
+    return text;
+}
+
+Json boardJson(const Board& board) {
+    Json games = Json::array();
+    for (const BoardGame& game : board.games) {
+        Json last = Json::array();
+        for (const BoardResult& result : lastResults(game)) last.push_back(result.value.text());
+        Json results = Json::array();
+        for (const BoardResult& result : game.results)
+            results.push_back({{"n", result.number},
+                               {"when", result.when},
+                               {"result", result.value.text()},
+                               {"record", result.record},
+                               {"replay", result.hasReplay}});
+        games.push_back({{"game", game.game},
+                         {"title", std::string(game.title)},
+                         {"unit", game.unit},
+                         {"record", game.record.text()},
+                         {"recordSet", game.recordSet.empty() ? Json(nullptr) : Json(game.recordSet)},
+                         {"recordReplay", game.recordReplay ? Json(*game.recordReplay) : Json(nullptr)},
+                         {"played", game.played},
+                         {"brokenOff", game.brokenOff},
+                         {"last", last},
+                         {"results", results}});
+    }
+    return {{"games", games},
+            {"skipped", board.skippedLines},
+            {"historyError", board.historyError ? Json(*board.historyError) : Json(nullptr)}};
+}
+
+int printBoard(const std::string& recordsPath, bool json, std::ostream& out) {
+    FilesOnlyPlatform files;
+    const Board board = loadBoard(files, recordsPath, recordsForBoard(files, recordsPath));
+    if (json)
+        out << boardJson(board).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    else
+        out << boardText(board);
+    out.flush();
+    return out ? 0 : 1;
+}
+
+}  // namespace yubisaki

@@ -1,0 +1,75 @@
+// board.h: the records board: for each game its record, when it was set, how often it was played and its results over time.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/fixed4.h"
+#include "core/platform.h"
+#include "shell/game_table.h"
+#include "shell/history.h"
+#include "shell/one_based.h"
+
+namespace yubisaki {
+
+struct BoardResult {
+    int number = 0;  // the history entry, which --replay takes
+    std::string when;
+    Fixed4 value;
+    bool record = false;  // it set a record
+    bool hasReplay = false;
+};
+
+struct BoardGame {
+    int game = 0;
+    std::string_view title;
+    std::string unit;                 // what the result counts, where the result message names it
+    RecordRule rule{};
+    Fixed4 record;                    // as the records hold it
+    std::string recordSet;            // when the result that holds the record was played; empty: unknown
+    std::optional<int> recordReplay;  // the history entry of that result, when its replay is kept
+    int played = 0;                   // games that reached their result
+    int brokenOff = 0;
+    std::vector<BoardResult> results;  // every result, oldest first
+};
+
+struct Board {
+    std::vector<BoardGame> games;  // 1 to 33
+    int skippedLines = 0;          // torn or damaged history lines
+    FileError historyError;
+};
+
+inline constexpr int lastResultsShown = 5;
+
+Board makeBoard(const History& history, const OneBased<Fixed4, gameCount>& records);
+// The board of the records given and the history beside their file.
+Board loadBoard(Platform& platform, const std::string& recordsPath, const OneBased<Fixed4, gameCount>& records);
+// The records file as the board shows it: the defaults where it cannot be read.
+OneBased<Fixed4, gameCount> recordsForBoard(Platform& platform, const std::string& recordsPath);
+
+// The newest results first, at most `count`.
+std::vector<BoardResult> lastResults(const BoardGame& game, int count = lastResultsShown);
+
+// The results over time as one row of block characters, at most `width`
+// columns: one result a column, or the best of several when there are
+// more. `recordColumn` is the column that holds the record's result.
+struct ResultChart {
+    std::string bars;
+    std::optional<int> recordColumn;
+    int columns = 0;
+};
+ResultChart resultChart(const BoardGame& game, int width);
+
+// For any terminal or pipe; for programs.
+std::string boardText(const Board& board);
+nlohmann::ordered_json boardJson(const Board& board);
+
+// `yubisaki --board [--json]`: returns the exit status.
+int printBoard(const std::string& recordsPath, bool json, std::ostream& out);
+
+}  // namespace yubisaki

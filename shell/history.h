@@ -1,0 +1,88 @@
+// history.h: every game played, one line each in an append-only file beside the records file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fixed4.h"
+#include "core/platform.h"
+
+namespace yubisaki {
+
+struct HistoryEntry {
+    int number = 0;           // place among the readable entries of the file, from 1: what --replay takes
+    std::string when;         // local time, "2025-06-01T14:03:22"
+    int game = 0;             // 1 to 33
+    bool brokenOff = false;   // closed with its close box: no result, no record
+    Fixed4 result;            // Score, the number the record check compares
+    bool record = false;      // the result set a record
+    Fixed4 recordBefore;      // the record the game was played against
+    std::string replay;       // its script; empty once compaction has dropped it, or when not read
+    bool hasReplay = false;   // the file keeps its script
+};
+
+struct History {
+    std::vector<HistoryEntry> entries;  // in the order they were played
+    int skippedLines = 0;               // torn or damaged lines, never taken as data
+    FileError error;                    // the file exists but could not be read
+};
+
+// Beside the records file, whatever folder that is in.
+std::string historyPathFor(const std::string& recordsPath);
+
+// One line of JSON, without its line end.
+std::string formatHistoryLine(const HistoryEntry& entry);
+// Lines longer than this are taken as damaged without being read further.
+inline constexpr std::size_t longestHistoryLine = 8u << 20;
+History parseHistory(std::string_view text, bool withReplays = true);
+// A missing file is an empty history.
+History readHistory(Platform& platform, const std::string& path, bool withReplays = true);
+
+// Results are kept for ever; replays for every record and for the last
+// games of each game. Nothing when there is nothing to drop.
+inline constexpr int replaysKeptPerGame = 20;
+// The most of a history file that is read. Compaction keeps a file near a
+// few megabytes, so only a file grown by other means reaches it; its start
+// is read and its rest left alone.
+inline constexpr std::size_t historyFileLimit = 64u << 20;
+std::optional<std::string> compactHistory(std::string_view text);
+
+// The local time of day as the history writes it.
+std::string localTimeNow();
+
+// Appends games to one history file and compacts it as it grows.
+class HistoryKeeper {
+public:
+    explicit HistoryKeeper(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+    FileError keep(Platform& platform, const HistoryEntry& entry);
+
+    // Compaction reads the whole file, so it waits until the file has grown
+    // past this size and by a quarter since it was last looked at.
+    static constexpr std::uint64_t compactionSize = 2u << 20;
+
+private:
+    std::string path_;
+    std::uint64_t lookedAtSize_ = 0;
+};
+
+// For the commands that read the history with no window to show: the file
+// calls of the seam, and nothing else.
+class FilesOnlyPlatform final : public Platform {
+public:
+    void setCaption(WindowId, std::string_view) override {}
+    void showWindow(WindowId) override {}
+    void hideWindow(WindowId) override {}
+    void closeWindow(WindowId) override {}
+    void setGeometry(WindowId, Geometry) override {}
+    void setTimer(WindowId, int) override {}
+    int messageBox(std::string_view, std::optional<std::string_view>, Buttons) override { return answerOk; }
+    double random() override { return 0.0; }
+    void reseedRandomFromClock() override {}
+    void quit() override {}
+};
+
+}  // namespace yubisaki

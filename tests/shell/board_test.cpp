@@ -1,0 +1,142 @@
+// board_test.cpp: the board's numbers against a scripted history, its chart, and what --board and the board command print.
+#include "shell/board.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "shell/records.h"
+#include "support/headless_run.h"
+#include "support/temporary_folder.h"
+
+namespace yubisaki::testing {
+namespace {
+
+HistoryEntry played(int game, const char* result, bool record, const char* when, bool replay = true) {
+    HistoryEntry entry;
+    entry.game = game;
+    entry.result = *Fixed4::parse(result);
+    entry.record = record;
+    entry.when = when;
+    entry.replay = replay ? "tick\n" : "";
+    return entry;
+}
+
+std::string scriptedHistory() {
+    HistoryEntry broken = played(1, "0", false, "2025-06-04T09:00:00");
+    broken.brokenOff = true;
+    std::string text;
+    for (const HistoryEntry& entry : {played(1, "12", true, "2025-06-01T10:00:00"),
+                                      played(1, "9", false, "2025-06-02T10:00:00"),
+                                      played(1, "15", true, "2025-06-03T10:00:00", false),
+                                      broken,
+                                      played(15, "0.4", true, "2025-06-05T10:00:00"),
+                                      played(1, "11", false, "2025-06-06T10:00:00")})
+        text += formatHistoryLine(entry) + "\n";
+    return text + "torn{\"v\":1,\n";
+}
+
+RecordTable recordsWith(int game, const char* record) {
+    RecordTable records = defaultRecords();
+    records(game) = *Fixed4::parse(record);
+    return records;
+}
+
+TEST(Board, CountsEachGamesPlaysResultsAndRecord) {
+    RecordTable records = recordsWith(1, "15");
+    records(15) = *Fixed4::parse("0.4");
+    const Board board = makeBoard(parseHistory(scriptedHistory()), records);
+    ASSERT_EQ(board.games.size(), 33u);
+    EXPECT_EQ(board.skippedLines, 1);
+    const BoardGame& fly = board.games[0];
+    EXPECT_EQ(fly.title, "HAEタタキ");
+    EXPECT_EQ(fly.unit, "匹殺");
+    EXPECT_EQ(fly.record, Fixed4(15));
+    EXPECT_EQ(fly.played, 4);
+    EXPECT_EQ(fly.brokenOff, 1);
+    EXPECT_EQ(fly.recordSet, "2025-06-03T10:00:00");
+    EXPECT_EQ(fly.recordReplay, std::nullopt) << "that game's replay is gone";
+    std::vector<std::string> last;
+    for (const BoardResult& result : lastResults(fly)) last.push_back(result.value.text());
+    EXPECT_EQ(last, (std::vector<std::string>{"11", "15", "9", "12"}));
+    const BoardGame& quickDraw = board.games[14];
+    EXPECT_EQ(quickDraw.unit, "秒殺");
+    EXPECT_EQ(quickDraw.recordReplay, 5) << "entries are numbered among the readable, broken-off ones too";
+    EXPECT_EQ(board.games[1].played, 0);
+    EXPECT_TRUE(board.games[1].recordSet.empty());
+}
+
+TEST(Board, ARecordTheFileDoesNotHoldHasNoDate) {
+    // Set in a run that was not saved: the records file stays the source.
+    const Board board = makeBoard(parseHistory(scriptedHistory()), recordsWith(1, "12"));
+    EXPECT_EQ(board.games[0].recordSet, "2025-06-01T10:00:00");
+    EXPECT_EQ(board.games[0].recordReplay, 1);
+}
+
+TEST(Board, UnitsComeFromTheResultMessages) {
+    const Board board = makeBoard({}, defaultRecords());
+    const std::vector<std::pair<int, std::string>> units{{5, "花マル"}, {14, "万円"}, {18, "秒"}, {23, "ｍ"},
+                                                         {24, ""},     {25, "枚差"}, {27, "差"}, {32, ""}, {33, ""}};
+    for (const auto& [game, unit] : units) EXPECT_EQ(board.games[static_cast<std::size_t>(game - 1)].unit, unit) << game;
+}
+
+TEST(BoardChart, OneColumnAResultOrTheBestOfSeveral) {
+    BoardGame game;
+    game.rule = RecordRule::Higher;
+    game.record = 8;
+    for (int value : {0, 8, 4}) game.results.push_back({0, "", value, value == 8, false});
+    const ResultChart three = resultChart(game, 10);
+    EXPECT_EQ(three.bars, "▁█▅");
+    EXPECT_EQ(three.recordColumn, 1);
+    const ResultChart one = resultChart(game, 1);
+    EXPECT_EQ(one.bars, "█") << "the best of all three";
+    EXPECT_EQ(one.recordColumn, 0);
+    game.rule = RecordRule::Lower;
+    EXPECT_EQ(resultChart(game, 1).bars, "▁") << "lower is better here";
+    EXPECT_EQ(resultChart(BoardGame{}, 10).columns, 0);
+}
+
+TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    RecordTable held = recordsWith(1, "15");
+    held(15) = *Fixed4::parse("0.4");
+    std::ofstream(records, std::ios::binary) << formatRecords(held);
+    std::ofstream(historyPathFor(records), std::ios::binary) << scriptedHistory();
+    std::ostringstream text;
+    EXPECT_EQ(printBoard(records, false, text), 0);
+    EXPECT_NE(text.str().find("履歴の壊れた行を1行読み飛ばしました。"), std::string::npos);
+    EXPECT_NE(text.str().find("1. HAEタタキ\n   記録 15匹殺（2025-06-03）\n   4回プレイ（中断1回）  最近: 11匹殺 15匹殺 9匹殺 12匹殺\n"),
+              std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find("15. 三KIRI\n   記録 0.4秒殺（2025-06-05）  再生: --replay 5\n"), std::string::npos);
+    std::ostringstream json;
+    EXPECT_EQ(printBoard(records, true, json), 0);
+    const auto parsed = nlohmann::json::parse(json.str());
+    EXPECT_EQ(parsed["games"].size(), 33u);
+    EXPECT_EQ(parsed["games"][0]["played"], 4);
+    EXPECT_EQ(parsed["games"][0]["last"][0], "11");
+    EXPECT_EQ(parsed["skipped"], 1);
+}
+
+TEST(BoardPrint, TheProgramPrintsItAndTheHeadlessBoardCommandListsTheSame) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    const HeadlessRun run = runHeadlessScript("key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
+                                              "tick 31\nkey X\nkey X\nkey X\ntick 120\nboard\n",
+                                              records);
+    const auto boards = run.only("board");
+    ASSERT_EQ(boards.size(), 1u);
+    const auto& game8 = boards[0]["games"][7];
+    EXPECT_EQ(game8["played"], 1);
+    EXPECT_EQ(game8["last"][0], "3");
+    EXPECT_EQ(game8["record"], "3") << "the record in memory, not yet saved";
+    EXPECT_EQ(game8["results"][0]["replay"], true);
+    const HeadlessRun printed = runHeadlessScript("", records, "--board --json");
+    ASSERT_EQ(printed.events.size(), 1u);
+    EXPECT_EQ(printed.events[0]["games"][7]["played"], 1);
+    EXPECT_EQ(printed.events[0]["games"][7]["record"], "0") << "the records file was not saved";
+}
+
+}  // namespace
+}  // namespace yubisaki::testing

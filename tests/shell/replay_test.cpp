@@ -1,0 +1,332 @@
+// replay_test.cpp: games played on the test platform and through the protocol, replayed headlessly, caption by caption.
+#include "shell/replay.h"
+
+#include <filesystem>
+#include <fstream>
+#include <ranges>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "frontends/headless/run_headless.h"
+#include "games/game_windows.h"
+#include "shell/catalogue.h"
+#include "shell/history.h"
+#include "shell/records.h"
+#include "support/temporary_folder.h"
+#include "support/test_program.h"
+
+namespace yubisaki::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+// What a player sees of a game: the captions of the game windows and the
+// boxes, less the menu's own prompts, which no game shows.
+using Seen = std::vector<std::string>;
+
+bool menuBox(const std::string& title) {
+    return title == "終了？" || title == "スタッフ" || title == "記録ファイル" || title == "履歴";
+}
+
+Seen seenOf(const std::vector<Json>& events) {
+    Seen seen;
+    for (const Json& event : events) {
+        const std::string kind = event.value("ev", "");
+        if (kind == "caption" && event["win"] != "Fmain")
+            seen.push_back(event["win"].get<std::string>() + " " + event["text"].get<std::string>());
+        if (kind == "box" && !(event["title"].is_string() && menuBox(event["title"])))
+            seen.push_back("box " + event["text"].get<std::string>());
+    }
+    return seen;
+}
+
+std::vector<Json> eventsOf(const std::string& output) {
+    std::vector<Json> events;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
+    return events;
+}
+
+FrontEndOptions headlessOptions(const std::string& recordsPath) {
+    FrontEndOptions options;
+    options.program = ProgramOptions{recordsPath, makeGameWindows};
+    options.seed = 42;
+    return options;
+}
+
+// The script through the protocol, as `yubisaki --ui headless` reads it.
+std::vector<Json> throughProtocol(const std::string& script, FrontEndOptions options) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    runHeadless(options, in, out);
+    return eventsOf(out.str());
+}
+
+// A kept game through the shell's replay driver, as `yubisaki --replay N --ui headless` plays it.
+std::vector<Json> throughDriver(const HistoryEntry& entry) {
+    const ReplayFile file = parseReplayFile(replayFileText(entry));
+    FrontEndOptions options = headlessOptions("");
+    options.program.replayRecords = replayRecords(file.game, file.recordBefore);
+    options.program.replayStart = file.start;
+    std::ostringstream out;
+    runHeadlessReplay(options, file.script, out);
+    return eventsOf(out.str());
+}
+
+// A kept game's file as a plain script, on records as they were then.
+std::vector<Json> throughProtocol(const HistoryEntry& entry) {
+    TemporaryFolder folder("yubisaki-replayed");
+    const std::string records = folder.file("r.txt");
+    std::ofstream(records, std::ios::binary) << formatRecords(replayRecords(entry.game, entry.recordBefore));
+    return throughProtocol(replayFileText(entry), headlessOptions(records));
+}
+
+// Whether a plain script starts where the game did: the menu showed a title, and no count was left.
+bool startsFresh(const HistoryEntry& entry) {
+    const ReplayStart start = parseReplayFile(replayFileText(entry)).start;
+    return start.tickCount == 0 && std::ranges::any_of(std::views::iota(0, catalogueSize), [&](int position) {
+               return catalogueEntry(position).title == start.dispText;
+           });
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every kept game, replayed one after another, shows what the run showed.
+// Every kept game, replayed one after another, shows what the run showed.
+// Returns how many were also compared as plain scripts.
+int expectReplaysShow(const History& history, const Seen& played, const std::string& name) {
+    int plain = 0;
+    Seen driven;
+    for (const HistoryEntry& entry : history.entries) {
+        const Seen replayed = seenOf(throughDriver(entry));
+        driven.insert(driven.end(), replayed.begin(), replayed.end());
+        if (!startsFresh(entry)) continue;
+        ++plain;
+        EXPECT_EQ(seenOf(throughProtocol(entry)), replayed) << name << ", game " << entry.number
+                                                            << ": the plain script shows what the driver does";
+    }
+    EXPECT_LE(driven.size(), played.size()) << name;
+    for (std::size_t at = 0; at < std::min(driven.size(), played.size()); ++at) {
+        EXPECT_EQ(driven[at], played[at]) << name << ": what was seen " << at;
+        if (driven[at] != played[at]) return plain;
+    }
+    // What is left is a game the script did not finish, which is not kept.
+    for (std::size_t at = driven.size(); at < played.size(); ++at)
+        EXPECT_NE(played[at].rfind("box 結果", 0), 0u) << name << ": a finished game was not kept: " << played[at];
+    return plain;
+}
+
+// The corpus plays all 33 games through the protocol, with every kind of
+// key command, waits and forced draws.
+TEST(Replay, EveryGameOfTheCorpusIsReplayedCaptionForCaption) {
+    const std::filesystem::path corpus = YUBISAKI_CORPUS;
+    int scripts = 0;
+    int kept = 0;
+    int plain = 0;
+    for (const auto& file : std::filesystem::directory_iterator(corpus)) {
+        if (file.path().extension() != ".txt") continue;
+        ++scripts;
+        TemporaryFolder folder("yubisaki-replay");
+        const std::string records = folder.file("r.txt");
+        const Seen played = seenOf(throughProtocol(fileText(file.path()), headlessOptions(records)));
+        const History history = parseHistory(fileText(historyPathFor(records)));
+        EXPECT_EQ(history.skippedLines, 0);
+        kept += static_cast<int>(history.entries.size());
+        plain += expectReplaysShow(history, played, file.path().filename().string());
+    }
+    EXPECT_GE(scripts, 33);
+    EXPECT_GE(kept, 33);
+    EXPECT_GT(plain, 0);
+}
+
+// The test platform's captions, as the protocol prints them: a caption set
+// to the text it already shows is no change.
+Seen seenOn(const ScriptedPlatform& platform, std::size_t captionsFrom, std::size_t boxesFrom) {
+    Seen seen;
+    std::array<std::string, windowCount> shown{};
+    for (std::size_t at = captionsFrom; at < platform.captionHistory.size(); ++at) {
+        const CaptionChange& change = platform.captionHistory[at];
+        if (change.window == WindowId::Fmain || shown[windowIndex(change.window)] == change.text) continue;
+        shown[windowIndex(change.window)] = change.text;
+        seen.push_back(std::string(windowName(change.window)) + " " + change.text);
+    }
+    Seen boxes;
+    for (std::size_t at = boxesFrom; at < platform.boxes.size(); ++at)
+        if (!(platform.boxes[at].title && menuBox(*platform.boxes[at].title))) boxes.push_back("box " + platform.boxes[at].text);
+    seen.insert(seen.end(), boxes.begin(), boxes.end());
+    return seen;
+}
+
+struct PlayedGame {
+    const char* name;
+    int game;
+    std::function<void(TestProgram&)> play;
+};
+
+void hits(TestProgram& t, const std::string& keys, int ticksBetween) {
+    for (char key : keys) {
+        t.key(key);
+        t.tick(ticksBetween);
+    }
+}
+
+// Played with whole keystrokes, held keys and single events, as the front
+// ends hand them over, then replayed through the protocol: captions and
+// boxes compared in their own order (the test platform keeps the two apart).
+TEST(Replay, GamesOfEveryFamilyPlayedOnTheTestPlatformAreReplayedExactly) {
+    const std::vector<PlayedGame> games{
+        {"fly", 2, [](TestProgram& t) { hits(t, "ZXCZXCCXZ", 7); t.tick(700); }},
+        {"mark", 6, [](TestProgram& t) { hits(t, "XXZC", 13); t.tick(700); }},
+        {"rapid", 10, [](TestProgram& t) { hits(t, "ZXCZXCZXC", 1); t.hold('X', 5); t.tick(150); }},
+        {"office", 14, [](TestProgram& t) { hits(t, "ZXZXCCC", 2); t.tick(400); }},
+        {"reaction", 16, [](TestProgram& t) { for (int n = 0; n < 60 && t.m.GameState == 2; ++n) hits(t, "ZXC", 3); t.tick(100); }},
+        {"timing", 18, [](TestProgram& t) { t.tick(299); t.key('X'); t.tick(50); }},
+        {"numbers", 20, [](TestProgram& t) { hits(t, "ZCXZZCX", 4); t.tick(400); }},
+        {"charge", 23, [](TestProgram& t) { t.keyDown('X'); t.tick(12); t.keyUp('X'); t.tick(200); }},
+        {"slot", 24, [](TestProgram& t) { hits(t, "XXX", 6); t.tick(100); }},
+        {"pon", 26, [](TestProgram& t) { for (int n = 0; n < 80 && t.m.GameState == 2; ++n) hits(t, "ZXC", 2); t.tick(50); }},
+        {"fight", 27, [](TestProgram& t) { for (int n = 0; n < 300 && t.m.GameState == 2; ++n) hits(t, "XXZC", 1); t.tick(50); }},
+        {"janken", 31, [](TestProgram& t) { for (int n = 0; n < 200 && t.m.GameState == 2; ++n) hits(t, "ZXC", 3); t.tick(50); }},
+        {"baseball", 33, [](TestProgram& t) { for (int n = 0; n < 3000 && t.m.GameNo == 33; ++n) { t.key('X'); t.tick(3); } }},
+        {"broken off", 12, [](TestProgram& t) { hits(t, "ZXC", 2); t.closeBox(); }},
+    };
+    for (const PlayedGame& played : games) {
+        TestProgram t;
+        // A game played before, in the same run, changes nothing of the next one's replay.
+        t.startPlaying(8);
+        t.key('X');
+        t.tick(150);
+        const std::size_t captionsFrom = t.platform.captionHistory.size();
+        const std::size_t boxesFrom = t.platform.boxes.size();
+        t.startPlaying(played.game);
+        played.play(t);
+        ASSERT_EQ(t.activeWindow(), WindowId::Fmain) << played.name << ": the game did not end";
+        const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
+        ASSERT_EQ(history.entries.size(), 2u) << played.name;
+        const HistoryEntry& entry = history.entries[1];
+        EXPECT_EQ(entry.game, played.game);
+        const Seen onPlatform = seenOn(t.platform, captionsFrom, boxesFrom);
+        const std::vector<Json> replayed = throughDriver(entry);
+        std::vector<Json> captions, boxes;
+        for (const Json& event : replayed) (event["ev"] == "box" ? boxes : captions).push_back(event);
+        Seen seen = seenOf(captions);
+        const Seen seenBoxes = seenOf(boxes);
+        seen.insert(seen.end(), seenBoxes.begin(), seenBoxes.end());
+        EXPECT_EQ(seen, onPlatform) << played.name;
+        if (startsFresh(entry)) {
+            EXPECT_EQ(seenOf(throughProtocol(entry)), seenOf(replayed)) << played.name;
+        }
+        EXPECT_TRUE(std::ranges::none_of(replayed, [](const Json& e) { return e["ev"] == "error"; })) << played.name;
+    }
+}
+
+TEST(Replay, ReplayingChangesNeitherRecordsNorHistory) {
+    TestProgram t;
+    t.startPlaying(8);
+    t.key('X');
+    t.tick(150);
+    const std::string records = t.recordsFileText();
+    const std::string history = fileText(historyPathFor(t.recordsPath));
+    const HistoryEntry entry = parseHistory(history).entries.at(0);
+    FrontEndOptions options = headlessOptions(t.recordsPath);
+    options.program.replayRecords = replayRecords(entry.game, entry.recordBefore);
+    // The replay, then the quit prompt answered Yes, which saves in a game that is no replay.
+    const std::vector<Json> events = throughProtocol(replayFileText(entry) + "up x\nyes\n", options);
+    EXPECT_TRUE(std::ranges::none_of(events, [](const Json& e) { return e["ev"] == "records"; }));
+    EXPECT_EQ(events.back()["ev"], "exit");
+    EXPECT_EQ(t.recordsFileText(), records);
+    EXPECT_EQ(fileText(historyPathFor(t.recordsPath)), history);
+}
+
+TEST(Replay, TheRecordCheckIsAgainstTheRecordOfTheTimeOfPlay) {
+    TestProgram t("0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n5\r\n");  // game 8's record 5, the rest defaults
+    t.startPlaying(8);
+    t.key('X');
+    t.tick(150);
+    const HistoryEntry entry = parseHistory(fileText(historyPathFor(t.recordsPath))).entries.at(0);
+    EXPECT_EQ(entry.recordBefore, Fixed4(5));
+    const Seen replayed = seenOf(throughDriver(entry));
+    EXPECT_NE(std::ranges::find(replayed, "box 現在の最高記録は5です｡"), replayed.end());
+}
+
+// The driver at real speed on a clock of its own: ticks an interval apart,
+// the keys between them, no time counted in boxes.
+TEST(ReplayDriver, PlaysAtTheSpeedOfTheTimers) {
+    TestProgram source;
+    source.startPlaying(8);
+    for (int hit = 0; hit < 4; ++hit) {
+        source.key('X');
+        source.tick();
+    }
+    source.tick(150);
+    const HistoryEntry entry = parseHistory(fileText(historyPathFor(source.recordsPath))).entries.at(0);
+
+    ScriptedPlatform platform;
+    ProgramOptions options{"", makeGameWindows};
+    options.replayRecords = replayRecords(entry.game, entry.recordBefore);
+    Program program(platform, options);
+    program.start();
+    std::int64_t now = 1000;
+    // Each box is read for two seconds.
+    platform.onBox = [&](const Box&) { now += 2000; };
+    ReplayDriver driver(program, entry.replay, [&] { return now; });
+    std::vector<std::int64_t> waits;
+    std::int64_t boxTime = 0;
+    while (auto due = driver.advance()) {
+        ASSERT_GT(*due, now) << "advance returns only when nothing more is due";
+        waits.push_back(*due - now);
+        now = *due;
+    }
+    boxTime = static_cast<std::int64_t>(platform.boxes.size()) * 2000;
+    EXPECT_TRUE(driver.finished());
+    EXPECT_TRUE(driver.faults().empty());
+    EXPECT_EQ(seenOn(platform, 0, 0), seenOn(source.platform, 0, 0));
+    // Ten seconds of play and three of countdown at 100 ms a tick, less a
+    // few ticks lost to boxes, plus the menu's half second.
+    const std::int64_t played = now - 1000 - boxTime;
+    EXPECT_GE(played, 12500);
+    EXPECT_LE(played, 14000);
+    for (std::int64_t wait : waits) EXPECT_LE(wait, 100);
+}
+
+TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
+    ScriptedPlatform platform;
+    Program program(platform, ProgramOptions{"", makeGameWindows});
+    program.start();
+    std::int64_t now = 0;
+    ReplayDriver driver(program, "# a comment\n\ntick\nfly away\ntick zero\nrand 2\npress vk:13\nup c\n", [&] { return now; });
+    while (auto due = driver.advance()) now = *due;
+    EXPECT_EQ(driver.faults(), (std::vector<std::string>{"4: fly away", "5: tick zero", "6: rand 2", "7: press vk:13"}));
+    EXPECT_EQ(program.m1().MenuIndex, 1);
+}
+
+TEST(ReplayFile, SaysItsGameAndRecordAndIsAScript) {
+    HistoryEntry entry;
+    entry.number = 7;
+    entry.game = 15;
+    entry.when = "2025-06-01T10:00:00";
+    entry.result = *Fixed4::parse("0.3");
+    entry.record = true;
+    entry.recordBefore = 999;
+    entry.replay = "up c\n";
+    const std::string text = replayFileText(entry);
+    EXPECT_EQ(text, "# yubisaki replay 7\n# game 15 三KIRI\n# played 2025-06-01T10:00:00\n# record-before 999\n"
+                    "# result 0.3 record\nup c\n");
+    const ReplayFile file = parseReplayFile(text);
+    EXPECT_EQ(file.game, 15);
+    EXPECT_EQ(file.recordBefore, Fixed4(999));
+    EXPECT_EQ(file.script, text);
+    const auto records = replayRecords(file.game, file.recordBefore);
+    EXPECT_EQ(records(15), Fixed4(999));
+    EXPECT_EQ(records(1), Fixed4(0));
+}
+
+}  // namespace
+}  // namespace yubisaki::testing
