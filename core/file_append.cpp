@@ -155,6 +155,7 @@ FileError Platform::rewriteFile(const std::string& path, std::size_t limit, cons
     const FileLock lock(path);
     if (lock.error()) return lock.error();
     const FileContents contents = readFile(path, limit);
+    if (contents.missing) return std::nullopt;  // nothing to rewrite yet
     if (contents.error) return contents.error;
     // A file longer than the limit is not rewritten from its start alone.
     if (contents.cut) return std::nullopt;
