@@ -63,9 +63,16 @@ bool isTemporaryName(std::string_view candidate, std::string_view prefix) {
 // tells a longer file. `read` sets the error of `contents` when it fails.
 template <typename ReadSome>
 void readBounded(std::size_t limit, FileContents& contents, ReadSome read) {
-    std::string text(limit + 1, '\0');
+    // The buffer grows with what the file holds: a generous limit (the
+    // history's) must not cost its size in memory for a small file.
+    constexpr std::size_t firstBuffer = 64u << 10;
+    std::string text(std::min(limit + 1, firstBuffer), '\0');
     std::size_t filled = 0;
-    while (filled < text.size()) {
+    for (;;) {
+        if (filled == text.size()) {
+            if (text.size() > limit) break;
+            text.resize(std::min(limit + 1, text.size() * 2));
+        }
         const long got = read(text.data() + filled, text.size() - filled);
         if (got < 0) return;
         if (got == 0) break;

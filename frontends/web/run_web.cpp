@@ -38,4 +38,5 @@ EMSCRIPTEN_KEEPALIVE void yubisaki_close_box(int window) {
         yubisaki::platform->closeBoxUsed(static_cast<yubisaki::WindowId>(window));
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* path) { yubisaki::platform->loadRecords(path); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::platform->showBoard(); }
 }

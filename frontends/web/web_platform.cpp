@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "frontends/web/web_keys.h"
+#include "shell/board.h"
 #include "shell/records.h"
 
 namespace yubisaki::web {
@@ -23,6 +24,7 @@ EM_JS(void, pagePlace, (int window, int top, int left, int width), { Module.page
 EM_JS(void, pageArmTimer, (double delayMs), { Module.page.armTimer(delayMs); });
 EM_JS(void, pageQuit, (), { Module.page.quit(); });
 EM_JS(void, pageRestart, (), { Module.page.restart(); });
+EM_JS(void, pageShowBoard, (const char* json), { Module.page.showBoard(JSON.parse(UTF8ToString(json))); });
 EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* title, bool yesNo), {
     return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo);
 });
@@ -110,6 +112,13 @@ void WebPlatform::loadRecords(const std::string& path) {
     pageRestart();
 }
 
+void WebPlatform::showBoard() {
+    const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
+    // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
+    const std::string json = boardJson(board).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    pageShowBoard(json.c_str());
+}
+
 void WebPlatform::setCaption(WindowId window, std::string_view text) {
     pageSetCaption(windowIndex(window), std::string(text).c_str());
 }
@@ -190,6 +199,12 @@ FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit
     if (pageSyncStorage(storageFolder, false) != 0) return {storageFailure, {}};
     // Where the file now lives, as a later save will find it.
     return {std::nullopt, readFile(path, 0).identity};
+}
+
+FileAppend WebPlatform::appendLine(const std::string& path, std::string_view line) {
+    FileAppend appended = Platform::appendLine(path, line);
+    if (!appended.error && pageSyncStorage(storageFolder, false) != 0) appended.error = storageFailure;
+    return appended;
 }
 
 }  // namespace yubisaki::web

@@ -33,6 +33,8 @@ public:
     // Makes the file the page has put at `path` the records file, if it is
     // sound, and starts the program again on it.
     void loadRecords(const std::string& path);
+    // Hands the records board (records and history) to the page, which shows it.
+    void showBoard();
 
     // A hidden tab wakes about once a second (once a minute after a while);
     // ticks later than this are dropped rather than caught up (a machine
@@ -50,6 +52,9 @@ public:
     void reseedRandomFromClock() override;
     void quit() override;
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
+    // The history beside the records lives in the same IndexedDB folder:
+    // each line appended reaches it at once, as each save does.
+    FileAppend appendLine(const std::string& path, std::string_view line) override;
 
 private:
     std::optional<Key> keyOf(const std::string& code, const std::string& keyName, int shift) const;

@@ -46,6 +46,29 @@ async function loadRecords(text, file) {
   await input.uploadFile(file);
 }
 
+// The records board's row of one game, as the player reads it.
+function boardRow(game) {
+  return page.evaluate(number => {
+    const veil = document.getElementById('board-veil');
+    const row = document.querySelector(`#board-table tr[data-game="${number}"]`);
+    if (veil.hidden || !row) return null;
+    const text = name => row.querySelector(`td.${name}`).textContent;
+    const chart = row.querySelector('svg.chart');
+    return {
+      title: text('title'), record: text('record'), set: text('set'), played: text('played'), last: text('last'),
+      points: chart ? chart.querySelectorAll('circle').length : 0,
+      recordPoints: chart ? chart.querySelectorAll('circle.record').length : 0,
+      rows: document.querySelectorAll('#board-table tbody tr').length,
+    };
+  }, game);
+}
+const boardShown = () => page.evaluate(() => !document.getElementById('board-veil').hidden);
+const focusedBar = () => page.evaluate(() => document.activeElement && document.activeElement.dataset.window);
+const today = () => page.evaluate(() => {
+  const now = new Date();
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}-${String(now.getDate()).padStart(2, '0')}`;
+});
+
 async function open(address) {
   await page.goto(address);
   return waitMenu('ゆびさき横丁');
@@ -148,6 +171,34 @@ await step('game 8 ends in its result and record boxes, then the menu', async ()
   assert.ok(results.includes('新記録樹立！！！'), `no record box in ${results}`);
 });
 
+await step('F1 at the menu opens the board: game 8 played once, its result the record; Esc closes it', async () => {
+  await press('F1');
+  const row = await until(() => boardRow(8), 'the board');
+  assert.equal(row.rows, 33);
+  assert.deepEqual({ ...row, set: row.set.slice(0, 10) }, {
+    title: '連DADADA(中央連打）', record: '6回', set: await today(), played: '1回', last: '6回',
+    points: 1, recordPoints: 1, rows: 33,
+  });
+  assert.match(row.set, /^\d{4}-\d\d-\d\d \d\d:\d\d$/);
+  assert.equal((await boardRow(1)).played, '0回');
+  await shot('board');
+  // Keys other than Esc change nothing behind the board.
+  await press('c');
+  await press('x');
+  await sleep(300);
+  assert.ok(await boardShown(), 'a game key closed the board');
+  await press('Escape');
+  await until(async () => !(await boardShown()), 'the board to close');
+  const seen = await waitMenu('連DADADA(中央連打）');
+  assert.equal(seen.box, null);
+  assert.equal(await focusedBar(), 'Fmain', 'the menu bar lost the focus');
+  // The menu takes keys again.
+  await press('c');
+  await waitView(v => v.bars.Fmain && v.bars.Fmain !== menu('連DADADA(中央連打）'), 'the next title');
+  await press('z');
+  await waitMenu('連DADADA(中央連打）');
+});
+
 await step('the close box of a game window returns to the menu with no result', async () => {
   await press('x');
   await waitBox('とにかくＸキーを連DADADA!!');
@@ -197,6 +248,17 @@ await step('the records are kept across a reload and download as the exact file'
   assert.equal(lines.length, 34);  // 33 lines, each ended by CR LF
   assert.equal(lines[7], '6');
   assert.equal(lines[14], '999');
+});
+
+await step('the history is kept across the reload; the board button opens and closes the board', async () => {
+  await page.click('#board-open');
+  const row = await until(() => boardRow(8), 'the board');
+  assert.equal(row.played, '1回（中断1回）');
+  assert.equal(row.last, '6回');
+  await page.click('#board-close');
+  await until(async () => !(await boardShown()), 'the board to close');
+  await waitMenu('ゆびさき横丁');
+  assert.equal(await focusedBar(), 'Fmain');
 });
 
 const folder = fs.mkdtempSync(path.join(shots, `${name}-files-`));

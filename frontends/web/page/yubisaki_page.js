@@ -74,7 +74,7 @@
   }
 
   function focusActive() {
-    if (!ended && active >= 0 && !boxOpen()) bars[active].bar.focus({ preventScroll: true });
+    if (!ended && active >= 0 && !boxOpen() && !boardOpen()) bars[active].bar.focus({ preventScroll: true });
   }
 
   function mirrorTitle() {
@@ -190,17 +190,32 @@
       (event.target instanceof HTMLElement && event.target.closest('#tools'));
   }
 
+  // Keys whose press the engine has had: their release goes to it even when
+  // the board has opened meanwhile, so that no key stays held in the engine.
+  const held = new Set();
+
   window.addEventListener('keydown', event => {
     if (boxOpen()) { boxKey(event); return; }
+    if (boardOpen()) { boardKey(event); return; }
+    // F1 is the board's own key: the games never see it.
+    if (event.key === 'F1') {
+      event.preventDefault();
+      if (!event.repeat) openBoard();
+      return;
+    }
     if (forBrowser(event)) return;
     event.preventDefault();
+    held.add(event.code);
     call('yubisaki_key_down', ['string', 'string', 'number', 'number'],
       [event.code, event.key, shiftState(event), event.repeat ? 1 : 0]);
   }, true);
   window.addEventListener('keyup', event => {
     if (boxOpen()) { event.preventDefault(); return; }
+    if (event.key === 'F1') { event.preventDefault(); return; }
+    if (boardOpen() && !held.has(event.code)) { event.preventDefault(); return; }
     if (forBrowser(event)) return;
     event.preventDefault();
+    held.delete(event.code);
     call('yubisaki_key_up', ['string', 'string', 'number'], [event.code, event.key, shiftState(event)]);
   }, true);
 
@@ -215,7 +230,7 @@
     };
     button.addEventListener('pointerdown', event => {
       event.preventDefault();
-      if (pointer !== null || boxOpen()) return;
+      if (pointer !== null || boxOpen() || boardOpen()) return;
       pointer = event.pointerId;
       button.setPointerCapture(event.pointerId);
       button.classList.add('down');
@@ -274,7 +289,8 @@
   function updateTools() {
     downloadButton.disabled = !engineReady;
     // Loading starts the program anew, so only at the menu.
-    loadButton.disabled = !engineReady || busy || ended || active !== 0;
+    loadButton.disabled = !engineReady || busy || ended || active !== 0 || boardOpen();
+    boardButton.disabled = !canOpenBoard();
   }
 
   downloadButton.addEventListener('click', () => {
@@ -302,6 +318,104 @@
     await call('yubisaki_load_records', ['string'], [loadedPath]);
     try { Module.FS.unlink(loadedPath); } catch (error) { /* gone already */ }
   });
+
+  // ---- the records board: the engine reads records and history, the page draws them ----
+  const boardVeil = document.getElementById('board-veil');
+  const boardBox = document.getElementById('board');
+  const boardRows = document.querySelector('#board-table tbody');
+  const boardNotice = document.getElementById('board-notice');
+  const boardButton = document.getElementById('board-open');
+  const svgNames = 'http://www.w3.org/2000/svg';
+
+  function boardOpen() { return !boardVeil.hidden; }
+  // From the menu only, as the menu window's key.
+  function canOpenBoard() { return engineReady && !busy && !ended && active === 0 && !boxOpen() && !boardOpen(); }
+  function openBoard() { if (canOpenBoard()) call('yubisaki_board', [], []); }
+  function closeBoard() {
+    boardVeil.hidden = true;
+    updateTools();
+    focusActive();
+  }
+  boardButton.addEventListener('click', openBoard);
+  document.getElementById('board-close').addEventListener('click', closeBoard);
+
+  function boardKey(event) {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      closeBoard();
+    } else if (!event.key.startsWith('Arrow') && !['PageUp', 'PageDown', 'Home', 'End', 'Tab', 'Enter', ' '].includes(event.key)) {
+      // Other keys change nothing; the ones above scroll the board or press its button.
+      event.preventDefault();
+    }
+  }
+
+  // "2025-06-01T14:03:22" as a player reads it.
+  const shownTime = when => when ? when.slice(0, 16).replace('T', ' ') : '—';
+
+  function svgElement(name, attributes) {
+    const element = document.createElementNS(svgNames, name);
+    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+    return element;
+  }
+
+  // Every result in the order played, as a line; the results that set a
+  // record as orange dots, the record itself as a dashed line.
+  function resultChart(game) {
+    const width = 180, height = 40, margin = 5;
+    const svg = svgElement('svg', { class: 'chart', width, height, viewBox: `0 0 ${width} ${height}`, role: 'img' });
+    const values = game.results.map(result => Number(result.result));
+    const record = Number(game.record);
+    const all = [...values, record];
+    const lowest = Math.min(...all), highest = Math.max(...all);
+    const span = highest - lowest;
+    const x = index => values.length === 1 ? width / 2 : margin + index * (width - 2 * margin) / (values.length - 1);
+    const y = value => span === 0 ? height / 2 : height - margin - (value - lowest) / span * (height - 2 * margin);
+    const label = svgElement('title', {});
+    label.textContent = `${game.results.length}回の結果。記録 ${game.record}${game.unit}`;
+    svg.append(label);
+    svg.append(svgElement('line', { class: 'record-line', x1: 0, x2: width, y1: y(record), y2: y(record) }));
+    if (values.length > 1)
+      svg.append(svgElement('polyline', { class: 'results', points: values.map((v, i) => `${x(i)},${y(v)}`).join(' ') }));
+    game.results.forEach((result, index) => {
+      const dot = svgElement('circle', { class: result.record ? 'record' : 'result', cx: x(index), cy: y(values[index]), r: result.record ? 3.5 : 2 });
+      const tip = svgElement('title', {});
+      tip.textContent = `${shownTime(result.when)}　${result.result}${game.unit}${result.record ? '（新記録）' : ''}`;
+      dot.append(tip);
+      svg.append(dot);
+    });
+    return svg;
+  }
+
+  function boardCell(row, className, content) {
+    const cell = document.createElement('td');
+    cell.className = className;
+    if (typeof content === 'string') cell.textContent = content; else cell.append(content);
+    row.append(cell);
+  }
+
+  function showBoard(board) {
+    const notices = [];
+    if (board.historyError) notices.push(`履歴を読めませんでした（${board.historyError}）。記録だけを表示します。`);
+    if (board.skipped > 0) notices.push(`履歴の壊れた行を${board.skipped}行読み飛ばしました。`);
+    boardNotice.textContent = notices.join('\n');
+    boardNotice.hidden = notices.length === 0;
+    boardRows.replaceChildren(...board.games.map(game => {
+      const row = document.createElement('tr');
+      row.dataset.game = game.game;
+      boardCell(row, 'number', String(game.game));
+      boardCell(row, 'title', game.title);
+      boardCell(row, 'record', game.record + game.unit);
+      boardCell(row, 'set', shownTime(game.recordSet));
+      boardCell(row, 'played', `${game.played}回` + (game.brokenOff > 0 ? `（中断${game.brokenOff}回）` : ''));
+      boardCell(row, 'last', game.last.map(value => value + game.unit).join('、') || '—');
+      boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません');
+      return row;
+    }));
+    boardVeil.hidden = false;
+    boardBox.scrollTop = 0;
+    boardBox.focus({ preventScroll: true });
+    updateTools();
+  }
 
   document.getElementById('again').addEventListener('click', () => location.reload());
 
@@ -337,6 +451,7 @@
       if (document.hidden || delay < 0) wakeIn(delay);
     },
     messageBox,
+    showBoard,
     syncStorage(folder, populate) {
       const FS = Module.FS;
       if (populate) {
