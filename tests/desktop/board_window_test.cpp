@@ -83,7 +83,9 @@ TEST_F(BoardWindowTest, F1ReachesNoWindowOfTheSystem) {
     EXPECT_EQ(m().MenuIndex, menuIndex);
     EXPECT_TRUE(window(WindowId::Fmain).isVisible());
     for (WindowId other : allWindows)
-        if (other != WindowId::Fmain) EXPECT_FALSE(window(other).isVisible()) << windowName(other);
+        if (other != WindowId::Fmain) {
+            EXPECT_FALSE(window(other).isVisible()) << windowName(other);
+        }
     // The menu goes on as before.
     key(WindowId::Fmain, Qt::Key_C, "c");
     advance(100);

@@ -2,6 +2,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <QEvent>
+
 #include "desktop_fixture.h"
 #include "games/game_windows.h"
 #include "shell/history.h"
