@@ -14,7 +14,7 @@
 namespace yubisaki {
 
 namespace {
-using RunDesktop = int (*)(const FrontEndOptions*, const char*, int, char**);
+using RunDesktop = int (*)(const FrontEndOptions*, const char*, const char*, int, char**);
 
 // Beside the program in a build folder; once installed, under lib/yubisaki
 // or, as Debian's games policy has it, lib/games/yubisaki (/usr/games/yubisaki
@@ -34,8 +34,8 @@ bool desktopModuleAvailable() {
     return false;
 }
 
-int runDesktopModule(const FrontEndOptions& options, const std::optional<std::string>& notice, int argc,
-                     char** argv) {
+int runDesktopModule(const FrontEndOptions& options, const std::optional<std::string>& notice,
+                     const std::optional<std::string>& replay, int argc, char** argv) {
     std::string reasons;
     for (const auto& candidate : moduleCandidates()) {
         void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -50,7 +50,7 @@ int runDesktopModule(const FrontEndOptions& options, const std::optional<std::st
             continue;
         }
         // Qt's threads and handlers outlive the call: the module stays loaded.
-        return run(&options, notice ? notice->c_str() : nullptr, argc, argv);
+        return run(&options, notice ? notice->c_str() : nullptr, replay ? replay->c_str() : nullptr, argc, argv);
     }
     std::cerr << "yubisaki: the desktop front end could not be loaded:" << reasons
               << "\nTry --ui terminal.\n";

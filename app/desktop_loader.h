@@ -11,8 +11,9 @@ namespace yubisaki {
 // Whether the desktop module is there to be loaded.
 bool desktopModuleAvailable();
 // Loads the module and runs the desktop front end, which says `notice` in a
-// box at the start if there is one; returns the exit status.
-int runDesktopModule(const FrontEndOptions& options, const std::optional<std::string>& notice, int argc,
-                     char** argv);
+// box at the start if there is one, or plays `replay` (a replay's script)
+// back; returns the exit status.
+int runDesktopModule(const FrontEndOptions& options, const std::optional<std::string>& notice,
+                     const std::optional<std::string>& replay, int argc, char** argv);
 
 }  // namespace yubisaki

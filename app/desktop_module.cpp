@@ -24,16 +24,17 @@ void showStartNoticeSoon() {
 }  // namespace
 
 // Looked up by name by the program; everything else in the module stays hidden.
-// `notice`, when not null, is said once in a box at the start.
+// `notice`, when not null, is said once in a box at the start; `replay`,
+// when not null, is the script of a kept game to play back instead.
 extern "C" __attribute__((visibility("default"))) int yubisaki_run_desktop(const yubisaki::FrontEndOptions* options,
-                                                                           const char* notice, int argc,
-                                                                           char** argv) {
+                                                                           const char* notice, const char* replay,
+                                                                           int argc, char** argv) {
     // The module has its own copy of the system, so it makes its own game windows.
     yubisaki::FrontEndOptions own = *options;
     own.program.gameWindows = yubisaki::makeGameWindows;
-    if (notice) {
+    if (notice && !replay) {  // a replay neither loads nor saves the records
         startNotice = notice;
         qAddPreRoutine(showStartNoticeSoon);
     }
-    return yubisaki::runDesktop(own, argc, argv);
+    return yubisaki::runDesktop(own, argc, argv, replay ? std::optional<std::string>(replay) : std::nullopt);
 }

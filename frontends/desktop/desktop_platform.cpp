@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 
 #include "frontends/desktop/x11_keyboard.h"
+#include "shell/board.h"
 
 namespace yubisaki::desktop {
 
@@ -23,6 +24,9 @@ DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tickTimer_, &QTimer::timeout, [this] { deliverDueTicks(); });
+    replayTimer_.setSingleShot(true);
+    replayTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&replayTimer_, &QTimer::timeout, [this] { deliverDueReplaySteps(); });
     announceTimer_.setSingleShot(true);
     QObject::connect(&announceTimer_, &QTimer::timeout, [this] { announcePending(); });
     // Held keys then come as presses only; without it Qt's auto-repeat flag is trusted.
@@ -37,6 +41,7 @@ DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
 DesktopPlatform::~DesktopPlatform() {
     QApplication::instance()->removeEventFilter(this);
     tickTimer_.stop();
+    replayTimer_.stop();
 }
 
 void DesktopPlatform::start() { program_.start(); }
@@ -50,8 +55,37 @@ int DesktopPlatform::run() {
     return 0;
 }
 
+int DesktopPlatform::replay(std::string_view script) {
+    startReplay(script);
+    if (ended_) return 0;
+    eventLoopRunning_ = true;
+    QApplication::exec();
+    eventLoopRunning_ = false;
+    return 0;
+}
+
+void DesktopPlatform::startReplay(std::string_view script) {
+    start();
+    replay_ = std::make_unique<ReplayDriver>(program_, script, clock_);
+    tickTimer_.stop();
+    deliverDueReplaySteps();
+}
+
+void DesktopPlatform::deliverDueReplaySteps() {
+    if (ended_ || !replay_) return;
+    const auto due = replay_->advance();
+    if (ended_) return;
+    if (due) {
+        replayTimer_.start(static_cast<int>(std::clamp<std::int64_t>(*due - clock_(), 0, 1 << 30)));
+        return;
+    }
+    // Played out: the last caption stays a moment before the program ends.
+    QTimer::singleShot(replayBoxPauseMs_, this, [this] { quit(); });
+}
+
 void DesktopPlatform::deliverDueTicks() {
-    if (ended_ || boxesOpen_ > 0) return;
+    // In a replay its driver delivers the ticks.
+    if (ended_ || boxesOpen_ > 0 || replay_) return;
     const std::int64_t now = clock_();
     timers_.dropDueBy(now - catchUpLimitMs);
     timers_.deliverDue(
@@ -61,7 +95,7 @@ void DesktopPlatform::deliverDueTicks() {
 
 void DesktopPlatform::armTickTimer() {
     const auto due = timers_.next();
-    if (ended_ || boxesOpen_ > 0 || !due) {
+    if (ended_ || boxesOpen_ > 0 || replay_ || !due) {
         tickTimer_.stop();
         return;
     }
@@ -102,7 +136,9 @@ TitleWindow* DesktopPlatform::boxParent() const {
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++boxesOpen_;
     tickTimer_.stop();
-    const int answer = boxes_.show(text, title.value_or(programTitle), buttons, boxParent());
+    // A replay's boxes close themselves; the recorded answer overrides theirs.
+    const int answer = boxes_.show(text, title.value_or(programTitle), buttons, boxParent(),
+                                   replay_ ? std::optional<int>(replayBoxPauseMs_) : std::nullopt);
     --boxesOpen_;
     // Ticks that fell due while the box was open are dropped, not queued.
     timers_.dropDueBy(clock_());
@@ -119,18 +155,47 @@ void DesktopPlatform::quit() {
     // All windows go at once; no handler runs.
     ended_ = true;
     tickTimer_.stop();
+    replayTimer_.stop();
+    if (board_) board_->hide();
     for (auto& window : windows_) window->hide();
     // Only a running loop is told: Qt would refuse every later modal loop.
     if (eventLoopRunning_) QCoreApplication::exit(0);
 }
 
+namespace {
+// F1 on the menu opens the board and is no key of the system's: no game sees it.
+bool isBoardKey(WindowId window, const Key& key) { return window == WindowId::Fmain && key.code == vk::f1; }
+}  // namespace
+
 void DesktopPlatform::keyStroke(WindowId window, const Key& key, bool repeat) {
+    if (replay_) {
+        if (key.code == vk::escape) quit();  // the only key of a replay: it ends it
+        return;
+    }
+    if (isBoardKey(window, key)) {
+        if (!repeat) openBoard();
+        return;
+    }
     program_.keyGoesDown(window, key, repeat);
 }
 
-void DesktopPlatform::keyReleased(WindowId window, const Key& key) { program_.keyGoesUp(window, key); }
+void DesktopPlatform::keyReleased(WindowId window, const Key& key) {
+    if (replay_ || isBoardKey(window, key)) return;
+    program_.keyGoesUp(window, key);
+}
 
-void DesktopPlatform::closeBoxUsed(WindowId window) { program_.closeBox(window); }
+void DesktopPlatform::closeBoxUsed(WindowId window) {
+    if (replay_) {
+        quit();
+        return;
+    }
+    program_.closeBox(window);
+}
+
+void DesktopPlatform::openBoard() {
+    if (!board_) board_ = std::make_unique<BoardWindow>();
+    board_->showBoard(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
+}
 
 bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::KeyPress, release = event->type() == QEvent::KeyRelease;

@@ -9,6 +9,7 @@
 
 #include <QTimer>
 
+#include "frontends/desktop/board_window.h"
 #include "frontends/desktop/message_boxes.h"
 #include "frontends/desktop/title_window.h"
 #include "shell/front_end.h"
@@ -35,6 +36,22 @@ public:
 
     void start();  // loads and shows the menu
     int run();     // start, then the event loop until the program ends
+    // Plays a kept game back at its real speed (the program's options carry
+    // its records), then ends; the player's keys do nothing but Esc, which
+    // ends it, as the close box does.
+    int replay(std::string_view script);
+    // Starts a replay without the event loop; the replay timer runs it.
+    void startReplay(std::string_view script);
+    bool replayFinished() const { return !replay_ || replay_->finished(); }
+    const QTimer& replayTimer() const { return replayTimer_; }
+    // A box of a replay closes itself after this long; tests make it shorter.
+    void setReplayBoxPause(int milliseconds) { replayBoxPauseMs_ = milliseconds; }
+    static constexpr int replayBoxPauseMs = 1500;
+    // Plays the steps of the replay that are due by the clock; the replay timer runs it.
+    void deliverDueReplaySteps();
+
+    // The records board, opened with F1 on the menu window (none before).
+    BoardWindow* board() { return board_.get(); }
 
     // Delivers the ticks that are due by the clock; the tick timer runs it.
     void deliverDueTicks();
@@ -76,6 +93,7 @@ protected:
 
 private:
     void armTickTimer();
+    void openBoard();
     TitleWindow* boxParent() const;
     void announce(WindowId window);
     void announcePending();
@@ -93,6 +111,10 @@ private:
     int boxesOpen_ = 0;
     bool ended_ = false;
     bool eventLoopRunning_ = false;
+    std::unique_ptr<BoardWindow> board_;
+    std::unique_ptr<ReplayDriver> replay_;
+    QTimer replayTimer_;
+    int replayBoxPauseMs_ = replayBoxPauseMs;
     Program program_;  // last: it talks to everything above
 };
 

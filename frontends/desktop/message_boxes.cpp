@@ -103,12 +103,21 @@ QMessageBox& MessageBoxes::box(Buttons buttons) {
     return made;
 }
 
-int MessageBoxes::show(std::string_view text, std::string_view title, Buttons buttons, TitleWindow* bar) {
+int MessageBoxes::show(std::string_view text, std::string_view title, Buttons buttons, TitleWindow* bar,
+                       std::optional<int> closeAfterMs) {
     QMessageBox& shown = box(buttons);
     static_cast<PlacedBox&>(shown).bar = bar;
     shown.setWindowTitle(qtText(title));
     shown.setText(boxText(text));
     if (buttons == Buttons::YesNo) shown.setDefaultButton(QMessageBox::Yes);
+    QTimer closer;
+    if (closeAfterMs) {
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, &shown, [&shown, buttons] {
+            shown.button(buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::No)->click();
+        });
+        closer.start(*closeAfterMs);
+    }
     shown.exec();
     if (buttons == Buttons::Ok) return answerOk;
     // Closed any other way than by Yes (its close box, Esc) is No.

@@ -32,7 +32,9 @@ public:
 
     // Shows a box and waits until it is dismissed; `bar` is the window whose
     // caption the box is about (none: the box opens centred on the screen).
-    int show(std::string_view text, std::string_view title, Buttons buttons, TitleWindow* bar);
+    // With `closeAfterMs` the box closes itself after that long (OK, or No).
+    int show(std::string_view text, std::string_view title, Buttons buttons, TitleWindow* bar,
+             std::optional<int> closeAfterMs = std::nullopt);
 
     // The box of a kind, made on first use; tests look at it while it is open.
     QMessageBox& box(Buttons buttons);

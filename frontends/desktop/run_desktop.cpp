@@ -53,7 +53,7 @@ void desktop::prepareApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-int runDesktop(const FrontEndOptions& options, int argc, char** argv) {
+int runDesktop(const FrontEndOptions& options, int argc, char** argv, const std::optional<std::string>& replay) {
     // Qt aborts when it finds no display; say so plainly instead.
     if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") && !variableSet("QT_QPA_PLATFORM")) {
         std::cerr << "yubisaki: the desktop front end needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
@@ -68,7 +68,7 @@ int runDesktop(const FrontEndOptions& options, int argc, char** argv) {
     QApplication application(argc, argv);
     desktop::prepareApplication();
     desktop::DesktopPlatform platform(options);
-    return platform.run();
+    return replay ? platform.replay(*replay) : platform.run();
 }
 
 }  // namespace yubisaki

@@ -1,0 +1,147 @@
+// board_window.cpp: the records board's table and charts.
+#include "frontends/desktop/board_window.h"
+
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace yubisaki::desktop {
+
+namespace {
+QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(value.text() + game.unit); }
+
+QString playedText(const BoardGame& game) {
+    QString text = QStringLiteral("%1回").arg(game.played);
+    if (game.brokenOff > 0) text += QStringLiteral("（中断%1回）").arg(game.brokenOff);
+    return text;
+}
+
+QString lastResultsText(const BoardGame& game) {
+    QStringList shown;
+    for (const BoardResult& result : lastResults(game)) shown << withUnit(result.value, game);
+    return shown.join(QStringLiteral("　"));
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment);
+    item->setFlags(Qt::ItemIsEnabled);  // read only
+    return item;
+}
+}  // namespace
+
+ResultChartView::ResultChartView(const BoardGame& game, QWidget* parent) : QWidget(parent) {
+    for (std::size_t at = 0; at < game.results.size(); ++at) {
+        const BoardResult& result = game.results[at];
+        values_.push_back(result.value.toDouble());
+        if (result.record && result.value == game.record) recordIndex_ = static_cast<int>(at);
+    }
+    if (!values_.empty()) {
+        QStringList told;
+        told << QStringLiteral("%1件の結果").arg(values_.size());
+        if (recordIndex_) told << QStringLiteral("%1件目が記録").arg(*recordIndex_ + 1);
+        setAccessibleName(told.join(QStringLiteral("、")));
+    }
+}
+
+void ResultChartView::paintEvent(QPaintEvent*) {
+    if (values_.empty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(6, 5, -6, -5);
+    const auto [lowest, highest] = std::minmax_element(values_.begin(), values_.end());
+    const double span = *highest - *lowest;
+    const auto pointOf = [&](std::size_t at) {
+        const double x = values_.size() == 1 ? area.center().x()
+                                             : area.left() + area.width() * static_cast<double>(at) /
+                                                                 static_cast<double>(values_.size() - 1);
+        const double y = span > 0 ? area.bottom() - area.height() * (values_[at] - *lowest) / span : area.center().y();
+        return QPointF(x, y);
+    };
+    const QColor line = palette().color(QPalette::Text);
+    const QColor mark(200, 30, 30);
+    if (recordIndex_) {
+        const double level = pointOf(static_cast<std::size_t>(*recordIndex_)).y();
+        painter.setPen(QPen(mark, 1, Qt::DashLine));
+        painter.drawLine(QPointF(area.left(), level), QPointF(area.right(), level));
+    }
+    painter.setPen(QPen(line, 1.5));
+    if (values_.size() > 1) {
+        QPainterPath path(pointOf(0));
+        for (std::size_t at = 1; at < values_.size(); ++at) path.lineTo(pointOf(at));
+        painter.drawPath(path);
+    }
+    painter.setBrush(line);
+    const double dot = values_.size() > 60 ? 1.0 : 2.0;
+    for (std::size_t at = 0; at < values_.size(); ++at) painter.drawEllipse(pointOf(at), dot, dot);
+    if (recordIndex_) {
+        painter.setPen(QPen(mark, 1.5));
+        painter.setBrush(mark);
+        painter.drawEllipse(pointOf(static_cast<std::size_t>(*recordIndex_)), 4.0, 4.0);
+    }
+}
+
+BoardWindow::BoardWindow() {
+    setWindowTitle(QStringLiteral("ゆびさき横丁　記録ボード（Escで閉じる）"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    notice_.setWordWrap(true);
+    notice_.hide();
+    layout->addWidget(&notice_);
+    layout->addWidget(&table_);
+    table_.setColumnCount(ColumnCount);
+    table_.setHorizontalHeaderLabels({QStringLiteral("ゲーム"), QStringLiteral("記録"), QStringLiteral("記録の日"),
+                                      QStringLiteral("プレイ回数"), QStringLiteral("最近の結果"),
+                                      QStringLiteral("結果の推移（赤: 記録）")});
+    table_.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_.setSelectionMode(QAbstractItemView::NoSelection);
+    table_.setWordWrap(false);
+    table_.horizontalHeader()->setStretchLastSection(true);
+    table_.verticalHeader()->setDefaultSectionSize(40);
+    resize(1100, 720);
+}
+
+void BoardWindow::showBoard(const Board& board) {
+    QStringList notices;
+    if (board.historyError)
+        notices << QStringLiteral("履歴を読めませんでした（%1）。記録だけを表示します。").arg(qtText(*board.historyError));
+    if (board.skippedLines > 0) notices << QStringLiteral("履歴の壊れた行を%1行読み飛ばしました。").arg(board.skippedLines);
+    notice_.setText(notices.join(QStringLiteral("\n")));
+    notice_.setVisible(!notices.isEmpty());
+
+    table_.clearContents();
+    table_.setRowCount(static_cast<int>(board.games.size()));
+    QStringList numbers;
+    for (int row = 0; row < table_.rowCount(); ++row) {
+        const BoardGame& game = board.games[static_cast<std::size_t>(row)];
+        numbers << QString::number(game.game);
+        table_.setItem(row, Title, cell(qtText(game.title)));
+        table_.setItem(row, Record, cell(withUnit(game.record, game), Qt::AlignRight | Qt::AlignVCenter));
+        table_.setItem(row, RecordSet, cell(qtText(std::string_view(game.recordSet).substr(0, 10))));
+        table_.setItem(row, Played, cell(playedText(game), Qt::AlignRight | Qt::AlignVCenter));
+        table_.setItem(row, LastResults, cell(lastResultsText(game)));
+        table_.setCellWidget(row, Chart, new ResultChartView(game));
+    }
+    table_.setVerticalHeaderLabels(numbers);
+    table_.resizeColumnsToContents();
+    table_.horizontalHeader()->setStretchLastSection(true);
+    show();
+    raise();
+    activateWindow();
+}
+
+void BoardWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace yubisaki::desktop

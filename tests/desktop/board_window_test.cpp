@@ -1,0 +1,112 @@
+// board_window_test.cpp: the records board opened with F1 from the menu, on a scripted history.
+#include <fstream>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "desktop_fixture.h"
+#include "frontends/desktop/board_window.h"
+#include "shell/history.h"
+#include "shell/m1.h"
+
+namespace yubisaki::desktop::testing {
+namespace {
+
+HistoryEntry played(int game, const char* result, bool record, const char* when) {
+    HistoryEntry entry;
+    entry.game = game;
+    entry.result = *Fixed4::parse(result);
+    entry.record = record;
+    entry.when = when;
+    entry.replay = "tick\n";
+    return entry;
+}
+
+class BoardWindowTest : public DesktopTest {
+protected:
+    // Game 1 played four times (the record 15 set on the third) and broken
+    // off once, game 15 once; a torn last line.
+    void writeHistory() {
+        HistoryEntry broken = played(1, "0", false, "2025-06-04T09:00:00");
+        broken.brokenOff = true;
+        std::ofstream out(historyPathFor(recordsPath), std::ios::binary);
+        for (const HistoryEntry& entry : {played(1, "12", true, "2025-06-01T10:00:00"),
+                                          played(1, "9", false, "2025-06-02T10:00:00"),
+                                          played(1, "15", true, "2025-06-03T10:00:00"), broken,
+                                          played(15, "0.4", true, "2025-06-05T10:00:00"),
+                                          played(1, "11", false, "2025-06-06T10:00:00")})
+            out << formatHistoryLine(entry) << "\n";
+        out << "torn{\"v\":1,\n";
+    }
+    std::string text(int row, int column) {
+        return platform->board()->table().item(row, column)->text().toStdString();
+    }
+    const ResultChartView& chart(int row) {
+        return *static_cast<const ResultChartView*>(platform->board()->table().cellWidget(row, BoardWindow::Chart));
+    }
+};
+
+TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
+    writeHistory();
+    begin();
+    m().Records(1) = 15;
+    m().Records(15) = *Fixed4::parse("0.4");
+    key(WindowId::Fmain, Qt::Key_F1);
+    BoardWindow* board = platform->board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isVisible());
+    ASSERT_EQ(board->table().rowCount(), 33);
+    EXPECT_EQ(board->table().verticalHeaderItem(32)->text().toStdString(), "33");
+    const std::vector<std::string> fly{"HAEタタキ", "15匹殺", "2025-06-03", "4回（中断1回）",
+                                       "11匹殺　15匹殺　9匹殺　12匹殺"};
+    for (int column = 0; column < BoardWindow::Chart; ++column) EXPECT_EQ(text(0, column), fly[static_cast<std::size_t>(column)]);
+    EXPECT_EQ(chart(0).values(), (std::vector<double>{12, 9, 15, 11}));
+    EXPECT_EQ(chart(0).recordIndex(), 2);
+    EXPECT_EQ(text(14, BoardWindow::Record), "0.4秒殺");
+    EXPECT_EQ(text(14, BoardWindow::Played), "1回");
+    EXPECT_EQ(text(1, BoardWindow::Played), "0回");
+    EXPECT_EQ(text(1, BoardWindow::RecordSet), "");
+    EXPECT_TRUE(chart(1).values().empty());
+    EXPECT_EQ(board->notice().text().toStdString(), "履歴の壊れた行を1行読み飛ばしました。");
+    EXPECT_FALSE(board->notice().isHidden());
+}
+
+TEST_F(BoardWindowTest, F1ReachesNoWindowOfTheSystem) {
+    begin();
+    const std::string before = title(WindowId::Fmain);
+    const auto menuIndex = m().MenuIndex;
+    press(WindowId::Fmain, Qt::Key_F1);
+    press(WindowId::Fmain, Qt::Key_F1, {}, Qt::NoModifier, true);  // held
+    release(WindowId::Fmain, Qt::Key_F1);
+    advance(500);
+    EXPECT_EQ(title(WindowId::Fmain), before);
+    EXPECT_EQ(m().MenuIndex, menuIndex);
+    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+    for (WindowId other : allWindows)
+        if (other != WindowId::Fmain) {
+            EXPECT_FALSE(window(other).isVisible()) << windowName(other);
+        }
+    // The menu goes on as before.
+    key(WindowId::Fmain, Qt::Key_C, "c");
+    advance(100);
+    EXPECT_EQ(title(WindowId::Fmain), "右[Z]  HAEタタキ  左[C]　　決定[X]");
+}
+
+TEST_F(BoardWindowTest, EscClosesTheBoardAndF1OpensItAgainWithTheRecordsOfNow) {
+    begin();
+    key(WindowId::Fmain, Qt::Key_F1);
+    BoardWindow& board = *platform->board();
+    // Esc reaches the table, which has the focus, and goes on to the window.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&board.table(), &esc);
+    EXPECT_FALSE(board.isVisible());
+    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+    m().Records(2) = 77;
+    key(WindowId::Fmain, Qt::Key_F1);
+    EXPECT_TRUE(board.isVisible());
+    EXPECT_EQ(text(1, BoardWindow::Record).substr(0, 2), "77");
+    EXPECT_TRUE(board.notice().isHidden());
+}
+
+}  // namespace
+}  // namespace yubisaki::desktop::testing
