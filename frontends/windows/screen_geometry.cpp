@@ -1,4 +1,4 @@
-// screen_geometry.cpp: twips to pixels.
+// screen_geometry.cpp: twips to pixels, and where boxes open.
 #include "frontends/windows/screen_geometry.h"
 
 #include <algorithm>
@@ -26,6 +26,22 @@ PixelRect keptOnScreen(PixelRect window, PixelRect work) {
     window.left = kept(window.left, window.width, work.left, work.width);
     window.top = kept(window.top, window.height, work.top, work.height);
     return window;
+}
+
+PixelRect placedClearOf(PixelRect box, PixelRect bar, PixelRect work) {
+    const int barRight = bar.left + bar.width;
+    const int barBottom = bar.top + bar.height;
+    // Above or below, centred on the bar; beside it, level with its top.
+    const int centredLeft = bar.left + (bar.width - box.width) / 2;
+    if (barBottom + box.height <= work.top + work.height)
+        return keptOnScreen({centredLeft, barBottom, box.width, box.height}, work);
+    if (bar.top - box.height >= work.top)
+        return keptOnScreen({centredLeft, bar.top - box.height, box.width, box.height}, work);
+    if (barRight + box.width <= work.left + work.width)
+        return keptOnScreen({barRight, bar.top, box.width, box.height}, work);
+    if (bar.left - box.width >= work.left)
+        return keptOnScreen({bar.left - box.width, bar.top, box.width, box.height}, work);
+    return keptOnScreen(box, work);
 }
 
 }  // namespace yubisaki

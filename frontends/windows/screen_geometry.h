@@ -1,4 +1,4 @@
-// screen_geometry.h: window geometry in twips to the screen's pixels.
+// screen_geometry.h: window geometry in twips to the screen's pixels, and where boxes open.
 #pragma once
 
 #include "core/platform.h"
@@ -25,5 +25,11 @@ PixelRect outerRect(Geometry twips, int dotsPerInch, int frameHeight);
 // `window` moved wholly into `work` (a monitor's work area) as little as
 // needed; one wider or taller than the area keeps its left or top edge on it.
 PixelRect keptOnScreen(PixelRect window, PixelRect work);
+
+// Where a message box opens so that it does not cover `bar`, the window
+// whose score or ball it announces: just below it, else above, else to its
+// right, else to its left, always wholly inside `work`. Where there is room
+// on no side, the box stays where it is, moved onto `work`.
+PixelRect placedClearOf(PixelRect box, PixelRect bar, PixelRect work);
 
 }  // namespace yubisaki

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontends/windows/message_box.h"
 #include "frontends/windows/tick_pump.h"
 #include "frontends/windows/wide_text.h"
 
@@ -112,7 +113,7 @@ bool Win32Platform::registerClass() {
 
 int Win32Platform::run() {
     if (!classRegistered_ || !clockWindow_) {
-        MessageBoxW(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(), MB_OK | MB_ICONERROR);
+        japaneseMessageBox(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(), MB_OK | MB_ICONERROR);
         return 1;
     }
     // One-millisecond timer resolution, so a 50 ms pitch is not rounded to
@@ -343,7 +344,7 @@ int Win32Platform::messageBox(std::string_view text, std::optional<std::string_v
     // of ours is.
     type |= owner ? MB_APPLMODAL : MB_TASKMODAL;
     type |= MB_SETFOREGROUND;
-    const int answer = MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), type);
+    const int answer = japaneseMessageBox(owner, wideText.c_str(), wideTitle.c_str(), type);
     --openBoxes_;
     if (openBoxes_ == 0) {
         schedule_.dropDueBy(nowMs());

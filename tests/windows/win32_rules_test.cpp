@@ -86,6 +86,32 @@ TEST(ScreenGeometry, WindowsAreMovedWhollyOntoTheScreenAsLittleAsNeeded) {
         << "a second monitor's area";
 }
 
+TEST(ScreenGeometry, BoxesOpenClearOfTheBarTheyAnnounce) {
+    const PixelRect work{0, 0, 1024, 728};
+    const PixelRect box{400, 300, 300, 150};  // where the system would centre it
+    struct Case {
+        const char* name;
+        PixelRect bar;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"below, centred on the bar", {275, 290, 457, 31}, {353, 321, 300, 150}},
+        {"below, moved in from the right edge", {800, 100, 224, 31}, {724, 131, 300, 150}},
+        {"above where there is no room below", {275, 600, 457, 31}, {353, 450, 300, 150}},
+        {"right of a bar as tall as the screen", {0, 0, 400, 728}, {400, 0, 300, 150}},
+        {"left of a tall bar at the right edge", {700, 20, 324, 700}, {400, 20, 300, 150}},
+        {"beside a bar reaching above the work area, moved onto it", {0, -20, 400, 748}, {400, 0, 300, 150}},
+        {"over a bar that fills the screen, where it was", {0, 0, 1024, 728}, {400, 300, 300, 150}},
+    };
+    for (const Case& c : cases) {
+        const PixelRect placed = placedClearOf(box, c.bar, work);
+        EXPECT_EQ(placed, c.expected) << c.name;
+        EXPECT_EQ(keptOnScreen(placed, work), placed) << c.name << ": wholly on the work area";
+    }
+    EXPECT_EQ(placedClearOf(box, {1100, 50, 457, 31}, {1024, 0, 800, 600}), (PixelRect{1178, 81, 300, 150}))
+        << "a second monitor's area";
+}
+
 // Ticks delivered by the pump, as window names.
 struct PumpRun {
     TimerSchedule schedule;

@@ -99,6 +99,25 @@ wait_for_play() {
     done
     fail "the countdown did not end within $1 s"
 }
+# clear_of BOX BAR: the box window (with its frame) lies wholly on the
+# 1024x768 screen and does not cover the bar window's frame.
+frame_of() { # frame_of WINDOW: left top right bottom of the window with its frame
+    local X Y WIDTH HEIGHT extents
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.* = //p' | tr -d ' ')
+    IFS=, read -r el er et eb <<<"${extents:-0,0,0,0}"
+    echo "$((X - el)) $((Y - et)) $((X + WIDTH + er)) $((Y + HEIGHT + eb))"
+}
+clear_of() {
+    local box bar
+    read -r bl bt br bb < <(frame_of "$1")
+    read -r al at ar ab < <(frame_of "$2")
+    box="$bl,$bt-$br,$bb" bar="$al,$at-$ar,$ab"
+    [ "$bl" -ge 0 ] && [ "$bt" -ge 0 ] && [ "$br" -le 1024 ] && [ "$bb" -le 768 ] || fail "box $box is not wholly on the screen"
+    [ "$br" -le "$al" ] || [ "$bl" -ge "$ar" ] || [ "$bb" -le "$at" ] || [ "$bt" -ge "$ab" ] ||
+        fail "box $box covers the bar $bar"
+    echo "ok: box $box clear of the bar $bar"
+}
 press() { # press KEY [TIMES]
     for _ in $(seq "${2:-1}"); do xdotool key "$1"; sleep 0.12; done
 }
@@ -112,6 +131,7 @@ pids+=("$wine_pid")
 # Start: the menu on the collection's title, read back from the window title,
 # and the records file created with the defaults before it showed.
 wait_for is "$(menu ゆびさき横丁)" 60
+menu_id="$found_id"
 defaults=$(printf '%s\r\n' 0 0 0 0 0 0 0 0 0 0 0 0 0 0 999 999 999 999 0 0 999 999 999 0 0 0 0 0 0 0 0 0 0)
 [ -f "$records" ] || fail "no records file beside the program"
 [ "$(cat "$records")" = "$defaults" ] || fail "the new records file does not hold the defaults"
@@ -124,6 +144,7 @@ press x
 wait_for is "ゆびさき横丁" 5  # the rules box has the program's title
 press Return
 wait_for starts "Ready?　" 5
+game_id="$found_id"
 echo "ok: rules box closed, countdown: $found"
 
 # Play: X mashed while the clock runs; every release counts.
@@ -132,6 +153,7 @@ echo "ok: playing: $found"
 hits=25
 press x "$hits"
 wait_for is "終了" 20
+clear_of "$found_id" "$game_id"
 press Return
 wait_for is "成績" 5
 echo "ok: result box seen"
@@ -146,6 +168,7 @@ press z 8
 wait_for is "$(menu ゆびさき横丁)" 5
 press x
 wait_for is "終了？" 5
+clear_of "$found_id" "$menu_id"
 press Return  # Yes is the default button
 wait_for is "スタッフ" 5
 press Return
