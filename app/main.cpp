@@ -184,13 +184,13 @@ int run(int argc, char** argv) {
     if (records.notice && ui != "desktop" && !replayText) tellBeforeStart(*records.notice);
     if (ui == "headless")
         return replayText ? runHeadlessReplay(options, *replayText, std::cout) : runHeadless(options, std::cin, std::cout);
+#ifdef YUBISAKI_WITH_TERMINAL
+    if (ui == "terminal") return replayText ? runTerminalReplay(options, *replayText) : runTerminal(options);
+#endif
     if (replayText) {
         std::cerr << "yubisaki: この画面（" << ui << "）ではまだ再生できません。--ui headless なら再生の経過を出力します。\n";
         return 2;
     }
-#ifdef YUBISAKI_WITH_TERMINAL
-    if (ui == "terminal") return runTerminal(options);
-#endif
 #ifdef YUBISAKI_WITH_DESKTOP
     if (ui == "desktop") return runDesktopModule(options, records.notice, argc, argv);
 #endif
