@@ -67,7 +67,9 @@ TEST(Panel, HistoryRowsFitTheirWidthAndMarkTheRecordsBar) {
                 EXPECT_NE(history.rows[0].find("記録の日付：2025-06-04"), std::string::npos);
                 EXPECT_EQ(history.rows[1].rfind("最近：4", 0), 0u) << history.rows[1];
             }
-            if (width >= 76) EXPECT_EQ(history.rows[0], "記録の日付：2025-06-04　5回プレイ（中断1回）");
+            if (width >= 76) {
+                EXPECT_EQ(history.rows[0], "記録の日付：2025-06-04　5回プレイ（中断1回）");
+            }
             ASSERT_TRUE(history.chartRecordColumn);
             EXPECT_EQ(history.recordBar, "█");
             const int barWidth = ambiguous == AmbiguousWidth::Wide ? 2 : 1;
@@ -85,22 +87,24 @@ TEST(Panel, UnplayedGameShowsItsPlayCountOnly) {
     EXPECT_EQ(history.chartRow, -1);
 }
 
-// The board of all 33 keeps its place; the history shows in the rows it leaves, at 80x24 too.
+// The board of all 33 keeps its place; the history shows in the rows it leaves, at 80x24 too,
+// and in all of them where the board does not fit.
 TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
     const auto board = playedBoard();
     struct Case {
         int rows, columns;
         bool history;
+        bool board = true;
     };
-    for (const Case& size : {Case{24, 80, true}, Case{16, 80, false}, Case{40, 100, true}, Case{30, 80, true}}) {
+    for (const Case& size : {Case{24, 80, true}, Case{16, 80, true, false}, Case{40, 100, true}, Case{30, 80, true}}) {
         for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
             SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) +
                          (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow"));
             Canvas canvas(size.rows, size.columns, ambiguous);
             const int top = layoutStack(1, size.rows).helpRow + 2;
             drawPanel(canvas, top, factsFor(board, 8));
-            EXPECT_TRUE(canvasHas(canvas, "記録一覧"));
-            EXPECT_TRUE(canvasHas(canvas, "33"));
+            EXPECT_EQ(canvasHas(canvas, "記録一覧"), size.board);
+            EXPECT_EQ(canvasHas(canvas, "33"), size.board);
             EXPECT_EQ(canvasHas(canvas, "5回プレイ"), size.history);
             EXPECT_EQ(canvasHas(canvas, "推移："), size.history);
             if (size.history) {
