@@ -9,6 +9,8 @@ namespace yubisaki::terminal {
 
 namespace {
 constexpr std::string_view resultPrefix = "結果　";
+constexpr int boardEntryWidth = 25, boardGap = 1;
+constexpr std::string_view chartLabel = "推移：";
 
 bool isDefault(int game, Fixed4 record) {
     const RecordRule rule = gameOf(game).record;
@@ -41,8 +43,19 @@ std::string allRules(int game) {
     return rules;
 }
 
-// Rows of the rules and the record; returns the row after them, or `top` when they do not fit.
-int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& facts) {
+std::string valueWithUnit(const BoardGame& game, Fixed4 value) { return plainText(value) + game.unit; }
+
+// Appends pieces to `row` in order while they fit in `width` columns.
+void appendWhileFits(std::string& row, const std::vector<std::string>& pieces, int width, AmbiguousWidth ambiguous) {
+    for (const std::string& piece : pieces) {
+        if (widthOf(row + piece, ambiguous) > width) return;
+        row += piece;
+    }
+}
+
+// Rows of the rules, the record and what of the history `historyRoom` rows
+// hold; returns the row after them, or `top` when the rules do not fit.
+int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& facts, int historyRoom) {
     const auto lines = wrapLines(allRules(facts.game), width - 2, canvas.ambiguous());
     const int needed = 1 + static_cast<int>(lines.size()) + 1;
     if (top + needed > canvas.rows()) return top;
@@ -54,13 +67,27 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
     std::string text = "記録：" + recordText(facts.game, record);
     if (facts.playing) text += "　（" + std::string(ruleText(game.record)) + "）";
     canvas.put(row++, left + 2, text, facts.justSet == facts.game ? Look::marked : Look::plain, left + width);
+    if (facts.playing || !facts.board || historyRoom <= 0) return row;
+    const BoardGame& shown = facts.board->games[static_cast<std::size_t>(facts.game - 1)];
+    const HistoryRows history = historyRows(shown, width - 2, canvas.ambiguous());
+    const int room = std::min(historyRoom, canvas.rows() - row);
+    for (int at = 0; at < std::min(room, static_cast<int>(history.rows.size())); ++at) {
+        canvas.put(row, left + 2, history.rows[static_cast<std::size_t>(at)], Look::plain, left + width);
+        if (at == history.chartRow && history.chartRecordColumn)
+            canvas.put(row, left + 2 + *history.chartRecordColumn, history.recordBar, Look::marked, left + width);
+        ++row;
+    }
     return row;
 }
 
+int boardRowsFor(int width) {
+    const int perRow = std::max((width + boardGap) / (boardEntryWidth + boardGap), 1);
+    return (gameCount + perRow - 1) / perRow;
+}
+
 void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& facts) {
-    constexpr int entryWidth = 25, gap = 1;
-    const int perRow = std::max((width + gap) / (entryWidth + gap), 1);
-    const int rows = (gameCount + perRow - 1) / perRow;
+    constexpr int entryWidth = boardEntryWidth, gap = boardGap;
+    const int rows = boardRowsFor(width);
     if (width < entryWidth || top + 1 + rows > canvas.rows()) return;
     canvas.put(top, left, "記録一覧", Look::heading, left + width);
     for (int game = 1; game <= gameCount; ++game) {
@@ -93,13 +120,51 @@ std::string recordText(int game, Fixed4 record) {
     return plainText(record) + std::string(after);
 }
 
+HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous) {
+    HistoryRows history;
+    std::string counts;
+    std::vector<std::string> pieces;
+    if (!game.recordSet.empty()) pieces.push_back("記録の日付：" + game.recordSet.substr(0, 10) + "　");
+    pieces.push_back(std::to_string(game.played) + "回プレイ");
+    if (game.brokenOff > 0) pieces.push_back("（中断" + std::to_string(game.brokenOff) + "回）");
+    appendWhileFits(counts, pieces, width, ambiguous);
+    history.rows.push_back(counts);
+    if (game.results.empty()) return history;
+
+    std::string last = "最近：";
+    pieces.clear();
+    for (const BoardResult& result : lastResults(game)) pieces.push_back(valueWithUnit(game, result.value) + " ");
+    appendWhileFits(last, pieces, width, ambiguous);
+    history.rows.push_back(last);
+
+    // Block characters are of ambiguous width: two columns each where the terminal draws them wide.
+    const int labelWidth = widthOf(chartLabel, ambiguous);
+    const int barWidth = widthOf("█", ambiguous);
+    const ResultChart chart = resultChart(game, (width - labelWidth) / barWidth);
+    if (chart.columns == 0) return history;
+    history.chartRow = static_cast<int>(history.rows.size());
+    history.rows.push_back(std::string(chartLabel) + chart.bars);
+    if (chart.recordColumn) {
+        // Every bar is one glyph of three bytes.
+        history.recordBar = chart.bars.substr(static_cast<std::size_t>(*chart.recordColumn) * 3, 3);
+        history.chartRecordColumn = labelWidth + *chart.recordColumn * barWidth;
+    }
+    return history;
+}
+
 void drawPanel(Canvas& canvas, int top, const PanelFacts& facts) {
     const int width = std::min(canvas.columns() - 2, 103);  // four columns of the board at most
     if (width < 20 || facts.game < 0 || facts.game > gameCount) return;
     const int left = (canvas.columns() - width) / 2;
     int row = top;
     if (facts.game > 0) {
-        const int after = drawGame(canvas, row, left, width, facts);
+        // The history takes the rows the board of all records leaves over.
+        const int rulesRows = 1 + static_cast<int>(wrapLines(allRules(facts.game), width - 2, canvas.ambiguous()).size()) + 1;
+        const int boardRows = facts.playing ? 0 : 1 + 1 + boardRowsFor(width);
+        const int spare = canvas.rows() - top - rulesRows;
+        // Where the board does not fit anyway, the history has all of it.
+        const int historyRoom = spare >= boardRows ? spare - boardRows : spare;
+        const int after = drawGame(canvas, row, left, width, facts, historyRoom);
         if (after == row) return;
         row = after + 1;
     }

@@ -2,9 +2,14 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/fixed4.h"
 #include "frontends/terminal/canvas.h"
+#include "shell/board.h"
 #include "shell/game_table.h"
 
 namespace yubisaki::terminal {
@@ -16,12 +21,27 @@ struct PanelFacts {
     bool playing = false;  // in a game: its rules and the record to beat only
     RecordTable records{};
     int justSet = 0;       // the game whose record changed last, 0 for none
+    // The history's view of each game; read again when a game has ended, so
+    // a new one compares unequal and the panel is drawn again.
+    std::shared_ptr<const Board> board;
     bool operator==(const PanelFacts&) const = default;
 };
 
 // A record as the result message words it ("15匹殺", "誤差0.3秒"), or "－"
 // while it still holds its default.
 std::string recordText(int game, Fixed4 record);
+
+// The selected game's history in rows of at most `width` columns: the date
+// of its record and how often it was played, its last results, its results
+// as a chart; the record's bar is `chartRecordColumn` columns into the chart
+// row, counted as the canvas counts them. Rows without anything to say are left out.
+struct HistoryRows {
+    std::vector<std::string> rows;
+    int chartRow = -1;                        // which of them holds the chart
+    std::optional<int> chartRecordColumn;     // where in it the record's bar starts
+    std::string recordBar;                    // that bar's glyph
+};
+HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous);
 
 // Draws the panel from `top` down, in what fits; leaves it out where it does not.
 void drawPanel(Canvas& canvas, int top, const PanelFacts& facts);

@@ -14,6 +14,7 @@
 
 #include "core/keys.h"
 #include "shell/game_table.h"
+#include "shell/replay.h"
 
 namespace yubisaki {
 
@@ -31,10 +32,18 @@ struct TerminalGone : std::runtime_error {
 // How long the start waits for the terminal's answers; a terminal that
 // gives none is laid out on the safe side.
 constexpr std::int64_t answerWaitMs = 500;
+// How long a replay shows each message box before it closes itself, and the
+// end before the screen is given back.
+constexpr std::int64_t replayBoxMs = 1500;
+constexpr std::int64_t replayEndMs = 1500;
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
-    : session_(session), screen_(session.colour()), random_(options.seed), program_(*this, options.program) {
+    : session_(session),
+      screen_(session.colour()),
+      random_(options.seed),
+      recordsPath_(options.program.recordsPath),
+      program_(*this, options.program) {
     resize();
 }
 
@@ -78,6 +87,7 @@ int TerminalPlatform::run() {
     awaitAnswers();
     program_.start();
     for (int game = 1; game <= gameCount; ++game) seenRecords_[static_cast<std::size_t>(game - 1)] = program_.m1().Records(game);
+    reloadBoard();
     while (!quit_ && !program_.ended()) {
         render();
         if (!queue_.empty()) {
@@ -97,8 +107,48 @@ int TerminalPlatform::run() {
     return 0;
 }
 
+int TerminalPlatform::replay(std::string_view script) {
+    replaying_ = true;
+    awaitAnswers();
+    program_.start();
+    for (int game = 1; game <= gameCount; ++game) seenRecords_[static_cast<std::size_t>(game - 1)] = program_.m1().Records(game);
+    reloadBoard();
+    ReplayDriver driver(program_, script, [] { return now(); });
+    std::optional<std::int64_t> due = driver.advance();
+    // Once played out, the last screen stays a moment.
+    std::int64_t endAt = now() + replayEndMs;
+    while (!replayStopped_ && !quit_) {
+        render();
+        if (!queue_.empty()) {
+            const InputEvent event = queue_.front();
+            queue_.pop_front();
+            if (!handleCommon(event) && endsReplay(event)) replayStopped_ = true;
+            continue;
+        }
+        if (due && *due <= now()) {
+            due = driver.advance();
+            if (!due) endAt = now() + replayEndMs;
+            continue;
+        }
+        if (!due && (program_.ended() || now() >= endAt)) break;
+        waitFor(due ? *due : endAt);
+    }
+    return 0;
+}
+
+bool TerminalPlatform::endsReplay(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::Interrupt) return true;
+    return event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release;
+}
+
 Whereabouts TerminalPlatform::whereabouts() const {
     return {shownMenuIndex_, program_.m1().GameNo, false};
+}
+
+void TerminalPlatform::reloadBoard() {
+    OneBased<Fixed4, gameCount> records;
+    for (int game = 1; game <= gameCount; ++game) records(game) = program_.m1().Records(game);
+    board_ = std::make_shared<const Board>(loadBoard(*this, recordsPath_, records));
 }
 
 std::optional<PanelFacts> TerminalPlatform::panelFacts() {
@@ -114,6 +164,10 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     const auto active = model_.active();
     if (!active) return std::nullopt;
     facts.playing = *active != WindowId::Fmain;
+    // Back at the menu: the game just ended went into the history.
+    if (wasPlaying_ && !facts.playing) reloadBoard();
+    wasPlaying_ = facts.playing;
+    facts.board = board_;
     facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
     return facts;
 }
@@ -272,6 +326,7 @@ void TerminalPlatform::setCaption(WindowId window, std::string_view text) {
 void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 
 int TerminalPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    if (replaying_) return replayBox(text, title, buttons);
     model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
                            BoxFocus{buttons, 0}});
     std::optional<int> answer;
@@ -289,6 +344,27 @@ int TerminalPlatform::messageBox(std::string_view text, std::optional<std::strin
     // Ticks that fell due while the box was open are dropped, not made up.
     timers_.dropDueBy(now());
     return *answer;
+}
+
+int TerminalPlatform::replayBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    // The recorded answer overrides this one.
+    const int answer = buttons == Buttons::YesNo ? answerYes : answerOk;
+    if (replayStopped_) return answer;
+    model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
+                           BoxFocus{buttons, 0}});
+    const std::int64_t closeAt = now() + replayBoxMs;
+    while (!replayStopped_ && now() < closeAt) {
+        render();
+        if (queue_.empty()) {
+            waitFor(closeAt);
+            continue;
+        }
+        const InputEvent event = queue_.front();
+        queue_.pop_front();
+        if (!handleCommon(event) && endsReplay(event)) replayStopped_ = true;
+    }
+    model_.closeBox();
+    return answer;
 }
 
 bool TerminalPlatform::boxEvent(const InputEvent& event, std::optional<int>& answer) {
@@ -331,16 +407,28 @@ bool TerminalPlatform::boxEvent(const InputEvent& event, std::optional<int>& ans
 
 }  // namespace terminal
 
-int runTerminal(const FrontEndOptions& options) {
+namespace {
+// Runs `play` on a platform over the terminal; a failure is told once the terminal is restored.
+template <typename Play>
+int inTerminal(const FrontEndOptions& options, Play play) {
     try {
         terminal::TerminalSession session;
         terminal::TerminalPlatform platform(session, options);
-        return platform.run();
+        return play(platform);
     } catch (const std::exception& failure) {
         // The session is gone by now, so the message reaches a restored terminal.
         std::cerr << "yubisaki: " << failure.what() << '\n';
         return 1;
     }
+}
+}  // namespace
+
+int runTerminal(const FrontEndOptions& options) {
+    return inTerminal(options, [](terminal::TerminalPlatform& platform) { return platform.run(); });
+}
+
+int runTerminalReplay(const FrontEndOptions& options, std::string_view script) {
+    return inTerminal(options, [script](terminal::TerminalPlatform& platform) { return platform.replay(script); });
 }
 
 }  // namespace yubisaki

@@ -22,6 +22,8 @@ public:
     TerminalPlatform(TerminalSession& session, const FrontEndOptions& options);
 
     int run();
+    // Plays `script` through a ReplayDriver; the player's keys reach no window.
+    int replay(std::string_view script);
 
     void setCaption(WindowId window, std::string_view text) override;
     void showWindow(WindowId window) override { model_.show(window); }
@@ -51,10 +53,13 @@ private:
     void resize();
     Whereabouts whereabouts() const;
     std::optional<PanelFacts> panelFacts();
+    int replayBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons);
     bool boxEvent(const InputEvent& event, std::optional<int>& answer);
     void handleEvent(const InputEvent& event);
     void deliverKey(const InputEvent& event);
     void closeBoxOf(std::optional<WindowId> window);
+    // During a replay: true when the event asks to end it.
+    static bool endsReplay(const InputEvent& event);
 
     TerminalSession& session_;
     TerminalScreen screen_;
@@ -68,10 +73,17 @@ private:
     int justSet_ = 0;
     int shownMenuIndex_ = 0;  // the position the menu's caption shows
     std::optional<PanelFacts> drawnPanel_;
+    // Read when the program starts and after each game, never per frame.
+    void reloadBoard();
+    std::shared_ptr<const Board> board_;
+    bool wasPlaying_ = false;
+    std::string recordsPath_;
     Whereabouts drawnWhereabouts_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
     bool quit_ = false;
+    bool replaying_ = false;
+    bool replayStopped_ = false;  // Esc or Ctrl-C during a replay
     Program program_;  // last: it talks to everything above
 };
 

@@ -6,6 +6,7 @@ it failed, 77 when tmux is missing (ctest then reports it skipped).
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -51,14 +52,14 @@ class Session:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def start(self, environment=""):
+    def start(self, environment="", arguments=""):
         """Runs the program between two snapshots of the terminal modes."""
         # In a subshell, so that the status and the modes are read when the
         # program has ended, not when Ctrl-Z stopped it.
-        command = ("stty -a > {before}; ( bash -c 'echo $$ > {pid}; exec env {environment} {binary} --ui terminal --records {records}';"
+        command = ("stty -a > {before}; ( bash -c 'echo $$ > {pid}; exec env {environment} {binary} --ui terminal --records {records} {arguments}';"
                    " echo $? > {rc}; stty -a > {after} )").format(
             before=self.path("stty-before"), pid=self.path("pid"), binary=self.binary,
-            records=self.records, environment=environment, rc=self.path("rc"), after=self.path("stty-after"))
+            records=self.records, environment=environment, arguments=arguments, rc=self.path("rc"), after=self.path("stty-after"))
         self.tmux("send-keys", "-t", "e2e", "-l", command)
         self.tmux("send-keys", "-t", "e2e", "Enter")
         self.wait_for("ゆびさき横丁")
@@ -177,6 +178,65 @@ def scenario_game_8(s):
         raise Failure("exit status is not 0")
     if s.record(8) != "7":
         raise Failure("line 8 of the records file is %r, not 7" % s.record(8))
+    s.expect_terminal_restored()
+
+
+def play_game_8_to_its_record(s):
+    open_game_8(s)
+    s.wait_for("残り時間")
+    s.keys("x", "x", "x", "x", "x")
+    s.wait_for("現在 5")
+    finish_game_8(s, 5)
+
+
+def scenario_board(s):
+    """After a game the panel tells its record's date, the play count, the last results and a chart."""
+    s.start()
+    play_game_8_to_its_record(s)
+    screen = s.wait_for("1回プレイ")
+    for text in ("記録の日付：", "最近：5回", "推移：", "記録一覧"):
+        if text not in screen:
+            raise Failure("the panel lacks %r:\n%s" % (text, screen))
+    # The record's bar is drawn reversed.
+    if not re.search("推移：\x1b\\[7m[▁▂▃▄▅▆▇█]", s.screen_with_attributes()):
+        raise Failure("the record's bar is not marked:\n" + s.screen_with_attributes())
+    quit_with_yes(s)
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+
+
+def scenario_replay(s):
+    """--replay 1 plays the kept game back: its captions as they were, boxes closing themselves, nothing kept."""
+    s.start()
+    play_game_8_to_its_record(s)
+    quit_with_yes(s)
+    s.exit_status()
+    with open(s.records) as records:
+        records_before = records.read()
+    history = os.path.join(os.path.dirname(s.records), "ゆびさき履歴.jsonl")
+    with open(history) as kept:
+        history_before = kept.read()
+    for name in ("stty-after", "rc"):
+        os.remove(s.path(name))
+    s.start(arguments="--replay 1")
+    s.wait_for("Ready?")
+    s.wait_for("現在 5", seconds=20)
+    s.wait_for("結果　5回", seconds=20)  # its box, closing itself
+    s.wait_for("結果　5回", gone=True, seconds=10)
+    if s.exit_status(seconds=30) != 0:
+        raise Failure("exit status is not 0")
+    s.expect_terminal_restored()
+    with open(s.records) as records, open(history) as kept:
+        if records.read() != records_before or kept.read() != history_before:
+            raise Failure("the replay changed the records or the history")
+    # Esc ends a replay at once, the terminal given back.
+    for name in ("stty-after", "rc"):
+        os.remove(s.path(name))
+    s.start(arguments="--replay 1")
+    s.wait_for("Ready?")
+    s.keys("Escape")
+    if s.exit_status(seconds=10) != 0:
+        raise Failure("exit status after Esc is not 0")
     s.expect_terminal_restored()
 
 
@@ -490,6 +550,8 @@ SCENARIOS = {
     "interrupt-in-boxes": scenario_interrupt_in_boxes,
     "locale": scenario_locale,
     "layout": scenario_layout,
+    "board": scenario_board,
+    "replay": scenario_replay,
 }
 
 

@@ -1,0 +1,133 @@
+// panel_test.cpp: the panel's history rows and what of the panel fits, in both ambiguous widths.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "frontends/terminal/canvas.h"
+#include "frontends/terminal/panel.h"
+#include "shell/records.h"
+
+namespace yubisaki::terminal {
+namespace {
+
+// Game 8 played five times, the fourth a record, and broken off once.
+std::shared_ptr<const Board> playedBoard() {
+    History history;
+    const int values[] = {3, 5, 2, 9, 4};
+    int number = 0;
+    for (const int value : values) {
+        HistoryEntry entry;
+        entry.number = ++number;
+        entry.when = "2025-06-0" + std::to_string(number) + "T10:00:00";
+        entry.game = 8;
+        entry.result = Fixed4(value);
+        entry.record = value == 9;
+        history.entries.push_back(entry);
+    }
+    HistoryEntry brokenOff;
+    brokenOff.number = ++number;
+    brokenOff.game = 8;
+    brokenOff.brokenOff = true;
+    history.entries.push_back(brokenOff);
+    auto records = defaultRecords();
+    records(8) = Fixed4(9);
+    return std::make_shared<const Board>(makeBoard(history, records));
+}
+
+PanelFacts factsFor(const std::shared_ptr<const Board>& board, int game) {
+    PanelFacts facts;
+    facts.game = game;
+    facts.board = board;
+    for (int number = 1; number <= gameCount; ++number)
+        facts.records[static_cast<std::size_t>(number - 1)] = board->games[static_cast<std::size_t>(number - 1)].record;
+    return facts;
+}
+
+bool canvasHas(const Canvas& canvas, const std::string& text) {
+    for (int row = 0; row < canvas.rows(); ++row)
+        if (canvas.rowText(row).find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Panel, HistoryRowsFitTheirWidthAndMarkTheRecordsBar) {
+    const auto board = playedBoard();
+    const BoardGame& game = board->games[7];
+    for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
+        for (const int width : {12, 20, 40, 76, 101}) {
+            SCOPED_TRACE(std::to_string(width) + (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow"));
+            const HistoryRows history = historyRows(game, width, ambiguous);
+            for (const std::string& row : history.rows) EXPECT_LE(widthOf(row, ambiguous), width) << row;
+            ASSERT_EQ(history.rows.size(), 3u);
+            ASSERT_EQ(history.chartRow, 2);
+            // The chart gets a column per result where they fit, the record's bar the highest.
+            const std::string& chart = history.rows[2];
+            if (width >= 40) {
+                EXPECT_EQ(chart, "推移：▂▄▁█▃");
+                EXPECT_NE(history.rows[0].find("記録の日付：2025-06-04"), std::string::npos);
+                EXPECT_EQ(history.rows[1].rfind("最近：4", 0), 0u) << history.rows[1];
+            }
+            if (width >= 76) {
+                EXPECT_EQ(history.rows[0], "記録の日付：2025-06-04　5回プレイ（中断1回）");
+            }
+            ASSERT_TRUE(history.chartRecordColumn);
+            EXPECT_EQ(history.recordBar, "█");
+            const int barWidth = ambiguous == AmbiguousWidth::Wide ? 2 : 1;
+            EXPECT_EQ((*history.chartRecordColumn - widthOf("推移：", ambiguous)) % barWidth, 0);
+            EXPECT_LE(*history.chartRecordColumn + barWidth, width);
+        }
+    }
+}
+
+TEST(Panel, UnplayedGameShowsItsPlayCountOnly) {
+    const auto board = playedBoard();
+    const HistoryRows history = historyRows(board->games[0], 76, AmbiguousWidth::Narrow);
+    ASSERT_EQ(history.rows.size(), 1u);
+    EXPECT_EQ(history.rows[0], "0回プレイ");
+    EXPECT_EQ(history.chartRow, -1);
+}
+
+// The board of all 33 keeps its place; the history shows in the rows it leaves, at 80x24 too,
+// and in all of them where the board does not fit.
+TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
+    const auto board = playedBoard();
+    struct Case {
+        int rows, columns;
+        bool history;
+        bool board = true;
+    };
+    for (const Case& size : {Case{24, 80, true}, Case{16, 80, true, false}, Case{40, 100, true}, Case{30, 80, true}}) {
+        for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
+            SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                         (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow"));
+            Canvas canvas(size.rows, size.columns, ambiguous);
+            const int top = layoutStack(1, size.rows).helpRow + 2;
+            drawPanel(canvas, top, factsFor(board, 8));
+            EXPECT_EQ(canvasHas(canvas, "記録一覧"), size.board);
+            EXPECT_EQ(canvasHas(canvas, "33"), size.board);
+            EXPECT_EQ(canvasHas(canvas, "5回プレイ"), size.history);
+            EXPECT_EQ(canvasHas(canvas, "推移："), size.history);
+            if (size.history) {
+                // The record's bar, and only it, is drawn marked.
+                int marked = 0;
+                for (int row = 0; row < canvas.rows(); ++row)
+                    for (int column = 0; column < canvas.columns(); ++column)
+                        if (canvas.at(row, column).look == Look::marked && canvas.at(row, column).glyph() == "█") ++marked;
+                EXPECT_EQ(marked, 1);
+            }
+        }
+    }
+}
+
+// While a game is played the panel keeps to its rules and record.
+TEST(Panel, PlayingShowsNoHistory) {
+    Canvas canvas(40, 100, AmbiguousWidth::Narrow);
+    PanelFacts facts = factsFor(playedBoard(), 8);
+    facts.playing = true;
+    drawPanel(canvas, 5, facts);
+    EXPECT_FALSE(canvasHas(canvas, "回プレイ"));
+    EXPECT_FALSE(canvasHas(canvas, "記録一覧"));
+}
+
+}  // namespace
+}  // namespace yubisaki::terminal
