@@ -44,24 +44,8 @@ grep -q $'ゆびさき横丁 '"$version"$'\r$' "$readme" && grep -q $'^Yubisaki 
 echo "ok: zip"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-timeout 120 wineboot -i >/dev/null 2>&1 || echo "note: wineboot did not finish cleanly"
-
-# The visible windows: X window id, a tab, the title.
-windows() {
-    xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
-        xprop -id "$window" _NET_WM_NAME 2>/dev/null |
-            sed -n "s/^_NET_WM_NAME(UTF8_STRING) = \"\(.*\)\"\$/$window\t\1/p"
-    done
-}
-titles() { windows | cut -f2-; }
+. "$(dirname "${BASH_SOURCE[0]}")/../windows/wine_session.sh"
+start_wine_session
 # A focused window titled exactly TEXT within SECONDS, so that keys reach it.
 wait_for() {
     local text="$1" deadline=$((SECONDS + $2)) id title focus

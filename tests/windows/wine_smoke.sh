@@ -48,28 +48,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: -displayfd picks a free number, so parallel runs
-# never share one.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-
-# The first start of a prefix takes a while; do it before the clock of the game matters.
-timeout 120 wineboot -i >/dev/null 2>&1 || echo "note: wineboot did not finish cleanly"
-
-# The visible windows, one per line: the X window id, a tab, the title.
-windows() {
-    xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
-        xprop -id "$window" _NET_WM_NAME 2>/dev/null |
-            sed -n "s/^_NET_WM_NAME(UTF8_STRING) = \"\(.*\)\"\$/$window\t\1/p"
-    done
-}
-titles() { windows | cut -f2-; }
+. "$(dirname "${BASH_SOURCE[0]}")/wine_session.sh"
+start_wine_session
 # wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
 # or starting with it (MODE starts) that has the keyboard focus, so that the
 # keys sent next reach it and not the window it came after. Sets found (the

@@ -1,0 +1,27 @@
+# wine_session.sh: sourced by the Wine tests: a display of their own with a window manager, a Wine prefix
+# started, and the visible windows read by title. The caller defines fail, the array pids (killed at exit) and
+# the folder work.
+
+# A display of our own: -displayfd picks a free number, so parallel runs
+# never share one. The first start of a prefix takes a while; it is done
+# before the clock of a game matters.
+start_wine_session() {
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    timeout 120 wineboot -i >/dev/null 2>&1 || echo "note: wineboot did not finish cleanly"
+}
+
+# The visible windows, one per line: the X window id, a tab, the title.
+windows() {
+    xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r window; do
+        xprop -id "$window" _NET_WM_NAME 2>/dev/null |
+            sed -n "s/^_NET_WM_NAME(UTF8_STRING) = \"\(.*\)\"\$/$window\t\1/p"
+    done
+}
+titles() { windows | cut -f2-; }
