@@ -43,7 +43,7 @@ BENCHMARK(BM_FinishSixtySecondGame)->Unit(benchmark::kMicrosecond);
 
 // One game kept: its line appended under the lock and flushed to disk.
 void BM_HistoryAppend(benchmark::State& state) {
-    FilesOnlyPlatform files;
+    WindowlessPlatform files;
     HistoryKeeper keeper(historyPathFor(freshRecordsPath("history-records")));
     HistoryEntry entry;
     entry.game = 1;

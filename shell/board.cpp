@@ -163,7 +163,7 @@ Json boardJson(const Board& board) {
 }
 
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out) {
-    FilesOnlyPlatform files;
+    WindowlessPlatform files;
     const Board board = loadBoard(files, recordsPath, recordsForBoard(files, recordsPath));
     if (json)
         out << boardJson(board).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';

@@ -9,6 +9,7 @@
 
 #include "core/fixed4.h"
 #include "core/platform.h"
+#include "core/windowless_platform.h"
 
 namespace yubisaki {
 
@@ -69,20 +70,5 @@ private:
     std::uint64_t lookedAtSize_ = 0;
 };
 
-// For the commands that read the history with no window to show: the file
-// calls of the seam, and nothing else.
-class FilesOnlyPlatform final : public Platform {
-public:
-    void setCaption(WindowId, std::string_view) override {}
-    void showWindow(WindowId) override {}
-    void hideWindow(WindowId) override {}
-    void closeWindow(WindowId) override {}
-    void setGeometry(WindowId, Geometry) override {}
-    void setTimer(WindowId, int) override {}
-    int messageBox(std::string_view, std::optional<std::string_view>, Buttons) override { return answerOk; }
-    double random() override { return 0.0; }
-    void reseedRandomFromClock() override {}
-    void quit() override {}
-};
 
 }  // namespace yubisaki

@@ -153,7 +153,7 @@ ReplayFile parseReplayFile(std::string_view text) {
 }
 
 FoundReplay findReplay(const std::string& recordsPath, const std::string& which) {
-    FilesOnlyPlatform files;
+    WindowlessPlatform files;
     int number = 0;
     const bool isNumber = !which.empty() &&
                           std::from_chars(which.data(), which.data() + which.size(), number).ptr == which.data() + which.size();

@@ -8,6 +8,7 @@
 
 #include "games/game_windows.h"
 #include "core/platform.h"
+#include "core/windowless_platform.h"
 #include "shell/m1.h"
 #include "shell/program.h"
 #include "shell/records.h"
@@ -24,22 +25,11 @@ void require(bool condition, const char* what) {
 }
 
 // A window system that shows nothing and a file system of one file in memory.
-class MemoryPlatform final : public Platform {
+class MemoryPlatform final : public WindowlessPlatform {
 public:
     explicit MemoryPlatform(std::string contents) : file_(std::move(contents)) {}
 
-    void setCaption(WindowId, std::string_view) override {}
-    void showWindow(WindowId) override {}
-    void hideWindow(WindowId) override {}
-    void closeWindow(WindowId) override {}
-    void setGeometry(WindowId, Geometry) override {}
-    void setTimer(WindowId, int) override {}
-    int messageBox(std::string_view, std::optional<std::string_view>, Buttons buttons) override {
-        return buttons == Buttons::Ok ? answerOk : answerNo;
-    }
     double random() override { return 0.5; }
-    void reseedRandomFromClock() override {}
-    void quit() override {}
     FileContents readFile(const std::string&, std::size_t limit) override {
         FileContents contents;
         contents.missing = !file_;

@@ -22,12 +22,7 @@ fail() {
     echo "visible windows:"; titles | sed 's/^/  /'
     exit 1
 }
-cleanup() {
-    wineserver -k >/dev/null 2>&1
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../windows/wine_session.sh"
 trap cleanup EXIT
 
 # The zip: one folder named with the version, the program and a read-me in CR LF with both languages.
@@ -44,7 +39,6 @@ grep -q $'ゆびさき横丁 '"$version"$'\r$' "$readme" && grep -q $'^Yubisaki 
 echo "ok: zip"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-. "$(dirname "${BASH_SOURCE[0]}")/../windows/wine_session.sh"
 start_wine_session
 # A focused window titled exactly TEXT within SECONDS, so that keys reach it.
 wait_for() {
@@ -60,6 +54,15 @@ wait_for() {
 }
 press() { for _ in $(seq "${2:-1}"); do xdotool key "$1"; sleep 0.12; done; }
 menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
+# From the menu at ゆびさき横丁: X, Yes to the quit question, OK to the staff box, and the program gone.
+quit_saving() {
+    press x
+    wait_for "終了？" 5
+    press Return
+    wait_for "スタッフ" 5
+    press Return
+    for _ in $(seq 100); do [ -z "$(titles | grep -F '右[Z]')" ] && break; sleep 0.1; done
+}
 
 # Silent install for this user: no administrator, the program in %LOCALAPPDATA%\Programs.
 timeout 120 wine "${setup[0]}" /S || fail "the silent install failed"
@@ -104,12 +107,7 @@ press Return
 wait_for "$(menu '連DADADA(中央連打）')" 5
 press z 8
 wait_for "$(menu ゆびさき横丁)" 5
-press x
-wait_for "終了？" 5
-press Return
-wait_for "スタッフ" 5
-press Return
-for _ in $(seq 100); do [ -z "$(titles | grep -F '右[Z]')" ] && break; sleep 0.1; done
+quit_saving
 [ "$(sed -n 8p "$appdata_records" | tr -d '\r')" = "$hits" ] || fail "game 8's record of $hits was not saved"
 echo "ok: played game 8 and saved $hits hits"
 
@@ -118,17 +116,14 @@ wine start /unix "$shortcut" &
 pids+=($!)
 wait_for "$(menu ゆびさき横丁)" 30
 titles | grep -qx "記録ファイル" && fail "the second start said where the records are again"
-press x
-wait_for "終了？" 5
-press Return
-wait_for "スタッフ" 5
-press Return
-for _ in $(seq 100); do [ -z "$(titles | grep -F '右[Z]')" ] && break; sleep 0.1; done
+quit_saving
 echo "ok: the second start went straight to the menu"
 
 # Silent uninstall: the program, the shortcut and the uninstall entry go; the records stay.
 timeout 120 wine "$installed/uninstall.exe" /S || fail "the silent uninstall failed"
-for _ in $(seq 100); do [ -e "$installed/yubisaki.exe" ] || break; sleep 0.1; done
+# NSIS runs the uninstaller from a copy of itself that goes on after this
+# call returns, removing uninstall.exe and the folder last: wait for the folder.
+for _ in $(seq 150); do [ -e "$installed" ] || break; sleep 0.1; done
 [ -e "$installed" ] && fail "the uninstall left $(ls "$installed")"
 [ -e "$shortcut" ] && fail "the uninstall left the shortcut"
 wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\yubisaki' >/dev/null 2>&1 &&

@@ -187,7 +187,7 @@ TEST(HistoryAppend, TwoProcessesAppendingAndOneCompactingLoseNoLine) {
     constexpr int perWriter = 300;
     const std::string longReplay(2000, 't');
     const auto writer = [&](int id) {
-        Platform& files = *new FilesOnlyPlatform;  // the child ends with _exit
+        Platform& files = *new WindowlessPlatform;  // the child ends with _exit
         for (int n = 0; n < perWriter; ++n) {
             HistoryEntry entry = finishedEntry(id, n, false, longReplay);
             entry.when = std::to_string(id) + ":" + std::to_string(n);
@@ -196,7 +196,7 @@ TEST(HistoryAppend, TwoProcessesAppendingAndOneCompactingLoseNoLine) {
         _exit(0);
     };
     const auto compactor = [&] {
-        Platform& files = *new FilesOnlyPlatform;
+        Platform& files = *new WindowlessPlatform;
         for (int n = 0; n < 60; ++n)
             if (files.rewriteFile(path, historyFileLimit, [](std::string_view text) { return compactHistory(text); })) _exit(1);
         _exit(0);

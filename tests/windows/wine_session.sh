@@ -1,6 +1,14 @@
 # wine_session.sh: sourced by the Wine tests: a display of their own with a window manager, a Wine prefix
 # started, and the visible windows read by title. The caller defines fail, the array pids (killed at exit) and
-# the folder work.
+# the folder work, and sets the trap: trap cleanup EXIT.
+
+# At exit: Wine's server, the display and the window manager stopped, the work folder removed.
+cleanup() {
+    wineserver -k >/dev/null 2>&1
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
 
 # A display of our own: -displayfd picks a free number, so parallel runs
 # never share one. The first start of a prefix takes a while; it is done

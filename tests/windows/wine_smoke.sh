@@ -40,15 +40,9 @@ records="$program_folder/ゆびさき帳 .Txt"
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 
 pids=()
-cleanup() {
-    wineserver -k >/dev/null 2>&1
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/wine_session.sh"
 trap cleanup EXIT
 
-. "$(dirname "${BASH_SOURCE[0]}")/wine_session.sh"
 start_wine_session
 # wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
 # or starting with it (MODE starts) that has the keyboard focus, so that the
