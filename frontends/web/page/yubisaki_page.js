@@ -329,8 +329,12 @@
 
   function boardOpen() { return !boardVeil.hidden; }
   // From the menu only, as the menu window's key.
-  function canOpenBoard() { return engineReady && !busy && !ended && active === 0 && !boxOpen() && !boardOpen(); }
-  function openBoard() { if (canOpenBoard()) call('yubisaki_board', [], []); }
+  function atMenu() { return engineReady && !ended && active === 0 && !boxOpen() && !boardOpen(); }
+  function canOpenBoard() { return atMenu() && !busy; }
+  // Asked for while the engine is busy (writing the history after a game,
+  // say), the board waits its turn like a key, and opens if the menu is
+  // still what the player sees by then.
+  function openBoard() { if (atMenu()) call('yubisaki_board', [], []); }
   function closeBoard() {
     boardVeil.hidden = true;
     updateTools();
@@ -394,6 +398,7 @@
   }
 
   function showBoard(board) {
+    if (!atMenu()) return;
     const notices = [];
     if (board.historyError) notices.push(`履歴を読めませんでした（${board.historyError}）。記録だけを表示します。`);
     if (board.skipped > 0) notices.push(`履歴の壊れた行を${board.skipped}行読み飛ばしました。`);
