@@ -83,6 +83,9 @@ async function step(label, body) {
     await shot(`failure`).catch(() => {});
     console.log(steps.join('\n'));
     console.log(`FAIL ${label}: ${error.stack || error}`);
+    // What the player saw at the failure: the screenshot stays on the machine, this reaches the log.
+    const seen = await view(page).catch(viewError => `not readable: ${viewError.message}`);
+    console.log(`the page at the failure: ${JSON.stringify(seen)}`);
     if (errors.length) console.log(`page errors:\n  ${errors.join('\n  ')}`);
     await browser.close();
     process.exit(1);
@@ -136,9 +139,18 @@ await step('X starts game 8; its rules box blocks the countdown', async () => {
 });
 
 await step('Enter answers; the countdown runs; game 8 counts presses, a held X once', async () => {
+  // Every caption the bar shows from here on, kept by the page itself: a busy
+  // machine may poll late, the first caption after the box must still be the countdown's start.
+  await page.evaluate(() => {
+    const caption = document.querySelector('.bar[data-window="Fren"] .caption');
+    window.yubisakiCaptions = [];
+    new MutationObserver(() => window.yubisakiCaptions.push(caption.textContent))
+      .observe(caption, { childList: true, characterData: true, subtree: true });
+  });
   await press('Enter');
-  const ready = await waitView(v => !v.box && /^Ready\?\u3000\d\.\d$/.test(v.bars.Fren || ''), 'the countdown');
-  assert.match(ready.bars.Fren, /^Ready\?\u3000(3\.0|2\.\d)$/, 'the countdown went on while the box was open');
+  await waitView(v => !v.box && /^Ready\?\u3000\d\.\d$/.test(v.bars.Fren || ''), 'the countdown');
+  const [first] = await page.evaluate(() => window.yubisakiCaptions);
+  assert.match(first, /^Ready\?\u3000(3\.0|2\.\d)$/, 'the countdown went on while the box was open');
   await shot('countdown');
   await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 5000);
   await press('x', 5);
@@ -327,6 +339,27 @@ await step('a phone-sized screen: bars across, large keys, a box that fits', asy
   assert.ok(boxFits, 'the box is wider than the phone');
   await page.click('#box-buttons button:last-child');
   await waitMenu('ゆびさき横丁');
+});
+
+await step('a first start on storage as slow as a loaded machine\'s leaves the menu running', async () => {
+  // A fresh profile, so that the first start writes the records while the menu's clock is armed.
+  const context = await browser.createBrowserContext();
+  const slow = await context.newPage();
+  await slow.evaluateOnNewDocument(() => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (...args) {
+      const end = performance.now() + 300;
+      while (performance.now() < end) { /* each storage step takes 300 ms */ }
+      return transaction.apply(this, args);
+    };
+  });
+  await slow.goto(url);
+  const menuAt = title => until(async () => (await view(slow)).bars.Fmain === menu(title), `the slow page's menu at ${title}`);
+  await menuAt('ゆびさき横丁');
+  await sleep(1000);  // the storage write is over, the menu's clock is due many times over
+  await slow.keyboard.press('c');
+  await menuAt('HAEタタキ');
+  await context.close();
 });
 
 await step('no script errors', async () => assert.deepEqual(errors, []));

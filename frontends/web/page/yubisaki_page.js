@@ -48,6 +48,7 @@
   let busy = false;    // an engine call is running (waiting for a box or for storage)
   let ended = false;
   let timer = null;
+  let ticksMissed = false;  // the tick timer fired while the engine was busy
 
   // Events that come while the engine waits for storage (not for a box, which
   // takes the keys itself) wait their turn, as in a window system's queue.
@@ -56,7 +57,12 @@
   function call(name, types, args) {
     if (ended || !engineReady) return Promise.resolve();
     if (busy) {
-      if (name === 'yubisaki_ticks') return Promise.resolve();  // the engine arms the next itself
+      // The ticks run once the engine is free: a timer that fired meanwhile is
+      // not armed again by anyone else, and the clocks would stop for good.
+      if (name === 'yubisaki_ticks') {
+        ticksMissed = true;
+        return Promise.resolve();
+      }
       return new Promise(resolve => waiting.push({ name, types, args, resolve }));
     }
     busy = true;
@@ -66,6 +72,11 @@
       const next = waiting.shift();
       if (next) {
         call(next.name, next.types, next.args).then(next.resolve);
+        return;
+      }
+      if (ticksMissed) {
+        ticksMissed = false;
+        call('yubisaki_ticks', [], []);
         return;
       }
       focusActive();
@@ -265,7 +276,7 @@
     if (timer !== null) clearTimeout(timer);
     timer = null;
     wakeIn(-1);
-    if (!busy) call('yubisaki_ticks', [], []);
+    call('yubisaki_ticks', [], []);
   }
   document.addEventListener('visibilitychange', () => {
     if (timer === null) return;
