@@ -45,15 +45,15 @@ int runDesktopModule(const FrontEndOptions& options, const std::optional<std::st
         }
         const auto run = reinterpret_cast<RunDesktop>(::dlsym(module, "yubisaki_run_desktop"));
         if (!run) {
-            reasons += "\n  " + candidate.string() + ": no entry point";
+            reasons += "\n  " + candidate.string() + ": 入口（yubisaki_run_desktop）がありません";
             ::dlclose(module);
             continue;
         }
         // Qt's threads and handlers outlive the call: the module stays loaded.
         return run(&options, notice ? notice->c_str() : nullptr, replay ? replay->c_str() : nullptr, argc, argv);
     }
-    std::cerr << "yubisaki: the desktop front end could not be loaded:" << reasons
-              << "\nTry --ui terminal.\n";
+    std::cerr << "yubisaki: デスクトップの画面を読み込めませんでした:" << reasons
+              << "\n--ui terminal なら端末で遊べます。\n";
     return 2;
 }
 

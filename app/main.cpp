@@ -101,43 +101,81 @@ std::string escapedControls(std::string_view text) {
 std::string seedProblem(const std::string& text) {
     std::uint64_t value = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure == std::errc::result_out_of_range) return text + " is larger than 18446744073709551615";
-    if (failure != std::errc{} || end != text.data() + text.size()) return text + " is not a whole number of at least 0";
+    if (failure == std::errc::result_out_of_range) return text + " は 18446744073709551615 より大きい数です";
+    if (failure != std::errc{} || end != text.data() + text.size()) return text + " は 0 以上の整数ではありません";
     return "";
 }
 
 int notBuilt(const std::string& ui) {
-    std::cerr << "yubisaki: this build has no " << ui << " front end (it has: " << builtFrontEnds()
-              << ").\n";
+    std::cerr << "yubisaki: このプログラムには " << ui << " の画面がありません（あるもの: " << builtFrontEnds()
+              << "）。\n";
     return 2;
+}
+
+// What was wrong with the command line, in the player's words; the parser's
+// own text follows in brackets for the details.
+std::string optionProblem(const CLI::ParseError& failure) {
+    std::string what = "オプションが正しくありません";
+    if (dynamic_cast<const CLI::ExtrasError*>(&failure))
+        what = "知らないオプションか、余分な引数があります";
+    else if (dynamic_cast<const CLI::ArgumentMismatch*>(&failure))
+        what = "オプションの値がないか、多すぎます";
+    else if (dynamic_cast<const CLI::ValidationError*>(&failure) || dynamic_cast<const CLI::ConversionError*>(&failure))
+        what = "オプションの値が正しくありません";
+    else if (dynamic_cast<const CLI::ExcludesError*>(&failure))
+        what = "一緒には使えないオプションがあります";
+    else if (dynamic_cast<const CLI::RequiresError*>(&failure))
+        what = "ほかのオプションと一緒にだけ使えるオプションがあります";
+    return "yubisaki: " + what + "（" + escapedControls(failure.what()) + "）\n使い方は --help で表示できます。\n";
+}
+
+// The help in Japanese: the parser's headings and the value names.
+void speakJapanese(CLI::App& app) {
+    auto formatter = app.get_formatter();
+    formatter->label("Usage", "使い方");
+    formatter->label("OPTIONS", "オプション");
+    formatter->label("Excludes", "同時に使えない");
+    formatter->label("Needs", "必要");
+    formatter->label("REQUIRED", "必須");
+    // Each description on a line of its own: the parser pads the names by
+    // bytes, which would not line up Japanese placeholders.
+    formatter->column_width(6);
+    app.option_defaults()->group("オプション");
+    app.set_help_flag("-h,--help", "この説明を表示して終わる");
 }
 
 }  // namespace
 
 int run(int argc, char** argv) {
-    CLI::App app{"yubisaki: thirty-three tiny keyboard games played in the title bar", "yubisaki"};
+    CLI::App app{"yubisaki: タイトルバーで遊ぶ33の小さなキーボードゲーム", "yubisaki"};
+    speakJapanese(app);
     std::string ui = "auto";
     FrontEndOptions options;
     std::string seed;
-    app.add_option("--ui", ui, "Front end")
+    app.add_option("--ui", ui, "遊ぶ画面（auto: ディスプレイがあればデスクトップ、なければ端末）")
         ->check(CLI::IsMember({"auto", "desktop", "terminal", "headless", "windows"}))
+        ->type_name("画面")
         ->capture_default_str();
     app.add_option("--records", options.program.recordsPath,
-                   "Records file (default: \"ゆびさき帳 .Txt\" beside the program, or in the data folder "
-                   "when the program is installed)");
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator, for repeatable runs")
-                           ->check(CLI::Validator(seedProblem, "N"));
+                   "記録ファイル（既定: プログラムと同じフォルダの「ゆびさき帳 .Txt」、インストールされた"
+                   "プログラムではデータフォルダ）")
+        ->type_name("ファイル");
+    auto* seedOption = app.add_option("--seed", seed, "乱数の種（同じ種なら同じ展開になる）")
+                           ->check(CLI::Validator(seedProblem, ""))
+                           ->type_name("N");
     bool board = false;
     bool json = false;
     std::string replay;
     std::string replayScript;
-    auto* boardOption = app.add_flag("--board", board, "Print the records board (every game's record, plays and results) and end");
-    app.add_flag("--json", json, "With --board: print it as JSON, for programs")->needs(boardOption);
-    auto* replayOption = app.add_option("--replay", replay, "Play a kept game back: its number on the board, or a replay file");
-    app.add_option("--replay-script", replayScript, "Print a kept game's replay file (a headless script) and end")
+    auto* boardOption = app.add_flag("--board", board, "記録表（各ゲームの記録・回数・結果）を表示して終わる");
+    app.add_flag("--json", json, "--board と一緒に: 記録表を JSON で出す（プログラム向け）")->needs(boardOption);
+    auto* replayOption = app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
+                             ->type_name("N|ファイル");
+    app.add_option("--replay-script", replayScript, "残したゲームのリプレイファイル（headless のスクリプト）を出して終わる")
+        ->type_name("N|ファイル")
         ->excludes(replayOption)->excludes(boardOption);
     replayOption->excludes(boardOption);
-    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION);
+    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, "版を表示して終わる");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -145,7 +183,7 @@ int run(int argc, char** argv) {
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& failure) {
-        std::cerr << escapedControls(failure.what()) << "\nRun with --help for more information.\n";
+        std::cerr << optionProblem(failure);
         return failure.get_exit_code();
     }
 
@@ -174,10 +212,9 @@ int run(int argc, char** argv) {
     if (ui == "auto") {
         ui = automaticFrontEnd();
         if (ui.empty()) {
-            std::cerr << "yubisaki: no front end fits here: there is no display for a desktop window and "
-                         "standard input and output are not a terminal.\nThis build has: "
-                      << builtFrontEnds() << ". Choose one with --ui (--ui headless reads commands from "
-                                             "standard input).\n";
+            std::cerr << "yubisaki: ここで遊べる画面がありません。デスクトップのウィンドウを出すディスプレイがなく、"
+                         "標準入力と標準出力も端末ではありません。\nこのプログラムにある画面: "
+                      << builtFrontEnds() << "。--ui で選んでください（--ui headless は標準入力からコマンドを読みます）。\n";
             return 2;
         }
     }

@@ -67,6 +67,6 @@ echo "ok: played headless; records in the data folder"
 if QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$work/data" timeout 2 "$program" --ui desktop 2>"$work/desktop.err"; then
     fail "the desktop front end ended at once: $(cat "$work/desktop.err")"
 fi
-grep -q "could not be loaded" "$work/desktop.err" && fail "the desktop module was not found: $(cat "$work/desktop.err")"
+grep -q "読み込めませんでした" "$work/desktop.err" && fail "the desktop module was not found: $(cat "$work/desktop.err")"
 echo "ok: desktop module loads from /usr/lib/games/yubisaki"
 echo PASS
