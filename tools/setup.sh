@@ -15,6 +15,7 @@ packages=(
     libncurses-dev libunistring-dev qt6-base-dev libxcb-xkb-dev qt6-wayland fonts-ipafont-gothic
     # their tests: tmux, X, screenshots, fault injection, fuzzing
     tmux xterm python3 strace xvfb xdotool x11-utils x11-xkb-utils openbox xfwm4 xfconf dbus weston imagemagick
+    at-spi2-core python3-pyatspi libglib2.0-bin
     clang libclang-rt-14-dev
     # the Windows program and Wine
     g++-mingw-w64-x86-64-posix wine wine64
