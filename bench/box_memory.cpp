@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -28,11 +29,21 @@ void answerBoxes() {
     timer->start(0);
 }
 
+// Lets the timers a box leaves behind (its late placement) run out: a
+// player's box is open far longer than that, this loop's only microseconds.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Bytes the heap grew by per box over `boxes` boxes, after ten to warm up.
 double growthPerBox(int boxes, const std::function<void()>& showOne) {
     for (int warm = 0; warm < 10; ++warm) showOne();
+    settle();
     const std::size_t before = heapInUse();
     for (int box = 0; box < boxes; ++box) showOne();
+    settle();
     return (static_cast<double>(heapInUse()) - static_cast<double>(before)) / boxes;
 }
 
