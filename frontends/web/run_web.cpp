@@ -1,42 +1,103 @@
-// run_web.cpp: the one platform of the page and the functions the page's script calls.
+// run_web.cpp: the one platform of the page, a replay played over it, and the functions the page's script calls.
 #include "frontends/web/run_web.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "frontends/web/web_platform.h"
+#include "shell/game_table.h"
+#include "shell/replay.h"
 
 namespace yubisaki {
 
 namespace {
-std::unique_ptr<web::WebPlatform> platform;
+std::unique_ptr<web::WebPlatform> platform;   // the player's
+std::unique_ptr<web::WebPlatform> replaying;  // a kept game played over it, while one plays
+FrontEndOptions made;                         // what the player's was made with
+
+EM_JS(void, pageReplayStarts, (const char* title), { Module.page.replayStarts(UTF8ToString(title)); });
+EM_JS(void, pageReplayEnds, (), { Module.page.replayEnds(); });
+
+// The page gives what its address or board says; only a number as the board
+// shows it names a kept game (the page has no files of its own to play).
+bool isEntryNumber(const std::string& which) {
+    return !which.empty() && which.size() <= 9 && which.front() != '0' &&
+           std::all_of(which.begin(), which.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Once a replay is over, the player's windows come back as they were.
+void endReplayIfOver() {
+    if (!replaying || !replaying->replayOver()) return;
+    replaying.reset();
+    pageReplayEnds();
+    platform->resume();
+}
+
+void startReplay(const std::string& which) {
+    if (replaying) return;
+    if (!isEntryNumber(which)) {
+        platform->tell("リプレイの番号「" + which.substr(0, 40) + "」は記録表の番号ではありません。\r\n" +
+                           "記録表の「リプレイ」ボタンか、1 以上の番号で開いてください。",
+                       "リプレイ");
+        return;
+    }
+    const FoundReplay found = findReplay(web::recordsPath, which);
+    if (!found.replay) {
+        platform->tell(found.problem, "リプレイ");
+        return;
+    }
+    FrontEndOptions options = made;
+    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+    options.program.replayStart = found.replay->start;
+    const int game = found.replay->game;
+    pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
+    replaying = std::make_unique<web::WebPlatform>(options);
+    replaying->startReplay(found.replay->script);
+    endReplayIfOver();
+}
 }  // namespace
 
 void runWeb(const FrontEndOptions& options) {
-    FrontEndOptions own = options;
-    own.program.recordsPath = web::recordsPath;
-    platform = std::make_unique<web::WebPlatform>(own);
+    made = options;
+    made.program.recordsPath = web::recordsPath;
+    platform = std::make_unique<web::WebPlatform>(made);
 }
 
 }  // namespace yubisaki
 
 // Every one of these may open a box and so return before it is done: the
-// page calls them with ccall's async option and waits.
+// page calls them with ccall's async option and waits. While a replay plays,
+// the page sends no keys; ticks go to the replay.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void yubisaki_start() { yubisaki::platform->start(); }
-EMSCRIPTEN_KEEPALIVE void yubisaki_ticks() { yubisaki::platform->deliverDueTicks(); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_ticks() {
+    if (!yubisaki::replaying) {
+        yubisaki::platform->deliverDueTicks();
+        return;
+    }
+    yubisaki::replaying->deliverDueTicks();
+    yubisaki::endReplayIfOver();
+}
 EMSCRIPTEN_KEEPALIVE void yubisaki_key_down(const char* code, const char* key, int shift, int repeat) {
-    yubisaki::platform->keyDown(code, key, shift, repeat != 0);
+    if (!yubisaki::replaying) yubisaki::platform->keyDown(code, key, shift, repeat != 0);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_key_up(const char* code, const char* key, int shift) {
-    yubisaki::platform->keyUp(code, key, shift);
+    if (!yubisaki::replaying) yubisaki::platform->keyUp(code, key, shift);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_close_box(int window) {
-    if (window >= 0 && window < yubisaki::windowCount)
+    if (!yubisaki::replaying && window >= 0 && window < yubisaki::windowCount)
         yubisaki::platform->closeBoxUsed(static_cast<yubisaki::WindowId>(window));
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* path) { yubisaki::platform->loadRecords(path); }
 EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::platform->showBoard(); }
+// `which`: a kept game's number, as the board shows it.
+EMSCRIPTEN_KEEPALIVE void yubisaki_replay(const char* which) { yubisaki::startReplay(which); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_stop_replay() {
+    if (!yubisaki::replaying) return;
+    yubisaki::replaying->stopReplay();
+    yubisaki::endReplayIfOver();
+}
 }

@@ -25,8 +25,9 @@ EM_JS(void, pageArmTimer, (double delayMs), { Module.page.armTimer(delayMs); });
 EM_JS(void, pageQuit, (), { Module.page.quit(); });
 EM_JS(void, pageRestart, (), { Module.page.restart(); });
 EM_JS(void, pageShowBoard, (const char* json), { Module.page.showBoard(JSON.parse(UTF8ToString(json))); });
-EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* title, bool yesNo), {
-    return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo);
+// `closeAfterMs` > 0: the box closes itself then (a replay's); the page answers 0 when the replay was ended in it.
+EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* title, bool yesNo, double closeAfterMs), {
+    return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo, closeAfterMs);
 });
 // 0 when the folder and IndexedDB agree, else 1.
 EM_ASYNC_JS(int, pageSyncStorage, (const char* folder, bool populate), {
@@ -48,6 +49,10 @@ void WebPlatform::start() {
 }
 
 void WebPlatform::deliverDueTicks() {
+    if (replay_) {
+        deliverDueReplaySteps();
+        return;
+    }
     if (ended_ || boxesOpen_ > 0) return;
     const std::int64_t until = now();
     timers_.dropDueBy(until - catchUpLimitMs);
@@ -57,6 +62,7 @@ void WebPlatform::deliverDueTicks() {
 }
 
 void WebPlatform::armTickTimer() {
+    if (replay_) return;  // the driver keeps the page's timer
     const auto due = timers_.next();
     if (ended_ || boxesOpen_ > 0 || !due) {
         pageArmTimer(-1);
@@ -119,6 +125,41 @@ void WebPlatform::showBoard() {
     pageShowBoard(json.c_str());
 }
 
+void WebPlatform::tell(const std::string& text, const std::string& title) {
+    program_.messageBox(text, title, Buttons::Ok);
+}
+
+void WebPlatform::startReplay(std::string_view script) {
+    // Made first, so that the menu's timer, set as the program starts, does not arm the page's.
+    replay_ = std::make_unique<ReplayDriver>(program_, script, now);
+    program_.start();
+    deliverDueReplaySteps();
+}
+
+void WebPlatform::deliverDueReplaySteps() {
+    if (replayOver()) return;
+    if (!replayEndAt_) {
+        const auto due = replay_->advance();
+        if (replayOver()) return;
+        if (due) {
+            pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, *due - now())));
+            return;
+        }
+        // Played out: the last caption stays a moment.
+        replayEndAt_ = now() + replayEndMs;
+    }
+    pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, *replayEndAt_ - now())));
+}
+
+bool WebPlatform::replayOver() const {
+    return replay_ && (replayStopped_ || ended_ || (replayEndAt_ && now() >= *replayEndAt_));
+}
+
+void WebPlatform::resume() {
+    timers_.dropDueBy(now());
+    armTickTimer();
+}
+
 void WebPlatform::setCaption(WindowId window, std::string_view text) {
     pageSetCaption(windowIndex(window), std::string(text).c_str());
 }
@@ -148,11 +189,17 @@ void WebPlatform::setTimer(WindowId window, int intervalMs) {
 }
 
 int WebPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    // A replay's box answers as its close would; the recorded answer overrides it.
+    if (replay_ && replayStopped_) return buttons == Buttons::Ok ? answerOk : answerNo;
     ++boxesOpen_;
     pageArmTimer(-1);
     const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
-                                      buttons == Buttons::YesNo);
+                                      buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxMs) : 0.0);
     --boxesOpen_;
+    if (replay_) {
+        if (answer == 0) replayStopped_ = true;
+        return buttons == Buttons::Ok ? answerOk : answerNo;
+    }
     // Ticks that fell due while the box was open are dropped, not queued.
     timers_.dropDueBy(now());
     armTickTimer();
@@ -168,7 +215,7 @@ void WebPlatform::quit() {
     // All windows go at once; no handler runs.
     ended_ = true;
     pageArmTimer(-1);
-    pageQuit();
+    if (!replay_) pageQuit();  // a replay's end brings the player's windows back instead
 }
 
 FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {

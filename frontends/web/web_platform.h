@@ -2,13 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
 #include "shell/front_end.h"
 #include "shell/program.h"
+#include "shell/replay.h"
 
 namespace yubisaki::web {
 
@@ -35,6 +38,23 @@ public:
     void loadRecords(const std::string& path);
     // Hands the records board (records and history) to the page, which shows it.
     void showBoard();
+    // A box from the page itself (about a replay it cannot play, say).
+    void tell(const std::string& text, const std::string& title);
+
+    // A replay: a platform made with the replay's records plays `script`
+    // over the player's, at the speed it was played. Its driver gives the
+    // ticks and keys; its boxes close themselves; the page sends it nothing
+    // but the end.
+    void startReplay(std::string_view script);
+    // Esc or the page's end button: the replay ends at once.
+    void stopReplay() { replayStopped_ = true; }
+    // Played out and shown a moment, stopped, or its program ended.
+    bool replayOver() const;
+    // Back from a replay played over this platform: the ticks that fell due meanwhile are dropped.
+    void resume();
+    // How long a replay's box stays before it closes itself, and its last caption before it ends.
+    static constexpr std::int64_t replayBoxMs = 1500;
+    static constexpr std::int64_t replayEndMs = 1500;
 
     // A hidden tab wakes about once a second (once a minute after a while);
     // ticks later than this are dropped rather than caught up (a machine
@@ -59,13 +79,17 @@ public:
 private:
     std::optional<Key> keyOf(const std::string& code, const std::string& keyName, int shift) const;
     void armTickTimer();
+    void deliverDueReplaySteps();
     int activeIndex() const;  // the window keys go to, -1 for none
 
     RandomSource random_;
     TimerSchedule timers_;
     int boxesOpen_ = 0;
     bool ended_ = false;
-    Program program_;  // last: it talks to everything above
+    Program program_;  // it talks to everything above
+    std::unique_ptr<ReplayDriver> replay_;  // plays into the program
+    std::optional<std::int64_t> replayEndAt_;  // played out: the replay ends then
+    bool replayStopped_ = false;
 };
 
 }  // namespace yubisaki::web

@@ -38,7 +38,8 @@
     close.textContent = '×';
     close.title = '閉じる';
     close.setAttribute('aria-label', '閉じる');
-    close.addEventListener('click', () => call('yubisaki_close_box', ['number'], [index]));
+    // In a replay the close box ends the replay, as Esc does.
+    close.addEventListener('click', () => replaying ? stopReplay() : call('yubisaki_close_box', ['number'], [index]));
     bar.append(icon, caption, close);
     desk.append(bar);
     return { bar, caption, text: '', top: 0, left: 0, width: 0 };
@@ -135,10 +136,11 @@
   let boxAnswer = null;  // resolves the open box
   let boxDefault = null;
   let boxEscape = 0;
+  let boxCloser = null;  // a replay's box closes itself
 
   function boxOpen() { return boxAnswer !== null; }
 
-  function messageBox(text, title, yesNo) {
+  function messageBox(text, title, yesNo, closeAfterMs = 0) {
     // Keys that were waiting when the box opened are the box's, as keys held then are.
     for (const event of waiting.splice(0)) event.resolve();
     boxTitle.textContent = title;
@@ -163,11 +165,14 @@
     veil.hidden = false;
     boxDefault.focus({ preventScroll: true });
     mirrorTitle();
+    if (closeAfterMs > 0) boxCloser = setTimeout(() => answerBox(yesNo ? answerNo : answerOk), closeAfterMs);
     return new Promise(resolve => { boxAnswer = resolve; });
   }
 
   function answerBox(answer) {
     if (!boxOpen()) return;
+    clearTimeout(boxCloser);
+    boxCloser = null;
     const resolve = boxAnswer;
     boxAnswer = null;
     veil.hidden = true;
@@ -206,6 +211,7 @@
   const held = new Set();
 
   window.addEventListener('keydown', event => {
+    if (replaying) { replayKey(event); return; }
     if (boxOpen()) { boxKey(event); return; }
     if (boardOpen()) { boardKey(event); return; }
     // F1 is the board's own key: the games never see it.
@@ -221,6 +227,7 @@
       [event.code, event.key, shiftState(event), event.repeat ? 1 : 0]);
   }, true);
   window.addEventListener('keyup', event => {
+    if (replaying) { replayKeyUp(event); return; }
     if (boxOpen()) { event.preventDefault(); return; }
     if (event.key === 'F1') { event.preventDefault(); return; }
     if (boardOpen() && !held.has(event.code)) { event.preventDefault(); return; }
@@ -241,7 +248,7 @@
     };
     button.addEventListener('pointerdown', event => {
       event.preventDefault();
-      if (pointer !== null || boxOpen() || boardOpen()) return;
+      if (pointer !== null || boxOpen() || boardOpen() || replaying) return;
       pointer = event.pointerId;
       button.setPointerCapture(event.pointerId);
       button.classList.add('down');
@@ -300,7 +307,7 @@
   function updateTools() {
     downloadButton.disabled = !engineReady;
     // Loading starts the program anew, so only at the menu.
-    loadButton.disabled = !engineReady || busy || ended || active !== 0 || boardOpen();
+    loadButton.disabled = !engineReady || busy || ended || replaying || active !== 0 || boardOpen();
     boardButton.disabled = !canOpenBoard();
   }
 
@@ -340,7 +347,7 @@
 
   function boardOpen() { return !boardVeil.hidden; }
   // From the menu only, as the menu window's key.
-  function atMenu() { return engineReady && !ended && active === 0 && !boxOpen() && !boardOpen(); }
+  function atMenu() { return engineReady && !ended && !replaying && active === 0 && !boxOpen() && !boardOpen(); }
   function canOpenBoard() { return atMenu() && !busy; }
   // Asked for while the engine is busy (writing the history after a game,
   // say), the board waits its turn like a key, and opens if the menu is
@@ -425,11 +432,96 @@
       boardCell(row, 'played', `${game.played}回` + (game.brokenOff > 0 ? `（中断${game.brokenOff}回）` : ''));
       boardCell(row, 'last', game.last.map(value => value + game.unit).join('、') || '—');
       boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません');
+      boardCell(row, 'replay', game.recordReplay === null ? '' : replayButton(game));
       return row;
     }));
     boardVeil.hidden = false;
     boardBox.scrollTop = 0;
     boardBox.focus({ preventScroll: true });
+    updateTools();
+  }
+
+  // The record's game, kept in the history, played back from the board.
+  function replayButton(game) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'リプレイ';
+    button.dataset.replay = game.recordReplay;
+    button.title = `記録（${game.record}${game.unit}）を出したゲームを再生します`;
+    button.setAttribute('aria-label', `${game.title}の記録のリプレイ`);
+    button.addEventListener('click', () => {
+      closeBoard();
+      startReplay(String(game.recordReplay));
+    });
+    return button;
+  }
+
+  // ---- replays: a kept game played over the player's windows, which come back after ----
+  const replayNotice = document.getElementById('replay');
+  const replayTitle = document.getElementById('replay-title');
+  let replaying = false;
+  let replayStopping = false;
+  let barsBefore = null;  // the player's bars as the replay found them
+  // Keys the engine had down when the replay started, released during it:
+  // their release reaches the engine after the replay.
+  const releasedInReplay = new Map();
+  const replayAsked = new URLSearchParams(location.search).get('replay');
+
+  function startReplay(which) { call('yubisaki_replay', ['string'], [which]); }
+  function stopReplay() {
+    if (!replaying || replayStopping) return;
+    replayStopping = true;
+    // In a box the engine waits for its answer: 0 ends the replay there.
+    if (boxOpen()) answerBox(0); else call('yubisaki_stop_replay', [], []);
+  }
+  document.getElementById('replay-stop').addEventListener('click', stopReplay);
+
+  // The player's keys never reach a replay; Esc ends it.
+  function replayKey(event) {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      if (!event.repeat) stopReplay();
+      return;
+    }
+    if (forBrowser(event) && event.key !== 'F1') return;
+    event.preventDefault();
+  }
+  function replayKeyUp(event) {
+    if (held.has(event.code)) releasedInReplay.set(event.code, { key: event.key, shift: shiftState(event) });
+    if (!forBrowser(event)) event.preventDefault();
+  }
+
+  function replayStarts(title) {
+    boardVeil.hidden = true;
+    barsBefore = { active, bars: bars.map(b => ({ text: b.text, hidden: b.bar.hidden, top: b.top, left: b.left, width: b.width })) };
+    replaying = true;
+    replayTitle.textContent = title ? `：${title}` : '';
+    replayNotice.hidden = false;
+    updateTools();
+  }
+
+  function replayEnds() {
+    replaying = false;
+    replayStopping = false;
+    replayNotice.hidden = true;
+    active = barsBefore.active;
+    bars.forEach((b, index) => {
+      const before = barsBefore.bars[index];
+      Object.assign(b, { text: before.text, top: before.top, left: before.left, width: before.width });
+      b.caption.textContent = before.text;
+      b.bar.hidden = before.hidden;
+      b.bar.classList.toggle('active', index === active);
+    });
+    barsBefore = null;
+    layout();
+    mirrorTitle();
+    // A reload comes back to the menu, not to the replay again.
+    if (replayAsked !== null) history.replaceState(null, '', location.pathname);
+    for (const [code, { key, shift }] of releasedInReplay) {
+      held.delete(code);
+      call('yubisaki_key_up', ['string', 'string', 'number'], [code, key, shift]);
+    }
+    releasedInReplay.clear();
     updateTools();
   }
 
@@ -468,6 +560,8 @@
     },
     messageBox,
     showBoard,
+    replayStarts,
+    replayEnds,
     syncStorage(folder, populate) {
       const FS = Module.FS;
       if (populate) {
@@ -518,7 +612,9 @@
       engineReady = true;
       busy = false;
       updateTools();
-      call('yubisaki_start', [], []);
+      // An address with ?replay=N plays that kept game over the menu once it stands.
+      const started = call('yubisaki_start', [], []);
+      if (replayAsked !== null) started.then(() => { if (!ended) startReplay(replayAsked); });
     }],
   };
   updateTools();
