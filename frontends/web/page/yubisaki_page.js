@@ -495,7 +495,7 @@
     boardVeil.hidden = true;
     barsBefore = { active, bars: bars.map(b => ({ text: b.text, hidden: b.bar.hidden, top: b.top, left: b.left, width: b.width })) };
     replaying = true;
-    replayTitle.textContent = title ? `：${title}` : '';
+    replayTitle.textContent = title;
     replayNotice.hidden = false;
     updateTools();
   }
@@ -515,8 +515,6 @@
     barsBefore = null;
     layout();
     mirrorTitle();
-    // A reload comes back to the menu, not to the replay again.
-    if (replayAsked !== null) history.replaceState(null, '', location.pathname);
     for (const [code, { key, shift }] of releasedInReplay) {
       held.delete(code);
       call('yubisaki_key_up', ['string', 'string', 'number'], [code, key, shift]);
@@ -614,7 +612,12 @@
       updateTools();
       // An address with ?replay=N plays that kept game over the menu once it stands.
       const started = call('yubisaki_start', [], []);
-      if (replayAsked !== null) started.then(() => { if (!ended) startReplay(replayAsked); });
+      if (replayAsked === null) return;
+      // Taken once: a reload comes back to the menu, not to the replay again.
+      const address = new URL(location.href);
+      address.searchParams.delete('replay');
+      history.replaceState(null, '', address);
+      started.then(() => { if (!ended) startReplay(replayAsked); });
     }],
   };
   updateTools();

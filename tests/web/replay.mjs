@@ -1,0 +1,290 @@
+// replay.mjs: a game played by keys, then watched again from the board and from ?replay=N, in a real browser.
+//   node replay.mjs chromium|firefox URL SCREENSHOT_DIR       exit 0 passed, 1 failed
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { launch, sleep, until, view } from './browsers.mjs';
+
+const [name, url, shots] = process.argv.slice(2);
+fs.mkdirSync(shots, { recursive: true });
+const menu = title => `右[Z]  ${title}  左[C]　　決定[X]`;
+const game8 = '連DADADA(中央連打）';
+const historyPath = '/yubisaki/ゆびさき履歴.jsonl';
+
+const browser = await launch(name);
+const page = await browser.newPage();
+const errors = [];
+page.on('pageerror', error => errors.push(error.message));
+page.on('console', message => { if (message.type() === 'error') errors.push(message.text()); });
+
+// From the page's first moment: every caption of every bar, every box that
+// opens and closes, and the replay notice shown or hidden, in order.
+await page.evaluateOnNewDocument(() => {
+  window.yubisakiLog = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const log = entry => window.yubisakiLog.push({ ...entry, at: performance.now() });
+    for (const bar of document.querySelectorAll('.bar')) {
+      new MutationObserver(records => {
+        for (const record of records) {
+          const text = record.type === 'characterData' ? record.target.data
+            : [...record.addedNodes].map(node => node.textContent).join('');
+          log({ kind: 'caption', window: bar.dataset.window, text });
+        }
+      }).observe(bar.querySelector('.caption'), { childList: true, characterData: true, subtree: true });
+    }
+    const veil = document.getElementById('veil');
+    new MutationObserver(() => log(veil.hidden ? { kind: 'closed' }
+      : { kind: 'box', text: document.getElementById('box-text').textContent }))
+      .observe(veil, { attributes: true, attributeFilter: ['hidden'] });
+    const notice = document.getElementById('replay');
+    new MutationObserver(() => log({ kind: notice.hidden ? 'replay-ended' : 'replay-started' }))
+      .observe(notice, { attributes: true, attributeFilter: ['hidden'] });
+  });
+});
+
+async function shot(label) {
+  await page.screenshot({ path: path.join(shots, `${name}-replay-${label}.png`) });
+}
+async function waitView(test, what, timeout) {
+  return until(async () => { const seen = await view(page); return test(seen) ? seen : null; }, what, timeout);
+}
+const replayShown = () => page.evaluate(() => {
+  const notice = document.getElementById('replay');
+  return notice.hidden ? null : notice.textContent.replace(/\s+/g, ' ').trim();
+});
+// The player's menu: a replay's own shows the same captions.
+const waitMenu = (title, timeout) => until(async () => {
+  const seen = await view(page);
+  return seen.bars.Fmain === menu(title) && !seen.box && !(await replayShown()) ? seen : null;
+}, `the menu at ${title}`, timeout);
+const waitBox = (text, timeout) => waitView(v => v.box && v.box.text.includes(text), `a box with ${text}`, timeout);
+const log = () => page.evaluate(() => window.yubisakiLog);
+// The log from the `from`th entry on, up to the end of the replay that starts there.
+async function replayLog(from) {
+  const entries = (await log()).slice(from);
+  const start = entries.findIndex(entry => entry.kind === 'replay-started');
+  const end = entries.findIndex(entry => entry.kind === 'replay-ended');
+  assert.ok(start >= 0 && end > start, 'no whole replay in the log');
+  return entries.slice(start + 1, end);
+}
+// What a game showed: the game windows' captions and the boxes, in order.
+const shown = entries => entries.filter(entry => entry.kind === 'box' || (entry.kind === 'caption' && entry.window !== 'Fmain'))
+  .map(entry => entry.kind === 'box' ? `box: ${entry.text}` : `${entry.window}: ${entry.text}`);
+// The history as the page's file system holds it, and the records file as the download hands it over.
+const historyText = () => page.evaluate(file => {
+  try { return new TextDecoder().decode(Module.FS.readFile(file)); } catch (error) { return null; }
+}, historyPath);
+async function downloaded() {
+  await page.evaluate(() => {
+    window.yubisakiDownload = null;
+    HTMLAnchorElement.prototype.click = function () {
+      fetch(this.href).then(response => response.text()).then(text => { window.yubisakiDownload = text; });
+    };
+  });
+  await page.click('#download');
+  return until(() => page.evaluate(() => window.yubisakiDownload), 'the download');
+}
+function boardRow(game) {
+  return page.evaluate(number => {
+    const row = document.querySelector(`#board-table tr[data-game="${number}"]`);
+    if (document.getElementById('board-veil').hidden || !row) return null;
+    const button = row.querySelector('td.replay button');
+    return {
+      record: row.querySelector('td.record').textContent, played: row.querySelector('td.played').textContent,
+      replay: button ? { label: button.textContent, number: button.dataset.replay } : null,
+      buttons: document.querySelectorAll('#board-table td.replay button').length,
+    };
+  }, game);
+}
+const openBoard = async () => { await page.keyboard.press('F1'); return until(() => boardRow(8), 'the board'); };
+async function closeBoard() {
+  await page.keyboard.press('Escape');
+  await until(() => page.evaluate(() => document.getElementById('board-veil').hidden), 'the board to close');
+}
+// A replay's boxes close themselves: no key answers them.
+async function watchReplay(from, timeout = 60000) {
+  await until(async () => (await log()).slice(from).some(entry => entry.kind === 'replay-ended'), 'the end of the replay', timeout);
+  return replayLog(from);
+}
+
+const steps = [];
+async function step(label, body) {
+  try {
+    await body();
+    steps.push(`ok   ${label}`);
+  } catch (error) {
+    await shot('failure').catch(() => {});
+    console.log(steps.join('\n'));
+    console.log(`FAIL ${label}: ${error.stack || error}`);
+    if (errors.length) console.log(`page errors:\n  ${errors.join('\n  ')}`);
+    await browser.close();
+    process.exit(1);
+  }
+}
+
+await page.setViewport({ width: 1024, height: 768 });
+
+let played = [];      // what the player saw of game 8
+let historyBefore = null;
+let recordsBefore = null;
+let replayNumber = null;
+
+await step('game 8 played by keys to a record', async () => {
+  await page.goto(url);
+  await waitMenu('ゆびさき横丁');
+  // One title at a time: the menu shows each on its next tick.
+  for (let position = 1; position <= 8; ++position) {
+    const before = (await view(page)).bars.Fmain;
+    if (before === menu(game8)) break;
+    await page.keyboard.press('c');
+    await waitView(v => v.bars.Fmain !== before, `menu position ${position}`);
+  }
+  await waitMenu(game8);
+  const from = (await log()).length;
+  await page.keyboard.press('x');
+  await waitBox('とにかくＸキーを連DADADA!!');
+  await page.keyboard.press('Enter');
+  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 6000);
+  for (let i = 0; i < 7; ++i) {
+    await page.keyboard.press('x');
+    await sleep(120);
+  }
+  await waitBox('そこまでーーーー！', 15000);
+  for (;;) {
+    const seen = await view(page);
+    if (!seen.box && seen.bars.Fmain === menu(game8)) break;
+    if (seen.box) await page.keyboard.press('Enter');
+    await sleep(50);
+  }
+  played = shown((await log()).slice(from));
+  assert.ok(played.includes('box: 結果　7回'), `no result box in ${played}`);
+  assert.ok(played.includes('box: 新記録樹立！！！'), `no record box in ${played}`);
+  assert.match(played.filter(line => line.startsWith('Fren: 残り時間')).pop(), /現在 7$/);
+  historyBefore = await historyText();
+  recordsBefore = await downloaded();
+  assert.equal(historyBefore.trim().split('\n').length, 1);
+});
+
+await step('the board offers the record\'s replay, by keys too', async () => {
+  const row = await openBoard();
+  assert.deepEqual(row, { record: '7回', played: '1回', replay: { label: 'リプレイ', number: '1' }, buttons: 1 });
+  replayNumber = row.replay.number;
+  await shot('board');
+  // Tab reaches it: past the close button, the one replay button.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  const focused = await page.evaluate(() => document.activeElement.closest('tr')?.dataset.game + ' ' + document.activeElement.textContent);
+  assert.equal(focused, '8 リプレイ');
+});
+
+await step('Enter plays it: the notice, the boxes closing themselves, the same captions; the player\'s keys change nothing', async () => {
+  const from = (await log()).length;
+  await page.keyboard.press('Enter');
+  await until(replayShown, 'the replay notice');
+  assert.equal(await replayShown(), `リプレイ中 ${game8} キーは効きません。Esc でも終わります。 リプレイを終わる`);
+  assert.equal(await page.evaluate(() => document.getElementById('board-open').disabled), true);
+  const box = await waitBox('とにかくＸキーを連DADADA!!');
+  await shot('box');
+  // Keys of the player: a game that took them would count more presses.
+  for (const key of ['x', 'x', 'Enter', 'z', 'x']) await page.keyboard.press(key);
+  await waitView(v => !v.box, 'the rules box to close itself', 5000);
+  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play');
+  await shot('playing');
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('x');
+  const watched = await watchReplay(from);
+  assert.deepEqual(shown(watched), played);
+  // Each box stayed about a second and a half, however many keys came.
+  const opened = watched.filter(entry => entry.kind === 'box' || entry.kind === 'closed');
+  for (let i = 0; i + 1 < opened.length; i += 2) {
+    const stayed = opened[i + 1].at - opened[i].at;
+    assert.ok(stayed > 1200 && stayed < 4000, `box ${opened[i].text} stayed ${stayed} ms`);
+  }
+  assert.equal(box.active, 'Fren');
+  const back = await waitMenu(game8);
+  assert.deepEqual(Object.keys(back.bars), ['Fmain']);
+  assert.equal(await page.evaluate(() => document.activeElement?.dataset.window), 'Fmain');
+});
+
+await step('after it: the records, the history and the board as before; the menu takes keys', async () => {
+  assert.equal(await historyText(), historyBefore);
+  assert.equal(await downloaded(), recordsBefore);
+  const row = await openBoard();
+  assert.deepEqual({ record: row.record, played: row.played }, { record: '7回', played: '1回' });
+  await closeBoard();
+  await page.keyboard.press('c');
+  await waitView(v => v.bars.Fmain && v.bars.Fmain !== menu(game8), 'the next title');
+  await page.keyboard.press('z');
+  await waitMenu(game8);
+});
+
+await step('?replay=N plays the same, then the menu as a fresh page has it; a reload plays nothing', async () => {
+  await page.goto(`${url}?replay=${replayNumber}`);
+  const watched = await watchReplay(0);
+  assert.deepEqual(shown(watched), played);
+  await waitMenu('ゆびさき横丁');
+  assert.equal(new URL(page.url()).search, '');
+  assert.equal(await historyText(), historyBefore);  // as IndexedDB gave it back
+  await page.reload();
+  await waitMenu('ゆびさき横丁');
+  await sleep(500);
+  assert.equal(await replayShown(), null);
+});
+
+await step('Esc ends a replay in play, the end button in a box: the menu, nothing kept', async () => {
+  for (const [label, when, end] of [
+    ['Esc in play', v => (v.bars.Fren || '').startsWith('残り時間'), () => page.keyboard.press('Escape')],
+    ['the button in a box', v => v.box?.text === 'とにかくＸキーを連DADADA!!', () => page.click('#replay-stop')],
+  ]) {
+    await page.goto(`${url}?replay=${replayNumber}`);
+    await waitView(when, `${label}: the moment to end`);
+    if (label === 'Esc in play') await shot('notice');
+    await end();
+    const back = await waitMenu('ゆびさき横丁', 3000);
+    assert.deepEqual(Object.keys(back.bars), ['Fmain'], label);
+    await sleep(1800);  // past a box's pause: nothing of the replay comes back
+    const after = await view(page);
+    assert.deepEqual({ bars: after.bars, box: after.box }, { bars: { Fmain: menu('ゆびさき横丁') }, box: null }, label);
+    await page.keyboard.press('c');
+    await waitMenu('HAEタタキ');
+    assert.equal(await historyText(), historyBefore, label);
+  }
+});
+
+await step('a replay\'s recorded Yes is its answer: the staff box, then the player\'s menu, not the end', async () => {
+  // A kept game whose script asks to quit at the menu and answers Yes; the box alone would answer No.
+  await page.evaluate(file => new Promise(resolve => {
+    const line = JSON.parse(new TextDecoder().decode(Module.FS.readFile(file)).trim());
+    line.replay = '# a question answered\nkey x\nyes\n';
+    const text = new TextDecoder().decode(Module.FS.readFile(file)) + JSON.stringify(line) + '\n';
+    Module.FS.writeFile(file, text);
+    Module.FS.syncfs(false, resolve);
+  }), historyPath);
+  await page.goto(`${url}?replay=2`);
+  const watched = await watchReplay(0);
+  assert.deepEqual(watched.filter(entry => entry.kind === 'box').map(entry => entry.text),
+    ['ゲームを終了しますか？', '企画・製作　zenmai\n協力・編集　kobuna']);
+  const back = await waitMenu('ゆびさき横丁');
+  assert.equal(back.ended, false);
+  assert.equal(await downloaded(), recordsBefore);
+});
+
+await step('an address that names no kept game says so in a box; the menu stays', async () => {
+  for (const [which, says] of [
+    ['9', '履歴に9番のゲームはありません（2番まであります）。'],
+    ['abc', 'リプレイの番号「abc」は記録表の番号ではありません。'],
+    ['0', 'リプレイの番号「0」は記録表の番号ではありません。'],
+  ]) {
+    await page.goto(`${url}?replay=${which}`);
+    const seen = await waitBox(says);
+    assert.equal(seen.box.title, 'リプレイ', which);
+    if (which === '9') await shot('no-replay');
+    await page.keyboard.press('Enter');
+    await waitMenu('ゆびさき横丁');
+    assert.equal(await replayShown(), null, which);
+  }
+});
+
+await step('no script errors', async () => assert.deepEqual(errors, []));
+
+console.log(steps.join('\n'));
+await browser.close();
