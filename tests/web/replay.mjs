@@ -132,13 +132,7 @@ let replayNumber = null;
 await step('game 8 played by keys to a record', async () => {
   await page.goto(url);
   await waitMenu('ゆびさき横丁');
-  // One title at a time: the menu shows each on its next tick.
-  for (let position = 1; position <= 8; ++position) {
-    const before = (await view(page)).bars.Fmain;
-    if (before === menu(game8)) break;
-    await page.keyboard.press('c');
-    await waitView(v => v.bars.Fmain !== before, `menu position ${position}`);
-  }
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('c');
   await waitMenu(game8);
   const from = (await log()).length;
   await page.keyboard.press('x');
@@ -163,6 +157,8 @@ await step('game 8 played by keys to a record', async () => {
   historyBefore = await historyText();
   recordsBefore = await downloaded();
   assert.equal(historyBefore.trim().split('\n').length, 1);
+  console.log(`${name}: game 8 showed ${played.filter(line => !line.startsWith('box')).length} captions and ` +
+    `${played.filter(line => line.startsWith('box')).length} boxes`);
 });
 
 await step('the board offers the record\'s replay, by keys too', async () => {
@@ -170,11 +166,11 @@ await step('the board offers the record\'s replay, by keys too', async () => {
   assert.deepEqual(row, { record: '7回', played: '1回', replay: { label: 'リプレイ', number: '1' }, buttons: 1 });
   replayNumber = row.replay.number;
   await shot('board');
-  // Tab reaches it: past the close button, the one replay button.
-  await page.keyboard.press('Tab');
-  await page.keyboard.press('Tab');
-  const focused = await page.evaluate(() => document.activeElement.closest('tr')?.dataset.game + ' ' + document.activeElement.textContent);
-  assert.equal(focused, '8 リプレイ');
+  // Tab reaches it, past the close button (and, in Firefox, the scrolling table).
+  const focused = () => page.evaluate(() => document.activeElement.matches('td.replay button')
+    ? `${document.activeElement.closest('tr').dataset.game} ${document.activeElement.textContent}` : null);
+  for (let tabs = 0; tabs < 4 && !(await focused()); ++tabs) await page.keyboard.press('Tab');
+  assert.equal(await focused(), '8 リプレイ');
 });
 
 await step('Enter plays it: the notice, the boxes closing themselves, the same captions; the player\'s keys change nothing', async () => {
