@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, sleep, until, view } from './browsers.mjs';
+import { downloaded as download, stepsOf } from './steps.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -13,9 +14,6 @@ const historyPath = '/yubisaki/ゆびさき履歴.jsonl';
 
 const browser = await launch(name);
 const page = await browser.newPage();
-const errors = [];
-page.on('pageerror', error => errors.push(error.message));
-page.on('console', message => { if (message.type() === 'error') errors.push(message.text()); });
 
 // From the page's first moment: every caption of every bar, every box that
 // opens and closes, and the replay notice shown or hidden, in order.
@@ -45,6 +43,7 @@ await page.evaluateOnNewDocument(() => {
 async function shot(label) {
   await page.screenshot({ path: path.join(shots, `${name}-replay-${label}.png`) });
 }
+const { step, errors, passed } = stepsOf(browser, page, shot);
 async function waitView(test, what, timeout) {
   return until(async () => { const seen = await view(page); return test(seen) ? seen : null; }, what, timeout);
 }
@@ -74,16 +73,7 @@ const shown = entries => entries.filter(entry => entry.kind === 'box' || (entry.
 const historyText = () => page.evaluate(file => {
   try { return new TextDecoder().decode(Module.FS.readFile(file)); } catch (error) { return null; }
 }, historyPath);
-async function downloaded() {
-  await page.evaluate(() => {
-    window.yubisakiDownload = null;
-    HTMLAnchorElement.prototype.click = function () {
-      fetch(this.href).then(response => response.text()).then(text => { window.yubisakiDownload = text; });
-    };
-  });
-  await page.click('#download');
-  return until(() => page.evaluate(() => window.yubisakiDownload), 'the download');
-}
+const downloaded = async () => (await download(page)).text;
 function boardRow(game) {
   return page.evaluate(number => {
     const row = document.querySelector(`#board-table tr[data-game="${number}"]`);
@@ -105,21 +95,6 @@ async function closeBoard() {
 async function watchReplay(from, timeout = 60000) {
   await until(async () => (await log()).slice(from).some(entry => entry.kind === 'replay-ended'), 'the end of the replay', timeout);
   return replayLog(from);
-}
-
-const steps = [];
-async function step(label, body) {
-  try {
-    await body();
-    steps.push(`ok   ${label}`);
-  } catch (error) {
-    await shot('failure').catch(() => {});
-    console.log(steps.join('\n'));
-    console.log(`FAIL ${label}: ${error.stack || error}`);
-    if (errors.length) console.log(`page errors:\n  ${errors.join('\n  ')}`);
-    await browser.close();
-    process.exit(1);
-  }
 }
 
 await page.setViewport({ width: 1024, height: 768 });
@@ -226,9 +201,11 @@ await step('?replay=N plays the same, then the menu as a fresh page has it; a re
   assert.equal(await replayShown(), null);
 });
 
-await step('Esc ends a replay in play, the end button in a box: the menu, nothing kept', async () => {
+await step('Esc or a close box ends a replay in play, the end button in a box: the menu, nothing kept', async () => {
+  const playing = v => (v.bars.Fren || '').startsWith('残り時間');
   for (const [label, when, end] of [
-    ['Esc in play', v => (v.bars.Fren || '').startsWith('残り時間'), () => page.keyboard.press('Escape')],
+    ['Esc in play', playing, () => page.keyboard.press('Escape')],
+    ['the close box in play', playing, () => page.click('.bar[data-window="Fren"] .close')],
     ['the button in a box', v => v.box?.text === 'とにかくＸキーを連DADADA!!', () => page.click('#replay-stop')],
   ]) {
     await page.goto(`${url}?replay=${replayNumber}`);
@@ -282,5 +259,5 @@ await step('an address that names no kept game says so in a box; the menu stays'
 
 await step('no script errors', async () => assert.deepEqual(errors, []));
 
-console.log(steps.join('\n'));
+passed();
 await browser.close();

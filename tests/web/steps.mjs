@@ -1,0 +1,40 @@
+// steps.mjs: a browser test as named steps, the first failure told with a screenshot and the page's errors; the records download.
+import { until } from './browsers.mjs';
+
+// Collects the page's script errors from here on; `step` runs a step, and
+// on its failure prints the steps so far, saves `shot('failure')`, closes
+// the browser and ends the process with 1; `passed` prints the steps.
+export function stepsOf(browser, page, shot) {
+  const errors = [];
+  page.on('pageerror', error => errors.push(error.message));
+  page.on('console', message => { if (message.type() === 'error') errors.push(message.text()); });
+  const done = [];
+  async function step(label, body) {
+    try {
+      await body();
+      done.push(`ok   ${label}`);
+    } catch (error) {
+      await shot('failure').catch(() => {});
+      console.log(done.join('\n'));
+      console.log(`FAIL ${label}: ${error.stack || error}`);
+      if (errors.length) console.log(`page errors:\n  ${errors.join('\n  ')}`);
+      await browser.close();
+      process.exit(1);
+    }
+  }
+  return { step, errors, passed: () => console.log(done.join('\n')) };
+}
+
+// The file the download button hands to the browser: its name and text.
+export async function downloaded(page) {
+  await page.evaluate(() => {
+    window.yubisakiDownload = null;
+    HTMLAnchorElement.prototype.click = function () {
+      fetch(this.href).then(response => response.text()).then(text => {
+        window.yubisakiDownload = { name: this.download, text };
+      });
+    };
+  });
+  await page.click('#download');
+  return until(() => page.evaluate(() => window.yubisakiDownload), 'the download');
+}
