@@ -497,6 +497,7 @@
     replaying = true;
     replayTitle.textContent = title;
     replayNotice.hidden = false;
+    desk.classList.add('replaying');
     updateTools();
   }
 
@@ -504,6 +505,7 @@
     replaying = false;
     replayStopping = false;
     replayNotice.hidden = true;
+    desk.classList.remove('replaying');
     active = barsBefore.active;
     bars.forEach((b, index) => {
       const before = barsBefore.bars[index];
