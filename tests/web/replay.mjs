@@ -69,6 +69,12 @@ async function replayLog(from) {
 // What a game showed: the game windows' captions and the boxes, in order.
 const shown = entries => entries.filter(entry => entry.kind === 'box' || (entry.kind === 'caption' && entry.window !== 'Fmain'))
   .map(entry => entry.kind === 'box' ? `box: ${entry.text}` : `${entry.window}: ${entry.text}`);
+// From the first caption of play to the end message, in milliseconds.
+function playSpan(entries) {
+  const first = entries.find(entry => entry.kind === 'caption' && entry.text.startsWith('残り時間 9.9'));
+  const end = entries.find(entry => entry.kind === 'box' && entry.text === 'そこまでーーーー！');
+  return end.at - first.at;
+}
 // The history as the page's file system holds it, and the records file as the download hands it over.
 const historyText = () => page.evaluate(file => {
   try { return new TextDecoder().decode(Module.FS.readFile(file)); } catch (error) { return null; }
@@ -100,6 +106,7 @@ async function watchReplay(from, timeout = 60000) {
 await page.setViewport({ width: 1024, height: 768 });
 
 let played = [];      // what the player saw of game 8
+let playedSpan = 0;
 let historyBefore = null;
 let recordsBefore = null;
 let replayNumber = null;
@@ -126,6 +133,7 @@ await step('game 8 played by keys to a record', async () => {
     await sleep(50);
   }
   played = shown((await log()).slice(from));
+  playedSpan = playSpan((await log()).slice(from));
   assert.ok(played.includes('box: 結果　7回'), `no result box in ${played}`);
   assert.ok(played.includes('box: 新記録樹立！！！'), `no record box in ${played}`);
   assert.match(played.filter(line => line.startsWith('Fren: 残り時間')).pop(), /現在 7$/);
@@ -166,10 +174,18 @@ await step('Enter plays it: the notice, the boxes closing themselves, the same c
   assert.deepEqual(shown(watched), played);
   // Each box stayed about a second and a half, however many keys came.
   const opened = watched.filter(entry => entry.kind === 'box' || entry.kind === 'closed');
+  const stays = [];
   for (let i = 0; i + 1 < opened.length; i += 2) {
     const stayed = opened[i + 1].at - opened[i].at;
     assert.ok(stayed > 1200 && stayed < 4000, `box ${opened[i].text} stayed ${stayed} ms`);
+    stays.push(Math.round(stayed));
   }
+  assert.equal(stays.length, 4);
+  console.log(`${name}: the replay's boxes stayed ${stays.join(', ')} ms`);
+  // Its real speed: the play as long as the player's, not caught up at once nor slowed down.
+  const span = playSpan(watched);
+  console.log(`${name}: play took ${Math.round(playedSpan)} ms, its replay ${Math.round(span)} ms`);
+  assert.ok(Math.abs(span - playedSpan) < 2000, `the replay's play took ${span} ms, the player's ${playedSpan} ms`);
   assert.equal(box.active, 'Fren');
   const back = await waitMenu(game8);
   assert.deepEqual(Object.keys(back.bars), ['Fmain']);
