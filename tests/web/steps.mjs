@@ -1,5 +1,5 @@
 // steps.mjs: a browser test as named steps, the first failure told with a screenshot and the page's errors; the records download.
-import { until } from './browsers.mjs';
+import { until, view } from './browsers.mjs';
 
 // Collects the page's script errors from here on; `step` runs a step, and
 // on its failure prints the steps so far, saves `shot('failure')`, closes
@@ -17,6 +17,9 @@ export function stepsOf(browser, page, shot) {
       await shot('failure').catch(() => {});
       console.log(done.join('\n'));
       console.log(`FAIL ${label}: ${error.stack || error}`);
+      // What the player saw at the failure: the screenshot stays on the machine, this reaches the log.
+      const seen = await view(page).catch(viewError => `not readable: ${viewError.message}`);
+      console.log(`the page at the failure: ${JSON.stringify(seen)}`);
       if (errors.length) console.log(`page errors:\n  ${errors.join('\n  ')}`);
       await browser.close();
       process.exit(1);

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, sleep, until, view } from './browsers.mjs';
+import { downloaded, stepsOf } from './steps.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -12,9 +13,6 @@ const recordsLines = text => text.split('\r\n');
 
 const browser = await launch(name);
 const page = await browser.newPage();
-const errors = [];
-page.on('pageerror', error => errors.push(error.message));
-page.on('console', message => { if (message.type() === 'error') errors.push(message.text()); });
 
 async function shot(label) {
   await page.screenshot({ path: path.join(shots, `${name}-${label}.png`) });
@@ -26,19 +24,6 @@ const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box, 
 const waitBox = (text, timeout) => waitView(v => v.box && v.box.text.includes(text), `a box with ${text}`, timeout);
 async function press(key, times = 1) {
   for (let i = 0; i < times; ++i) await page.keyboard.press(key);
-}
-// The bytes the download button hands to the browser.
-async function downloaded() {
-  await page.evaluate(() => {
-    window.yubisakiDownload = null;
-    HTMLAnchorElement.prototype.click = function () {
-      fetch(this.href).then(response => response.text()).then(text => {
-        window.yubisakiDownload = { name: this.download, text };
-      });
-    };
-  });
-  await page.click('#download');
-  return until(() => page.evaluate(() => window.yubisakiDownload), 'the download');
 }
 async function loadRecords(text, file) {
   fs.writeFileSync(file, text);
@@ -74,23 +59,7 @@ async function open(address) {
   return waitMenu('ゆびさき横丁');
 }
 
-const steps = [];
-async function step(label, body) {
-  try {
-    await body();
-    steps.push(`ok   ${label}`);
-  } catch (error) {
-    await shot(`failure`).catch(() => {});
-    console.log(steps.join('\n'));
-    console.log(`FAIL ${label}: ${error.stack || error}`);
-    // What the player saw at the failure: the screenshot stays on the machine, this reaches the log.
-    const seen = await view(page).catch(viewError => `not readable: ${viewError.message}`);
-    console.log(`the page at the failure: ${JSON.stringify(seen)}`);
-    if (errors.length) console.log(`page errors:\n  ${errors.join('\n  ')}`);
-    await browser.close();
-    process.exit(1);
-  }
-}
+const { step, errors, passed } = stepsOf(browser, page, shot);
 
 await page.setViewport({ width: 1024, height: 768 });
 
@@ -254,7 +223,7 @@ await step('the menu close box asks to save; Yes saves, the staff box, the end',
 
 await step('the records are kept across a reload and download as the exact file', async () => {
   await open(url);
-  const file = await downloaded();
+  const file = await downloaded(page);
   assert.equal(file.name, 'ゆびさき帳 .Txt');
   const lines = recordsLines(file.text);
   assert.equal(lines.length, 34);  // 33 lines, each ended by CR LF
@@ -281,7 +250,7 @@ await step('a sound file loads and replaces the records', async () => {
   // The program starts anew on the loaded file.
   await Promise.all([page.waitForNavigation(), loadRecords(text, path.join(folder, 'ゆびさき帳 .Txt'))]);
   await waitMenu('ゆびさき横丁');
-  assert.equal((await downloaded()).text, text);
+  assert.equal((await downloaded(page)).text, text);
 });
 
 await step('a damaged file is refused with a message; the records stay', async () => {
@@ -292,7 +261,7 @@ await step('a damaged file is refused with a message; the records stay', async (
   await shot('damaged-file');
   await press('Enter');
   await waitView(v => !v.box, 'the box to close');
-  assert.equal(recordsLines((await downloaded()).text)[7], '123');
+  assert.equal(recordsLines((await downloaded(page)).text)[7], '123');
 });
 
 await step('the touch keys send Z, X and C', async () => {
@@ -364,5 +333,5 @@ await step('a first start on storage as slow as a loaded machine\'s leaves the m
 
 await step('no script errors', async () => assert.deepEqual(errors, []));
 
-console.log(steps.join('\n'));
+passed();
 await browser.close();
