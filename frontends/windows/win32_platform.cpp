@@ -31,6 +31,11 @@ bool isRepeat(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
 
 int currentShiftState() { return shiftState(keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL), keyIsDown(VK_MENU)); }
 
+// The key of a key message: the layout's, or Z, X, C by their US place.
+Key keyOf(WPARAM wParam, LPARAM lParam) {
+    return keyOfKeyMessage(static_cast<int>(wParam), static_cast<std::uint32_t>(lParam), currentShiftState());
+}
+
 // Window managers (Wine's hosts among them) put a name of their own in an
 // empty caption; a blank shows as empty.
 constexpr wchar_t blankCaption[] = L" ";
@@ -136,7 +141,7 @@ bool Win32Platform::admit(const MSG& message) {
     // Windows sends a key that a box took its auto-repeats and its release
     // once the box is gone; they are the box's. A dropped key down is not
     // translated either: it types no character.
-    const int code = static_cast<int>(message.wParam);
+    const int code = *keyOf(message.wParam, message.lParam).code;
     if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)
         return !isRepeat(message.lParam) || program_.keyHeld(code);
     return program_.keyHeld(code);
@@ -193,7 +198,7 @@ void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPA
     // is the box's, and nothing is kept for later.
     if (openBoxes_ > 0 || quitting_) return;
     // The character comes apart, as WM_CHAR.
-    const Key key{static_cast<int>(wParam), currentShiftState(), std::nullopt};
+    const Key key = keyOf(wParam, lParam);
     switch (message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -205,7 +210,8 @@ void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPA
             break;
         case WM_CHAR:
             if (const auto character = characters_.feed(static_cast<std::uint16_t>(wParam)))
-                program_.keyPress(window, static_cast<int>(*character));
+                program_.keyPress(window, static_cast<int>(characterOfCharMessage(
+                                              *character, static_cast<std::uint32_t>(lParam), currentShiftState())));
             break;
         default:
             break;
