@@ -6,7 +6,7 @@ source_dir="$1"
 build_dir="$2"
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres cmake wine Xvfb openbox xdotool xprop; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres cmake wine Xvfb openbox xdotool xprop setxkbmap; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 wine --version >/dev/null 2>&1 || skip "wine does not start"
@@ -44,6 +44,10 @@ pids=()
 trap cleanup EXIT
 
 start_wine_session
+# A French (AZERTY) keyboard: W sits at Z's place. Wine reads the layout when
+# the program starts; the labelled keys are typed by name, the key at Z's
+# place by its X key code.
+setxkbmap fr || fail "setxkbmap fr failed"
 # wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
 # or starting with it (MODE starts) that has the keyboard focus, so that the
 # keys sent next reach it and not the window it came after. Sets found (the
@@ -110,6 +114,14 @@ defaults=$(printf '%s\r\n' 0 0 0 0 0 0 0 0 0 0 0 0 0 0 999 999 999 999 0 0 999 9
 [ -f "$records" ] || fail "no records file beside the program"
 [ "$(cat "$records")" = "$defaults" ] || fail "the new records file does not hold the defaults"
 echo "ok: menu shown, records file created"
+
+# The key labelled W at Z's US place (X key code 52) plays as Z: C steps
+# the menu to game 1, that key steps it back.
+xdotool key 54
+wait_for is "$(menu 'HAEタタキ')" 5
+xdotool key 52
+wait_for is "$(menu ゆびさき横丁)" 5
+echo "ok: on AZERTY the key at Z's place acts as Z"
 
 # Game 8: C eight times, X, the rules box.
 press c 8
