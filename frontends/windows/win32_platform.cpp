@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontends/windows/caption_width.h"
 #include "frontends/windows/message_box.h"
 #include "frontends/windows/tick_pump.h"
 #include "frontends/windows/wide_text.h"
@@ -41,27 +42,6 @@ Key keyOf(WPARAM wParam, LPARAM lParam) {
 constexpr wchar_t blankCaption[] = L" ";
 
 std::wstring shownCaption(std::string_view text) { return text.empty() ? blankCaption : wideFromUtf8(text); }
-
-// The outer width a window needs to show `caption` whole: the text in the
-// caption font, the icon, the close box (and on hosts that draw them, two
-// more buttons), the borders and some padding.
-int widthForCaption(const std::wstring& caption) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-    HDC screen = GetDC(nullptr);
-    SIZE extent{0, 0};
-    if (screen && font) {
-        HGDIOBJ previous = SelectObject(screen, font);
-        GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
-        SelectObject(screen, previous);
-    }
-    if (screen) ReleaseDC(nullptr, screen);
-    if (font) DeleteObject(font);
-    const int border = GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
-    return extent.cx + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 2 * border + 24;
-}
 
 // The work area of the monitor that holds most of `rect`.
 PixelRect workAreaAt(PixelRect rect) {

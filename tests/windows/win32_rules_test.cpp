@@ -243,5 +243,30 @@ TEST(TickPump, DelayToTheNextTick) {
     EXPECT_EQ(delayToNextTick(schedule, 130), 0);
 }
 
+TEST(ScreenGeometry, ABoxLaidOutAgainFitsItsTextAndKeepsItsButtonsInPlace) {
+    // Text at 20,10 of 200x40 in a 240 wide box, a centred row of 75 at the bottom.
+    const BoxLayout centred{240, 100, {20, 10, 200, 40}, {82, 60, 75, 25}};
+    const BoxLayout rightAligned{240, 100, {20, 10, 200, 40}, {150, 60, 75, 25}};
+    struct Case {
+        std::string name;
+        BoxLayout box;
+        int textWidth, textHeight, leastWidth;
+        BoxLayout expected;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", centred, 200, 40, 0, centred},
+        {"wider and taller text: the row moves down, centred", centred, 500, 64, 0,
+         {540, 124, {20, 10, 500, 64}, {232, 84, 75, 25}}},
+        {"narrower text: the box shrinks but keeps room for the buttons", centred, 40, 16, 0,
+         {239, 76, {20, 10, 40, 16}, {82, 36, 75, 25}}},
+        {"a right-aligned row keeps its right margin", rightAligned, 400, 40, 0,
+         {440, 100, {20, 10, 400, 40}, {350, 60, 75, 25}}},
+        {"a title that needs more widens the box", centred, 200, 40, 300,
+         {300, 100, {20, 10, 200, 40}, {112, 60, 75, 25}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relaidOut(c.box, c.textWidth, c.textHeight, c.leastWidth), c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace yubisaki

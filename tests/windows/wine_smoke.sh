@@ -102,6 +102,12 @@ press() { # press KEY [TIMES]
 
 menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
 
+# Every box the program opens reports whether its font has the glyphs of
+# its text and buttons and whether they fit: a fresh English prefix has no
+# Japanese dialog font, and Wine draws what it lacks as empty squares.
+box_report="$work/boxes.txt"
+YUBISAKI_BOX_REPORT="$(winepath -w "$box_report" 2>/dev/null)"
+export YUBISAKI_BOX_REPORT
 (cd "$program_folder" && exec wine yubisaki.exe) &
 wine_pid=$!
 pids+=("$wine_pid")
@@ -169,4 +175,9 @@ if [ "$(cat "$records")" != "$expected" ]; then
 fi
 [ -e "$records.tmp" ] && fail "the temporary file of the save was left behind"
 echo "ok: records saved"
+
+expected_boxes=$(printf '%s\n' ゆびさき横丁 終了 成績 記録更新 終了？ スタッフ)
+[ "$(cut -f1 "$box_report" 2>/dev/null)" = "$expected_boxes" ] || { cat "$box_report"; fail "the boxes reported are not the six opened"; }
+if grep -v -P '\tglyphs\twhole$' "$box_report"; then fail "a box shows squares or clipped text"; fi
+echo "ok: every box's text and buttons have their glyphs and show whole"
 echo "PASS"
