@@ -103,6 +103,10 @@ OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> record
 // two ticks spread evenly between them. Time spent in a message box does
 // not count. The front end gives the clock (milliseconds, monotonic) and
 // delivers no ticks or keys of its own meanwhile.
+// How long a replay shows each message box before it closes itself, and
+// its last caption before it ends.
+inline constexpr int replayBoxShowMs = 1500;
+
 class ReplayDriver {
 public:
     using Clock = std::function<std::int64_t()>;

@@ -19,6 +19,8 @@ constexpr wchar_t className[] = L"YubisakiTitleBarWindow";
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed single border, close box only
 constexpr DWORD windowExStyle = 0;
 constexpr UINT_PTR clockTimerId = 1;
+constexpr UINT_PTR replayTimerId = 2;    // the next step of a replay is due
+constexpr UINT_PTR replayEndTimerId = 3;  // a played-out replay's last caption has shown long enough
 constexpr int iconResource = 1;  // see yubisaki.rc
 
 bool isKeyMessage(UINT message) {
@@ -59,6 +61,11 @@ int runWindows(const FrontEndOptions& options) {
     return platform.run();
 }
 
+int runWindowsReplay(const FrontEndOptions& options, std::string_view script) {
+    Win32Platform platform(options);
+    return platform.run(script);
+}
+
 Win32Platform::Win32Platform(const FrontEndOptions& options)
     : instance_(GetModuleHandleW(nullptr)),
       random_(options.seed),
@@ -96,7 +103,7 @@ bool Win32Platform::registerClass() {
     return RegisterClassExW(&windowClass) != 0;
 }
 
-int Win32Platform::run() {
+int Win32Platform::run(std::optional<std::string_view> replayScript) {
     if (!classRegistered_ || !clockWindow_) {
         japaneseMessageBox(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(), MB_OK | MB_ICONERROR);
         return 1;
@@ -105,6 +112,11 @@ int Win32Platform::run() {
     // the 15.6 ms system tick; the deadlines keep the average exact anyway.
     highResolutionTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     program_.start();
+    if (replayScript) {
+        replay_ = std::make_unique<ReplayDriver>(program_, *replayScript, [this] { return nowMs(); });
+        armClock();  // the driver delivers the ticks
+        replayStep();
+    }
     MSG message;
     while (!program_.ended() && !quitting_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -143,6 +155,15 @@ LRESULT Win32Platform::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             clockTimer();
             return 0;
         }
+        if (message == WM_TIMER && wParam == replayTimerId) {
+            replayStep();
+            return 0;
+        }
+        if (message == WM_TIMER && wParam == replayEndTimerId) {
+            KillTimer(clockWindow_, replayEndTimerId);
+            if (!quitting_) quit();
+            return 0;
+        }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     switch (message) {
@@ -165,7 +186,11 @@ LRESULT Win32Platform::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         case WM_CLOSE:
             // The program decides whether and how the window closes.
-            if (const auto window = windowOf(hwnd); window && openBoxes_ == 0) program_.closeBox(*window);
+            if (replay_) {
+                if (openBoxes_ == 0 && !quitting_) quit();  // a replay's close box ends it
+            } else if (const auto window = windowOf(hwnd); window && openBoxes_ == 0) {
+                program_.closeBox(*window);
+            }
             return 0;
         default:
             break;
@@ -177,6 +202,11 @@ void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPA
     // A box's own modal loop dispatches straight to us: whatever comes then
     // is the box's, and nothing is kept for later.
     if (openBoxes_ > 0 || quitting_) return;
+    if (replay_) {
+        // The only key of a replay: Esc ends it.
+        if (message == WM_KEYDOWN && wParam == VK_ESCAPE) quit();
+        return;
+    }
     // The character comes apart, as WM_CHAR.
     const Key key = keyOf(wParam, lParam);
     switch (message) {
@@ -300,9 +330,27 @@ void Win32Platform::clockTimer() {
     armClock();
 }
 
+void Win32Platform::replayStep() {
+    KillTimer(clockWindow_, replayTimerId);
+    // A step may open a box, whose modal loop dispatches our timers: the
+    // driver goes on where it was once the box is gone.
+    if (advancing_ || quitting_ || !replay_) return;
+    advancing_ = true;
+    const auto due = replay_->advance();
+    advancing_ = false;
+    if (quitting_ || program_.ended()) return;
+    if (due) {
+        const auto milliseconds = static_cast<UINT>(std::clamp<std::int64_t>(*due - nowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF));
+        SetTimer(clockWindow_, replayTimerId, milliseconds, nullptr);
+        return;
+    }
+    // Played out: the last caption stays a moment before the program ends.
+    SetTimer(clockWindow_, replayEndTimerId, replayBoxShowMs, nullptr);
+}
+
 void Win32Platform::armClock() {
     if (!clockWindow_) return;
-    const auto delay = quitting_ || openBoxes_ > 0 ? std::nullopt : delayToNextTick(schedule_, nowMs());
+    const auto delay = quitting_ || openBoxes_ > 0 || replay_ ? std::nullopt : delayToNextTick(schedule_, nowMs());
     if (!delay) {
         if (clockArmed_) KillTimer(clockWindow_, clockTimerId);
         clockArmed_ = false;
@@ -330,7 +378,9 @@ int Win32Platform::messageBox(std::string_view text, std::optional<std::string_v
     // of ours is.
     type |= owner ? MB_APPLMODAL : MB_TASKMODAL;
     type |= MB_SETFOREGROUND;
-    const int answer = japaneseMessageBox(owner, wideText.c_str(), wideTitle.c_str(), type);
+    // A replay's boxes close themselves; the recorded answer overrides theirs.
+    const int answer = japaneseMessageBox(owner, wideText.c_str(), wideTitle.c_str(), type,
+                                          replay_ ? std::optional<int>(replayBoxShowMs) : std::nullopt);
     --openBoxes_;
     if (openBoxes_ == 0) {
         schedule_.dropDueBy(nowMs());

@@ -145,6 +145,8 @@ echo "ok: playing: $found"
 hits=25
 press x "$hits"
 wait_for is "終了" 20
+final_caption=$(windows | sed -n "s/^$game_id\t//p")
+echo "ok: the game ended on: $final_caption"
 clear_of "$found_id" "$game_id"
 press Return
 wait_for is "成績" 5
@@ -176,8 +178,34 @@ fi
 [ -e "$records.tmp" ] && fail "the temporary file of the save was left behind"
 echo "ok: records saved"
 
-expected_boxes=$(printf '%s\n' ゆびさき横丁 終了 成績 記録更新 終了？ スタッフ)
-[ "$(cut -f1 "$box_report" 2>/dev/null)" = "$expected_boxes" ] || { cat "$box_report"; fail "the boxes reported are not the six opened"; }
+# The game kept in the history, played back: the captions and boxes as they
+# were, every box closing itself, the program ending by itself, and the
+# records and the history untouched.
+history="$program_folder/ゆびさき履歴.jsonl"
+[ -s "$history" ] || fail "the game was not kept in the history"
+cp "$records" "$work/records.before"
+cp "$history" "$work/history.before"
+(cd "$program_folder" && exec wine yubisaki.exe --replay 1) &
+replay_pid=$!
+pids+=("$replay_pid")
+seen="$work/replay_titles.txt"
+: >"$seen"
+for _ in $(seq 600); do
+    titles >>"$seen"
+    kill -0 "$replay_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$replay_pid" 2>/dev/null && fail "the replay did not end by itself within 30 s"
+for title in "$(menu '連DADADA(中央連打）')" ゆびさき横丁 終了 成績 記録更新 "$final_caption"; do
+    grep -qxF "$title" "$seen" || { sort -u "$seen"; fail "the replay never showed '$title'"; }
+done
+cmp -s "$records" "$work/records.before" || fail "the replay changed the records file"
+cmp -s "$history" "$work/history.before" || fail "the replay changed the history"
+echo "ok: the replay showed '$final_caption' and the boxes, ended by itself, changed neither records nor history"
+
+# The game's six boxes, then the replay's four.
+expected_boxes=$(printf '%s\n' ゆびさき横丁 終了 成績 記録更新 終了？ スタッフ ゆびさき横丁 終了 成績 記録更新)
+[ "$(cut -f1 "$box_report" 2>/dev/null)" = "$expected_boxes" ] || { cat "$box_report"; fail "the boxes reported are not the ten opened"; }
 if grep -v -P '\tglyphs\twhole$' "$box_report"; then fail "a box shows squares or clipped text"; fi
 echo "ok: every box's text and buttons have their glyphs and show whole"
 echo "PASS"
