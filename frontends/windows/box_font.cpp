@@ -14,6 +14,10 @@ namespace yubisaki {
 
 namespace {
 constexpr std::array<const wchar_t*, 3> preferredFaces{L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
+// A host that frames a box as a window of its own (openbox under Wine)
+// shortens a box's title with this much less room ("成績" and "記録更新"
+// seen cut): a box needs more than a window for the same caption.
+constexpr int boxTitleSlack = 16;
 constexpr wchar_t fontLinkKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink";
 
 // The box's text control and its buttons.
@@ -252,6 +256,10 @@ bool showsWhole(HWND window, HDC dc, UINT format) {
 }
 }  // namespace
 
+HFONT japaneseFontFor(HDC dc, HFONT font, const LOGFONTW& model, std::wstring_view text) {
+    return drawsText(dc, font, model, text) ? nullptr : japaneseFontLike(dc, model, text);
+}
+
 HFONT fitBox(HWND box, int workWidth) {
     const BoxParts parts = partsOf(box);
     const HFONT current = parts.text ? fontOf(parts.text) : nullptr;
@@ -261,12 +269,12 @@ HFONT fitBox(HWND box, int workWidth) {
     const HDC dc = GetDC(box);
     if (!dc) return nullptr;
     const std::wstring shown = shownTexts(parts);
-    const HFONT given = drawsText(dc, current, model, shown) ? nullptr : japaneseFontLike(dc, model, shown);
+    const HFONT given = japaneseFontFor(dc, current, model, shown);
     if (given) {
         SendMessageW(parts.text, WM_SETFONT, reinterpret_cast<WPARAM>(given), TRUE);
         for (HWND button : parts.buttons) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(given), TRUE);
     }
-    const int leastWidth = widthForCaption(textOf(box));
+    const int leastWidth = widthForCaption(textOf(box)) + boxTitleSlack;
     if (given || outer.right - outer.left < std::min(leastWidth, workWidth))
         layOutFor(box, parts, dc, given ? given : current, workWidth, leastWidth);
     ReleaseDC(box, dc);

@@ -1,15 +1,23 @@
 // box_font.h: a message box whose font has no glyphs for its Japanese text gets one that has them, and room for its title.
 #pragma once
 
+#include <string_view>
+
 #include "core/windows_api.h"
 
 namespace yubisaki {
 
+// A font to draw `text` with instead of `font` (made from `model`), when
+// `font` draws none of its Japanese characters, itself or through the
+// system's font linking: a Japanese face ("Yu Gothic UI", "Meiryo UI", "MS
+// UI Gothic", else any Shift-JIS face) of the same size and weight that has
+// every glyph, for the caller to delete. nullptr when `font` serves, or no
+// face has them.
+HFONT japaneseFontFor(HDC dc, HFONT font, const LOGFONTW& model, std::wstring_view text);
+
 // Makes the box's text, buttons and title show whole. When their font draws
 // none of their Japanese characters (an English Wine prefix: Tahoma, linked
-// to nothing), gives them a Japanese face of the same size ("Yu Gothic UI",
-// "Meiryo UI", "MS UI Gothic", else any Shift-JIS face that has the glyphs)
-// and sizes the box to its whole text, wrapped within three quarters of
+// to nothing), gives them the font japaneseFontFor picks and sizes the box to its whole text, wrapped within three quarters of
 // `workWidth`; a box too narrow for its title in the caption font is
 // widened. A font that draws them, itself or through the system's font
 // linking, is kept: the box looks as the system makes it. Returns the font

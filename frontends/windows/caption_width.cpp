@@ -2,6 +2,7 @@
 #include "frontends/windows/caption_width.h"
 
 #include "core/windows_api.h"
+#include "frontends/windows/box_font.h"
 
 namespace yubisaki {
 
@@ -13,9 +14,13 @@ int widthForCaption(const std::wstring& caption) {
     HDC screen = GetDC(nullptr);
     SIZE extent{0, 0};
     if (screen && font) {
-        HGDIOBJ previous = SelectObject(screen, font);
+        // Where the caption font has no Japanese glyphs the host draws the
+        // caption in a face that has them; measured in that, not in squares.
+        const HFONT japanese = japaneseFontFor(screen, font, metrics.lfCaptionFont, caption);
+        HGDIOBJ previous = SelectObject(screen, japanese ? japanese : font);
         GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
         SelectObject(screen, previous);
+        if (japanese) DeleteObject(japanese);
     }
     if (screen) ReleaseDC(nullptr, screen);
     if (font) DeleteObject(font);

@@ -45,11 +45,16 @@ PixelRect placedClearOf(PixelRect box, PixelRect bar, PixelRect work) {
     return keptOnScreen(box, work);
 }
 
+namespace {
+constexpr int centringSlack = 12;
+}  // namespace
+
 BoxLayout relaidOut(const BoxLayout& box, int textWidth, int textHeight, int leastWidth) {
     const int textRightMargin = box.clientWidth - (box.text.left + box.text.width);
     const int buttonsLeftMargin = box.buttons.left;
     const int buttonsRightMargin = box.clientWidth - (box.buttons.left + box.buttons.width);
-    const bool centred = std::abs(buttonsLeftMargin - buttonsRightMargin) <= 1;
+    // Wine centres the row on the outer width, a few pixels off the client's.
+    const bool centred = std::abs(buttonsLeftMargin - buttonsRightMargin) <= centringSlack;
     const int buttonsNeed = box.buttons.width + (centred ? 2 * std::min(buttonsLeftMargin, buttonsRightMargin)
                                                          : buttonsLeftMargin + buttonsRightMargin);
     BoxLayout laid = box;

@@ -259,6 +259,8 @@ TEST(ScreenGeometry, ABoxLaidOutAgainFitsItsTextAndKeepsItsButtonsInPlace) {
          {540, 124, {20, 10, 500, 64}, {232, 84, 75, 25}}},
         {"narrower text: the box shrinks but keeps room for the buttons", centred, 40, 16, 0,
          {239, 76, {20, 10, 40, 16}, {82, 36, 75, 25}}},
+        {"a row a few pixels off centre stays centred", {240, 100, {20, 10, 200, 40}, {86, 60, 75, 25}}, 500, 40, 0,
+         {540, 100, {20, 10, 500, 40}, {232, 60, 75, 25}}},
         {"a right-aligned row keeps its right margin", rightAligned, 400, 40, 0,
          {440, 100, {20, 10, 400, 40}, {350, 60, 75, 25}}},
         {"a title that needs more widens the box", centred, 200, 40, 300,
