@@ -203,9 +203,23 @@ cmp -s "$records" "$work/records.before" || fail "the replay changed the records
 cmp -s "$history" "$work/history.before" || fail "the replay changed the history"
 echo "ok: the replay showed '$final_caption' and the boxes, ended by itself, changed neither records nor history"
 
-# The game's six boxes, then the replay's four.
-expected_boxes=$(printf '%s\n' ゆびさき横丁 終了 成績 記録更新 終了？ スタッフ ゆびさき横丁 終了 成績 記録更新)
-[ "$(cut -f1 "$box_report" 2>/dev/null)" = "$expected_boxes" ] || { cat "$box_report"; fail "the boxes reported are not the ten opened"; }
+# Esc ends a replay; the player's other keys reach no window.
+(cd "$program_folder" && exec wine yubisaki.exe --replay 1) &
+replay_pid=$!
+pids+=("$replay_pid")
+wait_for is "ゆびさき横丁" 30  # the game's rules box, answered by the replay
+wait_for starts "Ready?　" 5
+press x 3
+press Escape
+for _ in $(seq 50); do kill -0 "$replay_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$replay_pid" 2>/dev/null && fail "Esc did not end the replay"
+cmp -s "$records" "$work/records.before" && cmp -s "$history" "$work/history.before" ||
+    fail "a replay ended with Esc changed the records or the history"
+echo "ok: Esc ended the replay"
+
+# The game's six boxes, the replay's four, and the rules box of the replay ended with Esc.
+expected_boxes=$(printf '%s\n' ゆびさき横丁 終了 成績 記録更新 終了？ スタッフ ゆびさき横丁 終了 成績 記録更新 ゆびさき横丁)
+[ "$(cut -f1 "$box_report" 2>/dev/null)" = "$expected_boxes" ] || { cat "$box_report"; fail "the boxes reported are not the eleven opened"; }
 if grep -v -P '\tglyphs\twhole$' "$box_report"; then fail "a box shows squares or clipped text"; fi
 echo "ok: every box's text and buttons have their glyphs and show whole"
 echo "PASS"
