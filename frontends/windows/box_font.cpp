@@ -264,8 +264,7 @@ HFONT fitBox(HWND box, int workWidth) {
     const BoxParts parts = partsOf(box);
     const HFONT current = parts.text ? fontOf(parts.text) : nullptr;
     LOGFONTW model{};
-    RECT outer{};
-    if (!current || !GetObjectW(current, sizeof model, &model) || !GetWindowRect(box, &outer)) return nullptr;
+    if (!current || !GetObjectW(current, sizeof model, &model)) return nullptr;
     const HDC dc = GetDC(box);
     if (!dc) return nullptr;
     const std::wstring shown = shownTexts(parts);
@@ -274,9 +273,9 @@ HFONT fitBox(HWND box, int workWidth) {
         SendMessageW(parts.text, WM_SETFONT, reinterpret_cast<WPARAM>(given), TRUE);
         for (HWND button : parts.buttons) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(given), TRUE);
     }
-    const int leastWidth = widthForCaption(textOf(box)) + boxTitleSlack;
-    if (given || outer.right - outer.left < std::min(leastWidth, workWidth))
-        layOutFor(box, parts, dc, given ? given : current, workWidth, leastWidth);
+    // A system whose box font has the glyphs sizes its boxes for their
+    // titles itself; one without them measured the title in squares.
+    if (given) layOutFor(box, parts, dc, given, workWidth, widthForCaption(textOf(box)) + boxTitleSlack);
     ReleaseDC(box, dc);
     return given;
 }

@@ -15,13 +15,13 @@ namespace yubisaki {
 // face has them.
 HFONT japaneseFontFor(HDC dc, HFONT font, const LOGFONTW& model, std::wstring_view text);
 
-// Makes the box's text, buttons and title show whole. When their font draws
-// none of their Japanese characters (an English Wine prefix: Tahoma, linked
-// to nothing), gives them the font japaneseFontFor picks and sizes the box to its whole text, wrapped within three quarters of
-// `workWidth`; a box too narrow for its title in the caption font is
-// widened. A font that draws them, itself or through the system's font
-// linking, is kept: the box looks as the system makes it. Returns the font
-// given, for the caller to delete once the box is gone, or nullptr.
+// Makes a box readable whose font draws none of its Japanese characters
+// (an English Wine prefix: Tahoma, linked to nothing): gives its text and
+// buttons the font japaneseFontFor picks, and sizes the box to its whole
+// text (wrapped within three quarters of `workWidth`) and its title. A box
+// whose font draws them, itself or through the system's font linking, is
+// left as the system made it. Returns the font given, for the caller to
+// delete once the box is gone, or nullptr.
 HFONT fitBox(HWND box, int workWidth);
 
 // For the tests under Wine: when YUBISAKI_BOX_REPORT names a file, appends
