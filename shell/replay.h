@@ -98,6 +98,10 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
 // The records a replay plays against: the defaults, and its game's record as it was.
 OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> recordBefore);
 
+// How long a replay shows each message box before it closes itself, and
+// its last caption before it ends.
+inline constexpr int replayBoxShowMs = 1500;
+
 // Plays a script into a Program at the speed it was played: each tick one
 // interval of its window's timer after the one before, the keys between
 // two ticks spread evenly between them. Time spent in a message box does

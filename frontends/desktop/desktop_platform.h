@@ -46,7 +46,6 @@ public:
     const QTimer& replayTimer() const { return replayTimer_; }
     // A box of a replay closes itself after this long; tests make it shorter.
     void setReplayBoxPause(int milliseconds) { replayBoxPauseMs_ = milliseconds; }
-    static constexpr int replayBoxPauseMs = 1500;
     // Plays the steps of the replay that are due by the clock; the replay timer runs it.
     void deliverDueReplaySteps();
 
@@ -114,7 +113,7 @@ private:
     std::unique_ptr<BoardWindow> board_;
     std::unique_ptr<ReplayDriver> replay_;
     QTimer replayTimer_;
-    int replayBoxPauseMs_ = replayBoxPauseMs;
+    int replayBoxPauseMs_ = replayBoxShowMs;
     Program program_;  // last: it talks to everything above
 };
 

@@ -32,10 +32,6 @@ struct TerminalGone : std::runtime_error {
 // How long the start waits for the terminal's answers; a terminal that
 // gives none is laid out on the safe side.
 constexpr std::int64_t answerWaitMs = 500;
-// How long a replay shows each message box before it closes itself, and the
-// end before the screen is given back.
-constexpr std::int64_t replayBoxMs = 1500;
-constexpr std::int64_t replayEndMs = 1500;
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
@@ -116,7 +112,7 @@ int TerminalPlatform::replay(std::string_view script) {
     ReplayDriver driver(program_, script, [] { return now(); });
     std::optional<std::int64_t> due = driver.advance();
     // Once played out, the last screen stays a moment.
-    std::int64_t endAt = now() + replayEndMs;
+    std::int64_t endAt = now() + replayBoxShowMs;
     while (!replayStopped_ && !quit_) {
         render();
         if (!queue_.empty()) {
@@ -127,7 +123,7 @@ int TerminalPlatform::replay(std::string_view script) {
         }
         if (due && *due <= now()) {
             due = driver.advance();
-            if (!due) endAt = now() + replayEndMs;
+            if (!due) endAt = now() + replayBoxShowMs;
             continue;
         }
         if (!due && (program_.ended() || now() >= endAt)) break;
@@ -352,7 +348,7 @@ int TerminalPlatform::replayBox(std::string_view text, std::optional<std::string
     if (replayStopped_) return answer;
     model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
                            BoxFocus{buttons, 0}});
-    const std::int64_t closeAt = now() + replayBoxMs;
+    const std::int64_t closeAt = now() + replayBoxShowMs;
     while (!replayStopped_ && now() < closeAt) {
         render();
         if (queue_.empty()) {

@@ -2,6 +2,7 @@
 #include "frontends/windows/screen_geometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 
 namespace yubisaki {
@@ -44,4 +45,28 @@ PixelRect placedClearOf(PixelRect box, PixelRect bar, PixelRect work) {
     return keptOnScreen(box, work);
 }
 
+namespace {
+constexpr int centringSlack = 12;
+}  // namespace
+
+BoxLayout relaidOut(const BoxLayout& box, int textWidth, int textHeight, int leastWidth) {
+    const int textRightMargin = box.clientWidth - (box.text.left + box.text.width);
+    const int buttonsLeftMargin = box.buttons.left;
+    const int buttonsRightMargin = box.clientWidth - (box.buttons.left + box.buttons.width);
+    // Wine centres the row on the outer width, a few pixels off the client's.
+    const bool centred = std::abs(buttonsLeftMargin - buttonsRightMargin) <= centringSlack;
+    const int buttonsNeed = box.buttons.width + (centred ? 2 * std::min(buttonsLeftMargin, buttonsRightMargin)
+                                                         : buttonsLeftMargin + buttonsRightMargin);
+    BoxLayout laid = box;
+    laid.clientWidth = std::max({box.text.left + textWidth + textRightMargin, buttonsNeed, leastWidth});
+    laid.clientHeight = box.clientHeight + textHeight - box.text.height;
+    laid.text.width = textWidth;
+    laid.text.height = textHeight;
+    laid.buttons.top = box.buttons.top + textHeight - box.text.height;
+    laid.buttons.left = centred ? (laid.clientWidth - box.buttons.width) / 2
+                                : laid.clientWidth - buttonsRightMargin - box.buttons.width;
+    return laid;
+}
+
 }  // namespace yubisaki
+

@@ -32,4 +32,21 @@ PixelRect keptOnScreen(PixelRect window, PixelRect work);
 // on no side, the box stays where it is, moved onto `work`.
 PixelRect placedClearOf(PixelRect box, PixelRect bar, PixelRect work);
 
+// A message box's parts in its client area: its text and its row of buttons.
+struct BoxLayout {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    PixelRect text;
+    PixelRect buttons;
+
+    friend bool operator==(const BoxLayout&, const BoxLayout&) = default;
+};
+
+// The box laid out again for text that now takes `textWidth` by
+// `textHeight`: the text keeps its top left and its right margin, the
+// buttons move down with the text's bottom and keep their place across
+// (centred stays centred, else the right margin), and the box is as wide
+// as the widest of text, buttons and `leastWidth` need.
+BoxLayout relaidOut(const BoxLayout& box, int textWidth, int textHeight, int leastWidth = 0);
+
 }  // namespace yubisaki

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontends/windows/caption_width.h"
 #include "frontends/windows/message_box.h"
 #include "frontends/windows/tick_pump.h"
 #include "frontends/windows/wide_text.h"
@@ -18,6 +19,8 @@ constexpr wchar_t className[] = L"YubisakiTitleBarWindow";
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed single border, close box only
 constexpr DWORD windowExStyle = 0;
 constexpr UINT_PTR clockTimerId = 1;
+constexpr UINT_PTR replayTimerId = 2;    // the next step of a replay is due
+constexpr UINT_PTR replayEndTimerId = 3;  // a played-out replay's last caption has shown long enough
 constexpr int iconResource = 1;  // see yubisaki.rc
 
 bool isKeyMessage(UINT message) {
@@ -31,32 +34,16 @@ bool isRepeat(LPARAM lParam) { return (lParam & (LPARAM{1} << 30)) != 0; }
 
 int currentShiftState() { return shiftState(keyIsDown(VK_SHIFT), keyIsDown(VK_CONTROL), keyIsDown(VK_MENU)); }
 
+// The key of a key message: the layout's, or Z, X, C by their US place.
+Key keyOf(WPARAM wParam, LPARAM lParam) {
+    return keyOfKeyMessage(static_cast<int>(wParam), static_cast<std::uint32_t>(lParam), currentShiftState());
+}
+
 // Window managers (Wine's hosts among them) put a name of their own in an
 // empty caption; a blank shows as empty.
 constexpr wchar_t blankCaption[] = L" ";
 
 std::wstring shownCaption(std::string_view text) { return text.empty() ? blankCaption : wideFromUtf8(text); }
-
-// The outer width a window needs to show `caption` whole: the text in the
-// caption font, the icon, the close box (and on hosts that draw them, two
-// more buttons), the borders and some padding.
-int widthForCaption(const std::wstring& caption) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-    HDC screen = GetDC(nullptr);
-    SIZE extent{0, 0};
-    if (screen && font) {
-        HGDIOBJ previous = SelectObject(screen, font);
-        GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
-        SelectObject(screen, previous);
-    }
-    if (screen) ReleaseDC(nullptr, screen);
-    if (font) DeleteObject(font);
-    const int border = GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
-    return extent.cx + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) + 2 * border + 24;
-}
 
 // The work area of the monitor that holds most of `rect`.
 PixelRect workAreaAt(PixelRect rect) {
@@ -72,6 +59,11 @@ PixelRect workAreaAt(PixelRect rect) {
 int runWindows(const FrontEndOptions& options) {
     Win32Platform platform(options);
     return platform.run();
+}
+
+int runWindowsReplay(const FrontEndOptions& options, std::string_view script) {
+    Win32Platform platform(options);
+    return platform.run(script);
 }
 
 Win32Platform::Win32Platform(const FrontEndOptions& options)
@@ -111,7 +103,7 @@ bool Win32Platform::registerClass() {
     return RegisterClassExW(&windowClass) != 0;
 }
 
-int Win32Platform::run() {
+int Win32Platform::run(std::optional<std::string_view> replayScript) {
     if (!classRegistered_ || !clockWindow_) {
         japaneseMessageBox(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(), MB_OK | MB_ICONERROR);
         return 1;
@@ -120,6 +112,11 @@ int Win32Platform::run() {
     // the 15.6 ms system tick; the deadlines keep the average exact anyway.
     highResolutionTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     program_.start();
+    if (replayScript) {
+        replay_ = std::make_unique<ReplayDriver>(program_, *replayScript, [this] { return nowMs(); });
+        armClock();  // the driver delivers the ticks
+        replayStep();
+    }
     MSG message;
     while (!program_.ended() && !quitting_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -136,7 +133,7 @@ bool Win32Platform::admit(const MSG& message) {
     // Windows sends a key that a box took its auto-repeats and its release
     // once the box is gone; they are the box's. A dropped key down is not
     // translated either: it types no character.
-    const int code = static_cast<int>(message.wParam);
+    const int code = *keyOf(message.wParam, message.lParam).code;
     if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)
         return !isRepeat(message.lParam) || program_.keyHeld(code);
     return program_.keyHeld(code);
@@ -156,6 +153,15 @@ LRESULT Win32Platform::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (hwnd == clockWindow_) {
         if (message == WM_TIMER && wParam == clockTimerId) {
             clockTimer();
+            return 0;
+        }
+        if (message == WM_TIMER && wParam == replayTimerId) {
+            replayStep();
+            return 0;
+        }
+        if (message == WM_TIMER && wParam == replayEndTimerId) {
+            KillTimer(clockWindow_, replayEndTimerId);
+            if (!quitting_) quit();
             return 0;
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -180,7 +186,11 @@ LRESULT Win32Platform::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         }
         case WM_CLOSE:
             // The program decides whether and how the window closes.
-            if (const auto window = windowOf(hwnd); window && openBoxes_ == 0) program_.closeBox(*window);
+            if (replay_) {
+                if (openBoxes_ == 0 && !quitting_) quit();  // a replay's close box ends it
+            } else if (const auto window = windowOf(hwnd); window && openBoxes_ == 0) {
+                program_.closeBox(*window);
+            }
             return 0;
         default:
             break;
@@ -192,8 +202,13 @@ void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPA
     // A box's own modal loop dispatches straight to us: whatever comes then
     // is the box's, and nothing is kept for later.
     if (openBoxes_ > 0 || quitting_) return;
+    if (replay_) {
+        // The only key of a replay: Esc ends it.
+        if (message == WM_KEYDOWN && wParam == VK_ESCAPE) quit();
+        return;
+    }
     // The character comes apart, as WM_CHAR.
-    const Key key{static_cast<int>(wParam), currentShiftState(), std::nullopt};
+    const Key key = keyOf(wParam, lParam);
     switch (message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -205,7 +220,8 @@ void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPA
             break;
         case WM_CHAR:
             if (const auto character = characters_.feed(static_cast<std::uint16_t>(wParam)))
-                program_.keyPress(window, static_cast<int>(*character));
+                program_.keyPress(window, static_cast<int>(characterOfCharMessage(
+                                              *character, static_cast<std::uint32_t>(lParam), currentShiftState())));
             break;
         default:
             break;
@@ -314,9 +330,27 @@ void Win32Platform::clockTimer() {
     armClock();
 }
 
+void Win32Platform::replayStep() {
+    KillTimer(clockWindow_, replayTimerId);
+    // A step may open a box, whose modal loop dispatches our timers: the
+    // driver goes on where it was once the box is gone.
+    if (advancing_ || quitting_ || !replay_) return;
+    advancing_ = true;
+    const auto due = replay_->advance();
+    advancing_ = false;
+    if (quitting_ || program_.ended()) return;
+    if (due) {
+        const auto milliseconds = static_cast<UINT>(std::clamp<std::int64_t>(*due - nowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF));
+        SetTimer(clockWindow_, replayTimerId, milliseconds, nullptr);
+        return;
+    }
+    // Played out: the last caption stays a moment before the program ends.
+    SetTimer(clockWindow_, replayEndTimerId, replayBoxShowMs, nullptr);
+}
+
 void Win32Platform::armClock() {
     if (!clockWindow_) return;
-    const auto delay = quitting_ || openBoxes_ > 0 ? std::nullopt : delayToNextTick(schedule_, nowMs());
+    const auto delay = quitting_ || openBoxes_ > 0 || replay_ ? std::nullopt : delayToNextTick(schedule_, nowMs());
     if (!delay) {
         if (clockArmed_) KillTimer(clockWindow_, clockTimerId);
         clockArmed_ = false;
@@ -344,7 +378,9 @@ int Win32Platform::messageBox(std::string_view text, std::optional<std::string_v
     // of ours is.
     type |= owner ? MB_APPLMODAL : MB_TASKMODAL;
     type |= MB_SETFOREGROUND;
-    const int answer = japaneseMessageBox(owner, wideText.c_str(), wideTitle.c_str(), type);
+    // A replay's boxes close themselves; the recorded answer overrides theirs.
+    const int answer = japaneseMessageBox(owner, wideText.c_str(), wideTitle.c_str(), type,
+                                          replay_ ? std::optional<int>(replayBoxShowMs) : std::nullopt);
     --openBoxes_;
     if (openBoxes_ == 0) {
         schedule_.dropDueBy(nowMs());

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 
 #include "shell/front_end.h"
@@ -14,6 +17,7 @@
 #include "frontends/windows/input_rules.h"
 #include "frontends/windows/screen_geometry.h"
 #include "shell/program.h"
+#include "shell/replay.h"
 
 namespace yubisaki {
 
@@ -24,8 +28,9 @@ public:
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
 
-    // Runs the program to its end; returns the exit status.
-    int run();
+    // Runs the program to its end; returns the exit status. With a replay
+    // script, plays it: the player's keys reach no window.
+    int run(std::optional<std::string_view> replayScript = std::nullopt);
 
     void setCaption(WindowId window, std::string_view text) override;
     void showWindow(WindowId window) override;
@@ -49,6 +54,7 @@ private:
     void keyMessage(WindowId window, UINT message, WPARAM wParam, LPARAM lParam);
     void clockTimer();
     void armClock();
+    void replayStep();
     std::int64_t nowMs() const;
     HWND boxOwner() const;
     int frameHeight() const;
@@ -72,7 +78,9 @@ private:
     bool clockArmed_ = false;
     bool highResolutionTimer_ = false;
     bool quitting_ = false;
-    Program program_;  // last: it talks to everything above
+    Program program_;  // it talks to everything above
+    std::unique_ptr<ReplayDriver> replay_;  // during a replay: it delivers the ticks and keys
+    bool advancing_ = false;
 };
 
 }  // namespace yubisaki

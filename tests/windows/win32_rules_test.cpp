@@ -20,6 +20,66 @@ TEST(KeyEvents, ShiftStateAddsShiftCtrlAndAlt) {
     EXPECT_EQ(shiftState(true, true, true), 7);
 }
 
+// lParam of a key message: repeat count 1, the scan code, the extended bit.
+constexpr std::uint32_t keyParam(int scanCode, bool extended = false) {
+    return 1u | static_cast<std::uint32_t>(scanCode) << 16 | (extended ? 1u << 24 : 0u);
+}
+
+TEST(KeyMessages, KeysAtTheUsPlacesOfZXAndCPlayAsThemOnEveryLayout) {
+    constexpr int packet = 0xE7, volumeDown = 0xAE;
+    struct Case {
+        std::string name;
+        int virtualKey;
+        std::uint32_t lParam;
+        int shift;
+        int code;
+    };
+    const std::vector<Case> cases{
+        {"US Z", 'Z', keyParam(0x2C), 0, 'Z'},
+        {"US X", 'X', keyParam(0x2D), 0, 'X'},
+        {"US C", 'C', keyParam(0x2E), 1, 'C'},
+        {"AZERTY W at Z's place", 'W', keyParam(0x2C), 0, 'Z'},
+        {"QWERTZ Y at Z's place", 'Y', keyParam(0x2C), 1, 'Z'},
+        {"AZERTY Z at W's place stays Z", 'Z', keyParam(0x11), 0, 'Z'},
+        {"QWERTZ Z at Y's place stays Z", 'Z', keyParam(0x15), 0, 'Z'},
+        {"QWERTY W stays W", 'W', keyParam(0x11), 0, 'W'},
+        {"Enter", 13, keyParam(0x1C), 0, 13},
+        {"a key with no scan code keeps its code", 'X', keyParam(0), 0, 'X'},
+        {"Volume Down (extended 2E) is no C", volumeDown, keyParam(0x2E, true), 0, volumeDown},
+        {"a character sent by a program is no key", packet, keyParam(0x2C), 0, packet},
+    };
+    for (const Case& c : cases) {
+        const Key key = keyOfKeyMessage(c.virtualKey, c.lParam, c.shift);
+        EXPECT_EQ(key.code, c.code) << c.name;
+        EXPECT_EQ(key.shift, c.shift) << c.name;
+        EXPECT_FALSE(key.character) << c.name;
+    }
+}
+
+TEST(KeyMessages, CharactersAtTheUsPlacesOfZXAndCTypeTheirLetters) {
+    struct Case {
+        std::string name;
+        char32_t typed;
+        std::uint32_t lParam;
+        int shift;
+        char32_t character;
+    };
+    const std::vector<Case> cases{
+        {"US z", U'z', keyParam(0x2C), 0, U'z'},
+        {"AZERTY w at Z's place", U'w', keyParam(0x2C), 0, U'z'},
+        {"QWERTZ Y with Shift", U'Y', keyParam(0x2C), 1, U'Z'},
+        {"Caps Lock's capital without Shift is read by the shift state", U'W', keyParam(0x2C), 0, U'z'},
+        {"x", U'x', keyParam(0x2D), 0, U'x'},
+        {"C with Shift", U'C', keyParam(0x2E), 1, U'C'},
+        {"Ctrl+W at Z's place stays a control character", U'\x17', keyParam(0x2C), 2, U'\x17'},
+        {"AZERTY z elsewhere stays z", U'z', keyParam(0x11), 0, U'z'},
+        {"other characters pass", U'\u3042', keyParam(0x1E), 0, U'\u3042'},
+        {"an extended key's character passes", U'/', keyParam(0x2E, true), 0, U'/'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(characterOfCharMessage(c.typed, c.lParam, c.shift), c.character) << c.name;
+}
+
 TEST(CharacterJoiner, JoinsSurrogatePairsAndDropsLoneHalves) {
     struct Case {
         std::string name;
@@ -181,6 +241,33 @@ TEST(TickPump, DelayToTheNextTick) {
     schedule.set(WindowId::Fsec, 100, 0);
     EXPECT_EQ(delayToNextTick(schedule, 30), 70);
     EXPECT_EQ(delayToNextTick(schedule, 130), 0);
+}
+
+TEST(ScreenGeometry, ABoxLaidOutAgainFitsItsTextAndKeepsItsButtonsInPlace) {
+    // Text at 20,10 of 200x40 in a 240 wide box, a centred row of 75 at the bottom.
+    const BoxLayout centred{240, 100, {20, 10, 200, 40}, {82, 60, 75, 25}};
+    const BoxLayout rightAligned{240, 100, {20, 10, 200, 40}, {150, 60, 75, 25}};
+    struct Case {
+        std::string name;
+        BoxLayout box;
+        int textWidth, textHeight, leastWidth;
+        BoxLayout expected;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", centred, 200, 40, 0, centred},
+        {"wider and taller text: the row moves down, centred", centred, 500, 64, 0,
+         {540, 124, {20, 10, 500, 64}, {232, 84, 75, 25}}},
+        {"narrower text: the box shrinks but keeps room for the buttons", centred, 40, 16, 0,
+         {239, 76, {20, 10, 40, 16}, {82, 36, 75, 25}}},
+        {"a row a few pixels off centre stays centred", {240, 100, {20, 10, 200, 40}, {86, 60, 75, 25}}, 500, 40, 0,
+         {540, 100, {20, 10, 500, 40}, {232, 60, 75, 25}}},
+        {"a right-aligned row keeps its right margin", rightAligned, 400, 40, 0,
+         {440, 100, {20, 10, 400, 40}, {350, 60, 75, 25}}},
+        {"a title that needs more widens the box", centred, 200, 40, 300,
+         {300, 100, {20, 10, 200, 40}, {112, 60, 75, 25}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relaidOut(c.box, c.textWidth, c.textHeight, c.leastWidth), c.expected) << c.name;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ source_dir="$1"
 build_dir="$2"
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres cmake wine Xvfb openbox xdotool xprop; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres cmake wine Xvfb openbox xdotool xprop setxkbmap; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 wine --version >/dev/null 2>&1 || skip "wine does not start"
@@ -44,6 +44,10 @@ pids=()
 trap cleanup EXIT
 
 start_wine_session
+# A French (AZERTY) keyboard: W sits at Z's place. Wine reads the layout when
+# the program starts; the labelled keys are typed by name, the key at Z's
+# place by its X key code.
+setxkbmap fr || fail "setxkbmap fr failed"
 # wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
 # or starting with it (MODE starts) that has the keyboard focus, so that the
 # keys sent next reach it and not the window it came after. Sets found (the
@@ -98,6 +102,12 @@ press() { # press KEY [TIMES]
 
 menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
 
+# Every box the program opens reports whether its font has the glyphs of
+# its text and buttons and whether they fit: a fresh English prefix has no
+# Japanese dialog font, and Wine draws what it lacks as empty squares.
+box_report="$work/boxes.txt"
+YUBISAKI_BOX_REPORT="$(winepath -w "$box_report" 2>/dev/null)"
+export YUBISAKI_BOX_REPORT
 (cd "$program_folder" && exec wine yubisaki.exe) &
 wine_pid=$!
 pids+=("$wine_pid")
@@ -110,6 +120,14 @@ defaults=$(printf '%s\r\n' 0 0 0 0 0 0 0 0 0 0 0 0 0 0 999 999 999 999 0 0 999 9
 [ -f "$records" ] || fail "no records file beside the program"
 [ "$(cat "$records")" = "$defaults" ] || fail "the new records file does not hold the defaults"
 echo "ok: menu shown, records file created"
+
+# The key labelled W at Z's US place (X key code 52) plays as Z: C steps
+# the menu to game 1, that key steps it back.
+xdotool key 54
+wait_for is "$(menu 'HAEタタキ')" 5
+xdotool key 52
+wait_for is "$(menu ゆびさき横丁)" 5
+echo "ok: on AZERTY the key at Z's place acts as Z"
 
 # Game 8: C eight times, X, the rules box.
 press c 8
@@ -127,6 +145,8 @@ echo "ok: playing: $found"
 hits=25
 press x "$hits"
 wait_for is "終了" 20
+final_caption=$(windows | sed -n "s/^$game_id\t//p")
+echo "ok: the game ended on: $final_caption"
 clear_of "$found_id" "$game_id"
 press Return
 wait_for is "成績" 5
@@ -157,4 +177,49 @@ if [ "$(cat "$records")" != "$expected" ]; then
 fi
 [ -e "$records.tmp" ] && fail "the temporary file of the save was left behind"
 echo "ok: records saved"
+
+# The game kept in the history, played back: the captions and boxes as they
+# were, every box closing itself, the program ending by itself, and the
+# records and the history untouched.
+history="$program_folder/ゆびさき履歴.jsonl"
+[ -s "$history" ] || fail "the game was not kept in the history"
+cp "$records" "$work/records.before"
+cp "$history" "$work/history.before"
+(cd "$program_folder" && exec wine yubisaki.exe --replay 1) &
+replay_pid=$!
+pids+=("$replay_pid")
+seen="$work/replay_titles.txt"
+: >"$seen"
+for _ in $(seq 600); do
+    titles >>"$seen"
+    kill -0 "$replay_pid" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$replay_pid" 2>/dev/null && fail "the replay did not end by itself within 30 s"
+for title in "$(menu '連DADADA(中央連打）')" ゆびさき横丁 終了 成績 記録更新 "$final_caption"; do
+    grep -qxF "$title" "$seen" || { sort -u "$seen"; fail "the replay never showed '$title'"; }
+done
+cmp -s "$records" "$work/records.before" || fail "the replay changed the records file"
+cmp -s "$history" "$work/history.before" || fail "the replay changed the history"
+echo "ok: the replay showed '$final_caption' and the boxes, ended by itself, changed neither records nor history"
+
+# Esc ends a replay; the player's other keys reach no window.
+(cd "$program_folder" && exec wine yubisaki.exe --replay 1) &
+replay_pid=$!
+pids+=("$replay_pid")
+wait_for is "ゆびさき横丁" 30  # the game's rules box, answered by the replay
+wait_for starts "Ready?　" 5
+press x 3
+press Escape
+for _ in $(seq 50); do kill -0 "$replay_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$replay_pid" 2>/dev/null && fail "Esc did not end the replay"
+cmp -s "$records" "$work/records.before" && cmp -s "$history" "$work/history.before" ||
+    fail "a replay ended with Esc changed the records or the history"
+echo "ok: Esc ended the replay"
+
+# The game's six boxes, the replay's four, and the rules box of the replay ended with Esc.
+expected_boxes=$(printf '%s\n' ゆびさき横丁 終了 成績 記録更新 終了？ スタッフ ゆびさき横丁 終了 成績 記録更新 ゆびさき横丁)
+[ "$(cut -f1 "$box_report" 2>/dev/null)" = "$expected_boxes" ] || { cat "$box_report"; fail "the boxes reported are not the eleven opened"; }
+if grep -v -P '\tglyphs\twhole$' "$box_report"; then fail "a box shows squares or clipped text"; fi
+echo "ok: every box's text and buttons have their glyphs and show whole"
 echo "PASS"
