@@ -230,10 +230,6 @@ int run(int argc, char** argv) {
 #ifdef YUBISAKI_WITH_WINDOWS
     if (ui == "windows") return replayText ? runWindowsReplay(options, *replayText) : runWindows(options);
 #endif
-    if (replayText) {
-        std::cerr << "yubisaki: この画面（" << ui << "）ではまだ再生できません。--ui headless なら再生の経過を出力します。\n";
-        return 2;
-    }
     return notBuilt(ui);
 }
 
