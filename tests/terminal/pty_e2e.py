@@ -28,13 +28,19 @@ class Run:
 
     def __init__(self, binary, folder, rows, columns):
         self.output = b""
-        pid, master = pty.fork()
+        # The size and the modes are those of the pty before the program
+        # starts: after a fork, the program could read or change them first.
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        self.modes_before = termios.tcgetattr(slave)
+        pid = os.fork()
         if pid == 0:
+            os.close(master)
+            os.login_tty(slave)
             os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
             os.execv(binary, [binary, "--ui", "terminal", "--records", os.path.join(folder, "records.txt")])
+        os.close(slave)
         self.pid, self.master = pid, master
-        fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-        self.modes_before = termios.tcgetattr(master)
 
     def read(self, seconds=0.1):
         deadline = time.monotonic() + seconds
