@@ -56,13 +56,13 @@ void desktop::prepareApplication() {
 int runDesktop(const FrontEndOptions& options, int argc, char** argv, const std::optional<std::string>& replay) {
     // Qt aborts when it finds no display; say so plainly instead.
     if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") && !variableSet("QT_QPA_PLATFORM")) {
-        std::cerr << "yubisaki: the desktop front end needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
-                     "try --ui terminal.\n";
+        std::cerr << "yubisaki: デスクトップの画面にはディスプレイが必要です（DISPLAY も WAYLAND_DISPLAY もありません）。"
+                     "--ui terminal なら端末で遊べます。\n";
         return 2;
     }
     if (!displayReachable()) {
-        std::cerr << "yubisaki: cannot open the display \"" << std::getenv("DISPLAY")
-                  << "\"; check DISPLAY, or try --ui terminal.\n";
+        std::cerr << "yubisaki: ディスプレイ「" << std::getenv("DISPLAY")
+                  << "」を開けません。DISPLAY を確かめるか、--ui terminal で端末で遊んでください。\n";
         return 2;
     }
     QApplication application(argc, argv);

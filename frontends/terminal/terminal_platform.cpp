@@ -26,7 +26,7 @@ constexpr std::int64_t sequenceWaitMs = 30;
 
 // The terminal went away (hang-up, end of input): nothing can be shown or asked any more.
 struct TerminalGone : std::runtime_error {
-    TerminalGone() : std::runtime_error("the terminal closed") {}
+    TerminalGone() : std::runtime_error("端末が閉じられました") {}
 };
 
 // How long the start waits for the terminal's answers; a terminal that

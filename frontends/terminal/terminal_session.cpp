@@ -186,7 +186,7 @@ TerminalSession::TerminalSession() {
     colour_ = tigetnum(const_cast<char*>("colors")) >= 8 && !noColorAsked();
 
     if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
-    if (pipe(signalPipe) != 0) throw std::runtime_error("no pipe for signals");
+    if (pipe(signalPipe) != 0) throw std::runtime_error("シグナルを受け取るパイプを作れませんでした");
     for (const int end : signalPipe) {
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
         fcntl(end, F_SETFD, FD_CLOEXEC);
