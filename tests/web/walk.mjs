@@ -2,6 +2,7 @@
 //   node walk.mjs chromium|firefox URL SCREENSHOT_DIR       exit 0 passed, 1 failed
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { launch, sleep, until, view } from './browsers.mjs';
 import { downloaded, stepsOf } from './steps.mjs';
@@ -242,7 +243,8 @@ await step('the history is kept across the reload; the board button opens and cl
   assert.equal(await focusedBar(), 'Fmain');
 });
 
-const folder = fs.mkdtempSync(path.join(shots, `${name}-files-`));
+// The files the player picks, in a folder of their own that goes at the end.
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), `yubisaki-${name}-files-`));
 await step('a sound file loads and replaces the records', async () => {
   const lines = Array.from({ length: 33 }, (_, i) => (i >= 14 && i <= 17) || (i >= 20 && i <= 22) ? '999' : '0');
   lines[7] = '123';
@@ -335,3 +337,4 @@ await step('no script errors', async () => assert.deepEqual(errors, []));
 
 passed();
 await browser.close();
+fs.rmSync(folder, { recursive: true, force: true });
