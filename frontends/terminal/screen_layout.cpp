@@ -258,8 +258,9 @@ StackLayout layoutStack(int bars, int screenRows) {
     return stack;
 }
 
-BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons,
-                    int screenColumns, int screenRows, int firstFreeRow, AmbiguousWidth ambiguous) {
+namespace {
+BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view> title, Buttons buttons,
+                          int screenColumns, int screenRows, int firstFreeRow, AmbiguousWidth ambiguous) {
     screenColumns = std::max(screenColumns, 0);
     screenRows = std::max(screenRows, 0);
     constexpr int padding = 2;  // blanks inside the frame, on each side
@@ -309,6 +310,17 @@ BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title
         button.column = column;
         column += button.width + 2;
     }
+    return box;
+}
+}  // namespace
+
+BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons,
+                    int screenColumns, int screenRows, int firstFreeRow, AmbiguousWidth ambiguous) {
+    BoxLayout box = layoutBoxWithin(text, title, buttons, screenColumns, screenRows, firstFreeRow, ambiguous);
+    // The screen's last cell is never written (the terminal would scroll):
+    // a box that would end there is laid out one column narrower.
+    if (screenColumns > 1 && box.top + box.height == screenRows && box.left + box.width == screenColumns)
+        box = layoutBoxWithin(text, title, buttons, screenColumns - 1, screenRows, firstFreeRow, ambiguous);
     return box;
 }
 

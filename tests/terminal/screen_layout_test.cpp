@@ -207,6 +207,22 @@ TEST(ScreenLayout, BoxFitsEveryTerminalSize) {
     }
 }
 
+TEST(ScreenLayout, BoxLeavesTheLastCellOfTheScreenInBothWidths) {
+    // The canvas never writes the bottom right cell, so a frame there would lose its corner.
+    const std::string text = "出でくる〇を叩き壊せ！操作方法は→[Zキー・Xキー・Cキー]";
+    for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
+        for (int columns = 2; columns <= 90; ++columns) {
+            for (int rows = 1; rows <= 30; ++rows) {
+                const BoxLayout box = layoutBox(text, std::nullopt, Buttons::Ok, columns, rows, rows / 2, ambiguous);
+                const std::string where =
+                    std::to_string(columns) + "x" + std::to_string(rows) + (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow");
+                ASSERT_FALSE(box.top + box.height == rows && box.left + box.width == columns) << where;
+                ASSERT_GE(box.width, std::min(columns - 1, 12)) << where << ": only one column less";
+            }
+        }
+    }
+}
+
 TEST(ScreenLayout, StackOfBarsWithHelpUnderIt) {
     EXPECT_EQ(layoutStack(1, 24).firstBarRow, 1);
     EXPECT_EQ(layoutStack(1, 24).helpRow, 3);
