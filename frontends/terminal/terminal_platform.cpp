@@ -38,7 +38,6 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptio
     : session_(session),
       screen_(session.colour()),
       random_(options.seed),
-      recordsPath_(options.program.recordsPath),
       program_(*this, options.program) {
     resize();
 }
@@ -82,7 +81,7 @@ void TerminalPlatform::resize() {
 int TerminalPlatform::run() {
     awaitAnswers();
     program_.start();
-    for (int game = 1; game <= gameCount; ++game) seenRecords_[static_cast<std::size_t>(game - 1)] = program_.m1().Records(game);
+    seenRecords_ = program_.m1().Records;
     reloadBoard();
     while (!quit_ && !program_.ended()) {
         render();
@@ -107,7 +106,7 @@ int TerminalPlatform::replay(std::string_view script) {
     replaying_ = true;
     awaitAnswers();
     program_.start();
-    for (int game = 1; game <= gameCount; ++game) seenRecords_[static_cast<std::size_t>(game - 1)] = program_.m1().Records(game);
+    seenRecords_ = program_.m1().Records;
     reloadBoard();
     ReplayDriver driver(program_, script, [] { return now(); });
     std::optional<std::int64_t> due = driver.advance();
@@ -142,19 +141,15 @@ Whereabouts TerminalPlatform::whereabouts() const {
 }
 
 void TerminalPlatform::reloadBoard() {
-    OneBased<Fixed4, gameCount> records;
-    for (int game = 1; game <= gameCount; ++game) records(game) = program_.m1().Records(game);
-    board_ = std::make_shared<const Board>(loadBoard(*this, recordsPath_, records));
+    board_ = std::make_shared<const Board>(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
 }
 
 std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     PanelFacts facts;
-    for (int game = 1; game <= gameCount; ++game) {
-        const Fixed4 record = program_.m1().Records(game);
-        Fixed4& seen = seenRecords_[static_cast<std::size_t>(game - 1)];
-        if (record != seen) justSet_ = game;
-        seen = record;
-    }
+    const RecordTable& records = program_.m1().Records;
+    for (int game = 1; game <= gameCount; ++game)
+        if (records(game) != seenRecords_(game)) justSet_ = game;
+    seenRecords_ = records;
     facts.records = seenRecords_;
     facts.justSet = justSet_;
     const auto active = model_.active();

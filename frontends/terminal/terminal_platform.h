@@ -77,7 +77,6 @@ private:
     void reloadBoard();
     std::shared_ptr<const Board> board_;
     bool wasPlaying_ = false;
-    std::string recordsPath_;
     Whereabouts drawnWhereabouts_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
