@@ -78,11 +78,15 @@ void TerminalPlatform::resize() {
     model_.touch();
 }
 
-int TerminalPlatform::run() {
+void TerminalPlatform::startProgram() {
     awaitAnswers();
     program_.start();
     seenRecords_ = program_.m1().Records;
     reloadBoard();
+}
+
+int TerminalPlatform::run() {
+    startProgram();
     while (!quit_ && !program_.ended()) {
         render();
         if (!queue_.empty()) {
@@ -104,10 +108,7 @@ int TerminalPlatform::run() {
 
 int TerminalPlatform::replay(std::string_view script) {
     replaying_ = true;
-    awaitAnswers();
-    program_.start();
-    seenRecords_ = program_.m1().Records;
-    reloadBoard();
+    startProgram();
     ReplayDriver driver(program_, script, [] { return now(); });
     std::optional<std::int64_t> due = driver.advance();
     // Once played out, the last screen stays a moment.

@@ -38,6 +38,8 @@ public:
 
 private:
     static std::int64_t now();
+    // Waits for the terminal's answers, then starts the program and reads its records and board.
+    void startProgram();
     void render();
     // Sleeps until input, a signal or the deadline (none: no deadline), and
     // queues what came.
