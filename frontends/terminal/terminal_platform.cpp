@@ -32,6 +32,11 @@ struct TerminalGone : std::runtime_error {
 // How long the start waits for the terminal's answers; a terminal that
 // gives none is laid out on the safe side.
 constexpr std::int64_t answerWaitMs = 500;
+
+// A box as it opens: its first button focused, scrolled to the top.
+OpenBox boxOf(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    return OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt, BoxFocus{buttons, 0}};
+}
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
@@ -319,8 +324,7 @@ void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 
 int TerminalPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     if (replaying_) return replayBox(text, title, buttons);
-    model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
-                           BoxFocus{buttons, 0}});
+    model_.openBox(boxOf(text, title, buttons));
     std::optional<int> answer;
     while (!answer) {
         render();
@@ -342,8 +346,7 @@ int TerminalPlatform::replayBox(std::string_view text, std::optional<std::string
     // The recorded answer overrides this one.
     const int answer = buttons == Buttons::YesNo ? answerYes : answerOk;
     if (replayStopped_) return answer;
-    model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
-                           BoxFocus{buttons, 0}});
+    model_.openBox(boxOf(text, title, buttons));
     const std::int64_t closeAt = now() + replayBoxShowMs;
     while (!replayStopped_ && now() < closeAt) {
         render();
