@@ -9,11 +9,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "frontends/desktop/qt_text.h"
+
 namespace yubisaki::desktop {
 
 namespace {
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(value.text() + game.unit); }
 
 QString playedText(const BoardGame& game) {

@@ -48,15 +48,15 @@ void DesktopPlatform::start() { program_.start(); }
 
 int DesktopPlatform::run() {
     start();
-    if (ended_) return 0;
-    eventLoopRunning_ = true;
-    QApplication::exec();
-    eventLoopRunning_ = false;
-    return 0;
+    return runEventLoop();
 }
 
 int DesktopPlatform::replay(std::string_view script) {
     startReplay(script);
+    return runEventLoop();
+}
+
+int DesktopPlatform::runEventLoop() {
     if (ended_) return 0;
     eventLoopRunning_ = true;
     QApplication::exec();

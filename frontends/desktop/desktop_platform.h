@@ -91,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Until the program ends (at once when it already has).
+    int runEventLoop();
     void armTickTimer();
     void openBoard();
     TitleWindow* boxParent() const;

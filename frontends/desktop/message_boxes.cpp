@@ -11,15 +11,12 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "frontends/desktop/qt_text.h"
 #include "frontends/desktop/window_frame.h"
 
 namespace yubisaki::desktop {
 
 namespace {
-QString qtText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The system breaks lines with CR LF; a label breaks them at LF.
 QString boxText(std::string_view text) {
     QString shown = qtText(text);

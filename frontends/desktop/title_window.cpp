@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "frontends/desktop/qt_text.h"
 #include "frontends/desktop/virtual_keys.h"
 #include "frontends/desktop/window_frame.h"
 
@@ -27,7 +28,7 @@ int pixelsFromTwips(int twips, qreal dotsPerInch) {
 // removes it; a doubled one shows as itself.
 QString literalTitle(std::string_view text) {
     if (text.empty()) text = TitleWindow::blankTitle;
-    QString title = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString title = qtText(text);
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return title;
 }
@@ -49,7 +50,7 @@ TitleWindow::TitleWindow(WindowId id, WindowEvents& events, KeysDown& keysDown)
       id_(id),
       events_(events),
       keysDown_(keysDown) {
-    setObjectName(QString::fromUtf8(windowName(id).data(), static_cast<qsizetype>(windowName(id).size())));
+    setObjectName(qtText(windowName(id)));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(0, 0);
     setWindowTitle(literalTitle(""));

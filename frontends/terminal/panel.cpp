@@ -63,7 +63,7 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
     canvas.put(top, left, std::string(game.catalogue.title), Look::heading, left + width);
     int row = top + 1;
     for (const std::string& line : lines) canvas.put(row++, left + 2, line, Look::plain, left + width);
-    const Fixed4 record = facts.records[static_cast<std::size_t>(facts.game - 1)];
+    const Fixed4 record = facts.records(facts.game);
     std::string text = "記録：" + recordText(facts.game, record);
     if (facts.playing) text += "　（" + std::string(ruleText(game.record)) + "）";
     canvas.put(row++, left + 2, text, facts.justSet == facts.game ? Look::marked : Look::plain, left + width);
@@ -94,7 +94,7 @@ void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& f
         // Down the columns, as a list is read.
         const int row = top + 1 + (game - 1) % rows;
         const int column = left + ((game - 1) / rows) * (entryWidth + gap);
-        const std::string record = recordText(game, facts.records[static_cast<std::size_t>(game - 1)]);
+        const std::string record = recordText(game, facts.records(game));
         const int recordWidth = widthOf(record, canvas.ambiguous());
         std::string number(game < 10 ? " " : "");
         number.append(std::to_string(game)).append(" ");

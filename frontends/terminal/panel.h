@@ -1,7 +1,6 @@
 // panel.h: the empty screen below the bars put to use: the rules, the record to beat, the board of records.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +10,9 @@
 #include "frontends/terminal/canvas.h"
 #include "shell/board.h"
 #include "shell/game_table.h"
+#include "shell/records.h"
 
 namespace yubisaki::terminal {
-
-using RecordTable = std::array<Fixed4, gameCount>;  // game 1 at index 0
 
 struct PanelFacts {
     int game = 0;          // the selected game at the menu, the game being played; 0: none

@@ -32,13 +32,17 @@ struct TerminalGone : std::runtime_error {
 // How long the start waits for the terminal's answers; a terminal that
 // gives none is laid out on the safe side.
 constexpr std::int64_t answerWaitMs = 500;
+
+// A box as it opens: its first button focused, scrolled to the top.
+OpenBox boxOf(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
+    return OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt, BoxFocus{buttons, 0}};
+}
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
     : session_(session),
       screen_(session.colour()),
       random_(options.seed),
-      recordsPath_(options.program.recordsPath),
       program_(*this, options.program) {
     resize();
 }
@@ -79,11 +83,15 @@ void TerminalPlatform::resize() {
     model_.touch();
 }
 
-int TerminalPlatform::run() {
+void TerminalPlatform::startProgram() {
     awaitAnswers();
     program_.start();
-    for (int game = 1; game <= gameCount; ++game) seenRecords_[static_cast<std::size_t>(game - 1)] = program_.m1().Records(game);
+    seenRecords_ = program_.m1().Records;
     reloadBoard();
+}
+
+int TerminalPlatform::run() {
+    startProgram();
     while (!quit_ && !program_.ended()) {
         render();
         if (!queue_.empty()) {
@@ -105,10 +113,7 @@ int TerminalPlatform::run() {
 
 int TerminalPlatform::replay(std::string_view script) {
     replaying_ = true;
-    awaitAnswers();
-    program_.start();
-    for (int game = 1; game <= gameCount; ++game) seenRecords_[static_cast<std::size_t>(game - 1)] = program_.m1().Records(game);
-    reloadBoard();
+    startProgram();
     ReplayDriver driver(program_, script, [] { return now(); });
     std::optional<std::int64_t> due = driver.advance();
     // Once played out, the last screen stays a moment.
@@ -142,19 +147,15 @@ Whereabouts TerminalPlatform::whereabouts() const {
 }
 
 void TerminalPlatform::reloadBoard() {
-    OneBased<Fixed4, gameCount> records;
-    for (int game = 1; game <= gameCount; ++game) records(game) = program_.m1().Records(game);
-    board_ = std::make_shared<const Board>(loadBoard(*this, recordsPath_, records));
+    board_ = std::make_shared<const Board>(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
 }
 
 std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     PanelFacts facts;
-    for (int game = 1; game <= gameCount; ++game) {
-        const Fixed4 record = program_.m1().Records(game);
-        Fixed4& seen = seenRecords_[static_cast<std::size_t>(game - 1)];
-        if (record != seen) justSet_ = game;
-        seen = record;
-    }
+    const RecordTable& records = program_.m1().Records;
+    for (int game = 1; game <= gameCount; ++game)
+        if (records(game) != seenRecords_(game)) justSet_ = game;
+    seenRecords_ = records;
     facts.records = seenRecords_;
     facts.justSet = justSet_;
     const auto active = model_.active();
@@ -323,8 +324,7 @@ void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 
 int TerminalPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     if (replaying_) return replayBox(text, title, buttons);
-    model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
-                           BoxFocus{buttons, 0}});
+    model_.openBox(boxOf(text, title, buttons));
     std::optional<int> answer;
     while (!answer) {
         render();
@@ -346,8 +346,7 @@ int TerminalPlatform::replayBox(std::string_view text, std::optional<std::string
     // The recorded answer overrides this one.
     const int answer = buttons == Buttons::YesNo ? answerYes : answerOk;
     if (replayStopped_) return answer;
-    model_.openBox(OpenBox{std::string(text), title ? std::optional<std::string>(*title) : std::nullopt,
-                           BoxFocus{buttons, 0}});
+    model_.openBox(boxOf(text, title, buttons));
     const std::int64_t closeAt = now() + replayBoxShowMs;
     while (!replayStopped_ && now() < closeAt) {
         render();

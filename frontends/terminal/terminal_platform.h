@@ -38,6 +38,8 @@ public:
 
 private:
     static std::int64_t now();
+    // Waits for the terminal's answers, then starts the program and reads its records and board.
+    void startProgram();
     void render();
     // Sleeps until input, a signal or the deadline (none: no deadline), and
     // queues what came.
@@ -77,7 +79,6 @@ private:
     void reloadBoard();
     std::shared_ptr<const Board> board_;
     bool wasPlaying_ = false;
-    std::string recordsPath_;
     Whereabouts drawnWhereabouts_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;

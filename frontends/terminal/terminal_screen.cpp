@@ -2,6 +2,7 @@
 #include "frontends/terminal/terminal_screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace yubisaki::terminal {
 
@@ -53,21 +54,21 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
     for (std::size_t at = 0; at < shown.size(); ++at)
         drawBar(canvas, shown[at], model.caption(shown[at]), stack.firstBarRow + static_cast<int>(at),
                 shown[at] == shown.back());
+    // The box decides whether the help tells how to scroll it: laid out first.
+    std::optional<BoxLayout> box;
+    if (model.box())
+        box = layoutBox(model.box()->text, model.box()->title, model.box()->focus.buttons, columns_, rows_,
+                        stack.helpRow + 2, ambiguous_);
     if (stack.helpRow >= 0) {
         Whereabouts here = where;
-        if (model.box()) {
-            // The box decides whether it scrolls: lay it out first.
-            const BoxLayout box = layoutBox(model.box()->text, model.box()->title, model.box()->focus.buttons, columns_,
-                                            rows_, stack.helpRow + 2, ambiguous_);
-            here.boxScrolls = box.scrollRoom() > 0;
-        }
+        if (box) here.boxScrolls = box->scrollRoom() > 0;
         const std::string help = keyHelp(model, here);
         const int width = std::min(widthOf(help, ambiguous_), columns_);
         canvas.put(stack.helpRow, std::max((columns_ - width) / 2, 0), cutWithEllipsis(help, columns_, ambiguous_),
                    Look::plain);
         if (panel) drawPanel(canvas, stack.helpRow + 2, *panel);
     }
-    if (model.box()) drawBox(canvas, *model.box(), stack.helpRow + 2);
+    if (box) drawBox(canvas, *model.box(), std::move(*box));
     return canvas;
 }
 
@@ -100,8 +101,7 @@ void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string&
     }
 }
 
-void TerminalScreen::drawBox(Canvas& canvas, const OpenBox& open, int firstFreeRow) {
-    BoxLayout box = layoutBox(open.text, open.title, open.focus.buttons, columns_, rows_, firstFreeRow, ambiguous_);
+void TerminalScreen::drawBox(Canvas& canvas, const OpenBox& open, BoxLayout box) {
     const int right = box.left + box.width - box.edge;  // column of the right edge
     const int bottom = box.top + box.height - 1;
     for (int row = box.top; row <= bottom; ++row) canvas.fill(row, box.left, box.width, Look::plain);

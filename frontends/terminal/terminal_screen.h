@@ -38,7 +38,8 @@ public:
 
 private:
     void drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active);
-    void drawBox(Canvas& canvas, const OpenBox& box, int firstFreeRow);
+    // `box`: the layout of `open` on this screen.
+    void drawBox(Canvas& canvas, const OpenBox& open, BoxLayout box);
     void drawNotice(Canvas& canvas);
 
     LookCodes looks_;

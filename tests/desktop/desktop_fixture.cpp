@@ -2,6 +2,9 @@
 #include "desktop_fixture.h"
 #include "games/game_windows.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,6 +41,13 @@ void ensureApplication() {
 std::string shownTitle(QWidget& window) {
     const QWindow* handle = window.windowHandle();
     return (handle ? handle->title() : window.windowTitle()).toStdString();
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 BoxAnswerer::BoxAnswerer() {

@@ -25,6 +25,9 @@ void ensureApplication();
 // The title the window system is given (Qt's own marks worked out).
 std::string shownTitle(QWidget& window);
 
+// The whole of a file's bytes; empty when there is none.
+std::string fileText(const std::string& path);
+
 // A message box as the player saw it.
 struct SeenBox {
     std::string title;

@@ -1,6 +1,5 @@
 // desktop_platform_test.cpp: the desktop front end through its real widgets, on the offscreen platform.
 #include <fstream>
-#include <sstream>
 
 #include <QApplication>
 #include <QScreen>
@@ -14,13 +13,6 @@ namespace {
 constexpr const char* collectionCaption = "右[Z]  ゆびさき横丁  左[C]　　決定[X]";
 constexpr const char* firstGameCaption = "右[Z]  HAEタタキ  左[C]　　決定[X]";
 constexpr const char* firstGameRules = "出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]";
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Counts the title changes a window goes through.
 class TitleChanges : public QObject {

@@ -1,6 +1,4 @@
 // replay_test.cpp: a kept game played back by the desktop front end on its own clock.
-#include <fstream>
-#include <sstream>
 
 #include <QEvent>
 
@@ -10,13 +8,6 @@
 
 namespace yubisaki::desktop::testing {
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The titles the game windows are given, in order (the menu's left out: a
 // replay starts from the menu the game was chosen on).

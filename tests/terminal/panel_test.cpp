@@ -40,7 +40,7 @@ PanelFacts factsFor(const std::shared_ptr<const Board>& board, int game) {
     facts.game = game;
     facts.board = board;
     for (int number = 1; number <= gameCount; ++number)
-        facts.records[static_cast<std::size_t>(number - 1)] = board->games[static_cast<std::size_t>(number - 1)].record;
+        facts.records(number) = board->games[static_cast<std::size_t>(number - 1)].record;
     return facts;
 }
 

@@ -113,9 +113,12 @@ class Session:
         with open(self.path("pid")) as pid:
             return int(pid.read().strip())
 
+    def records_file(self):
+        with open(self.records, "rb") as records:
+            return records.read()
+
     def record(self, game):
-        with open(self.records, encoding="utf-8", newline="") as records:
-            return records.read().split("\r\n")[game - 1]
+        return self.records_file().decode("utf-8").split("\r\n")[game - 1]
 
 
 def display_width(text):
@@ -211,8 +214,7 @@ def scenario_replay(s):
     play_game_8_to_its_record(s)
     quit_with_yes(s)
     s.exit_status()
-    with open(s.records) as records:
-        records_before = records.read()
+    records_before = s.records_file()
     history = os.path.join(os.path.dirname(s.records), "ゆびさき履歴.jsonl")
     with open(history) as kept:
         history_before = kept.read()
@@ -226,8 +228,8 @@ def scenario_replay(s):
     if s.exit_status(seconds=30) != 0:
         raise Failure("exit status is not 0")
     s.expect_terminal_restored()
-    with open(s.records) as records, open(history) as kept:
-        if records.read() != records_before or kept.read() != history_before:
+    with open(history) as kept:
+        if s.records_file() != records_before or kept.read() != history_before:
             raise Failure("the replay changed the records or the history")
     # Esc ends a replay at once, the terminal given back.
     for name in ("stty-after", "rc"):
@@ -281,8 +283,7 @@ def scenario_interrupt(s):
         time.sleep(1.5)
         if bytes_written(s.pid()) != before:
             raise Failure("the idle menu keeps writing to the terminal")
-    with open(s.records, "rb") as records:
-        created = records.read()
+    created = s.records_file()
     s.keys("C-c")
     s.wait_for("ゲームをセーブして終了しますか？")
     s.wait_for("[はい(Y)]")
@@ -291,9 +292,8 @@ def scenario_interrupt(s):
     s.keys("Enter")
     if s.exit_status() != 0:
         raise Failure("exit status is not 0")
-    with open(s.records, "rb") as records:
-        if records.read() != created:
-            raise Failure("the records file changed although the player said No")
+    if s.records_file() != created:
+        raise Failure("the records file changed although the player said No")
     s.expect_terminal_restored()
 
 
@@ -439,8 +439,7 @@ def scenario_paste(s):
 def scenario_outside_interrupt(s):
     """SIGINT from outside ends the program as SIGTERM does: restored, nothing saved, status 130."""
     s.start()
-    with open(s.records, "rb") as records:
-        created = records.read()
+    created = s.records_file()
     open_game_8(s)
     s.wait_for("残り時間")
     s.keys("x")
@@ -448,9 +447,8 @@ def scenario_outside_interrupt(s):
     os.kill(s.pid(), 2)
     if s.exit_status() != 130:
         raise Failure("the program did not end with status 130")
-    with open(s.records, "rb") as records:
-        if records.read() != created:
-            raise Failure("the records file changed")
+    if s.records_file() != created:
+        raise Failure("the records file changed")
     s.expect_terminal_restored()
 
 
