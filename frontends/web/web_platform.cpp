@@ -146,7 +146,7 @@ void WebPlatform::deliverDueReplaySteps() {
             return;
         }
         // Played out: the last caption stays a moment.
-        replayEndAt_ = now() + replayEndMs;
+        replayEndAt_ = now() + replayBoxShowMs;
     }
     pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, *replayEndAt_ - now())));
 }
@@ -194,7 +194,7 @@ int WebPlatform::messageBox(std::string_view text, std::optional<std::string_vie
     ++boxesOpen_;
     pageArmTimer(-1);
     const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
-                                      buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxMs) : 0.0);
+                                      buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
     --boxesOpen_;
     if (replay_) {
         if (answer == 0) replayStopped_ = true;
