@@ -165,7 +165,7 @@
     veil.hidden = false;
     boxDefault.focus({ preventScroll: true });
     mirrorTitle();
-    if (closeAfterMs > 0) boxCloser = setTimeout(() => answerBox(yesNo ? answerNo : answerOk), closeAfterMs);
+    if (closeAfterMs > 0) boxCloser = setTimeout(() => answerBox(boxEscape), closeAfterMs);
     return new Promise(resolve => { boxAnswer = resolve; });
   }
 
@@ -303,8 +303,6 @@
       wakeIn(-1);
     }
   });
-  // A hidden tab wakes late: on coming back, the ticks due are delivered at once.
-
 
   // ---- the records file ----
   const downloadButton = document.getElementById('download');
