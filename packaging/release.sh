@@ -93,13 +93,9 @@ build_windows() {
     fi
 }
 
-# The browser bundle, where the tree has the browser front end: its own
-# build (tools/build_web.sh FOLDER) puts the servable files at the top of FOLDER.
+# The browser bundle: its own build (tools/build_web.sh FOLDER) puts the
+# servable files at the top of FOLDER.
 build_web() {
-    if [ ! -x "$top/tools/build_web.sh" ]; then
-        echo "release: no browser front end in this tree (tools/build_web.sh): no web bundle" >&2
-        return
-    fi
     local folder="$build/web" stage="$build/web-stage/yubisaki-$version-web"
     rm -f "$out/yubisaki-$version-web.zip"
     "$top/tools/build_web.sh" "$folder" >"$build/web.log" 2>&1 || { tail -30 "$build/web.log" >&2; return 1; }

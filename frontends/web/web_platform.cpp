@@ -36,6 +36,9 @@ EM_ASYNC_JS(int, pageSyncStorage, (const char* folder, bool populate), {
 
 std::int64_t now() { return static_cast<std::int64_t>(std::floor(emscripten_get_now())); }
 
+// Wakes the page at `due` by the clock, at once if that has passed.
+void wakePageAt(std::int64_t due) { pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, due - now()))); }
+
 // Why a save did not reach the browser's storage, for the shell's message.
 const std::string storageFailure = "ブラウザの保存領域（IndexedDB）に書き込めませんでした";
 }  // namespace
@@ -68,7 +71,7 @@ void WebPlatform::armTickTimer() {
         pageArmTimer(-1);
         return;
     }
-    pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, due->time - now())));
+    wakePageAt(due->time);
 }
 
 std::optional<Key> WebPlatform::keyOf(const std::string& code, const std::string& keyName, int shift) const {
@@ -142,13 +145,13 @@ void WebPlatform::deliverDueReplaySteps() {
         const auto due = replay_->advance();
         if (replayOver()) return;
         if (due) {
-            pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, *due - now())));
+            wakePageAt(*due);
             return;
         }
         // Played out: the last caption stays a moment.
-        replayEndAt_ = now() + replayEndMs;
+        replayEndAt_ = now() + replayBoxShowMs;
     }
-    pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, *replayEndAt_ - now())));
+    wakePageAt(*replayEndAt_);
 }
 
 bool WebPlatform::replayOver() const {
@@ -194,7 +197,7 @@ int WebPlatform::messageBox(std::string_view text, std::optional<std::string_vie
     ++boxesOpen_;
     pageArmTimer(-1);
     const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
-                                      buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxMs) : 0.0);
+                                      buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
     --boxesOpen_;
     if (replay_) {
         if (answer == 0) replayStopped_ = true;

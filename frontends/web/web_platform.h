@@ -52,10 +52,6 @@ public:
     bool replayOver() const;
     // Back from a replay played over this platform: the ticks that fell due meanwhile are dropped.
     void resume();
-    // How long a replay's box stays before it closes itself, and its last caption before it ends.
-    static constexpr std::int64_t replayBoxMs = 1500;
-    static constexpr std::int64_t replayEndMs = 1500;
-
     // A hidden tab wakes about once a second (once a minute after a while);
     // ticks later than this are dropped rather than caught up (a machine
     // that slept for hours).

@@ -40,26 +40,12 @@ echo "ok: zip"
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 start_wine_session
-# A focused window titled exactly TEXT within SECONDS, so that keys reach it.
-wait_for() {
-    local text="$1" deadline=$((SECONDS + $2)) id title focus
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        focus="$(xdotool getwindowfocus 2>/dev/null)"
-        while IFS=$'\t' read -r id title; do
-            [ "$id" = "$focus" ] && [ "$title" = "$text" ] && return 0
-        done < <(windows)
-        sleep 0.1
-    done
-    fail "no focused window titled '$text' within $2 s"
-}
-press() { for _ in $(seq "${2:-1}"); do xdotool key "$1"; sleep 0.12; done; }
-menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
 # From the menu at ゆびさき横丁: X, Yes to the quit question, OK to the staff box, and the program gone.
 quit_saving() {
     press x
-    wait_for "終了？" 5
+    wait_for is "終了？" 5
     press Return
-    wait_for "スタッフ" 5
+    wait_for is "スタッフ" 5
     press Return
     for _ in $(seq 100); do [ -z "$(titles | grep -F '右[Z]')" ] && break; sleep 0.1; done
 }
@@ -82,31 +68,31 @@ appdata_records="$(dirname "$(dirname "$installed")")/../Roaming/yubisaki/ゆび
 appdata_records="$(realpath -m "$appdata_records")"
 wine start /unix "$shortcut" &
 pids+=($!)
-wait_for "記録ファイル" 60
+wait_for is "記録ファイル" 60
 press Return
-wait_for "$(menu ゆびさき横丁)" 30
+wait_for is "$(menu ゆびさき横丁)" 30
 [ -f "$appdata_records" ] || fail "no records file in %APPDATA%\\yubisaki"
 ls "$installed" | grep -q 'Txt$' && fail "records were made beside the installed program"
 echo "ok: the first start said where the records are, in %APPDATA%\\yubisaki"
 
 # Game 8: C eight times, X, the rules, X mashed, the result and the new record.
 press c 8
-wait_for "$(menu '連DADADA(中央連打）')" 5
+wait_for is "$(menu '連DADADA(中央連打）')" 5
 press x
-wait_for "ゆびさき横丁" 5
+wait_for is "ゆびさき横丁" 5
 press Return
 sleep 3.5
 hits=12
 press x "$hits"
-wait_for "終了" 20
+wait_for is "終了" 20
 press Return
-wait_for "成績" 5
+wait_for is "成績" 5
 press Return
-wait_for "記録更新" 5
+wait_for is "記録更新" 5
 press Return
-wait_for "$(menu '連DADADA(中央連打）')" 5
+wait_for is "$(menu '連DADADA(中央連打）')" 5
 press z 8
-wait_for "$(menu ゆびさき横丁)" 5
+wait_for is "$(menu ゆびさき横丁)" 5
 quit_saving
 [ "$(sed -n 8p "$appdata_records" | tr -d '\r')" = "$hits" ] || fail "game 8's record of $hits was not saved"
 echo "ok: played game 8 and saved $hits hits"
@@ -114,7 +100,7 @@ echo "ok: played game 8 and saved $hits hits"
 # A second start says nothing more: the menu comes at once.
 wine start /unix "$shortcut" &
 pids+=($!)
-wait_for "$(menu ゆびさき横丁)" 30
+wait_for is "$(menu ゆびさき横丁)" 30
 titles | grep -qx "記録ファイル" && fail "the second start said where the records are again"
 quit_saving
 echo "ok: the second start went straight to the menu"

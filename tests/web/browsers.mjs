@@ -78,3 +78,14 @@ export function view(page) {
     };
   });
 }
+
+// The menu's caption with `title` chosen.
+export const menu = title => `右[Z]  ${title}  左[C]　　決定[X]`;
+
+// Waits on `page`: for a view that `test` holds of (it is returned), or for a box whose text has `text`.
+export function waitersOf(page) {
+  const waitView = (test, what, timeout) =>
+    until(async () => { const seen = await view(page); return test(seen) ? seen : null; }, what, timeout);
+  const waitBox = (text, timeout) => waitView(v => v.box && v.box.text.includes(text), `a box with ${text}`, timeout);
+  return { waitView, waitBox };
+}

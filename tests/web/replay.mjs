@@ -3,12 +3,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, sleep, until, view } from './browsers.mjs';
+import { launch, menu, sleep, until, view, waitersOf } from './browsers.mjs';
 import { downloaded as download, stepsOf } from './steps.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
-const menu = title => `右[Z]  ${title}  左[C]　　決定[X]`;
 const game8 = '連DADADA(中央連打）';
 const historyPath = '/yubisaki/ゆびさき履歴.jsonl';
 
@@ -44,9 +43,7 @@ async function shot(label) {
   await page.screenshot({ path: path.join(shots, `${name}-replay-${label}.png`) });
 }
 const { step, errors, passed } = stepsOf(browser, page, shot);
-async function waitView(test, what, timeout) {
-  return until(async () => { const seen = await view(page); return test(seen) ? seen : null; }, what, timeout);
-}
+const { waitView, waitBox } = waitersOf(page);
 const replayShown = () => page.evaluate(() => {
   const notice = document.getElementById('replay');
   return notice.hidden ? null : notice.textContent.replace(/\s+/g, ' ').trim();
@@ -56,7 +53,6 @@ const waitMenu = (title, timeout) => until(async () => {
   const seen = await view(page);
   return seen.bars.Fmain === menu(title) && !seen.box && !(await replayShown()) ? seen : null;
 }, `the menu at ${title}`, timeout);
-const waitBox = (text, timeout) => waitView(v => v.box && v.box.text.includes(text), `a box with ${text}`, timeout);
 const log = () => page.evaluate(() => window.yubisakiLog);
 // The log from the `from`th entry on, up to the end of the replay that starts there.
 async function replayLog(from) {

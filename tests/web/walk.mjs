@@ -4,12 +4,11 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, sleep, until, view } from './browsers.mjs';
+import { launch, menu, sleep, until, view, waitersOf } from './browsers.mjs';
 import { downloaded, stepsOf } from './steps.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
-const menu = title => `右[Z]  ${title}  左[C]　　決定[X]`;
 const recordsLines = text => text.split('\r\n');
 
 const browser = await launch(name);
@@ -18,11 +17,8 @@ const page = await browser.newPage();
 async function shot(label) {
   await page.screenshot({ path: path.join(shots, `${name}-${label}.png`) });
 }
-async function waitView(test, what, timeout) {
-  return until(async () => { const seen = await view(page); return test(seen) ? seen : null; }, what, timeout);
-}
+const { waitView, waitBox } = waitersOf(page);
 const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box, `the menu at ${title}`);
-const waitBox = (text, timeout) => waitView(v => v.box && v.box.text.includes(text), `a box with ${text}`, timeout);
 async function press(key, times = 1) {
   for (let i = 0; i < times; ++i) await page.keyboard.press(key);
 }

@@ -1,6 +1,6 @@
 # wine_session.sh: sourced by the Wine tests: a display of their own with a window manager, a Wine prefix
-# started, and the visible windows read by title. The caller defines fail, the array pids (killed at exit) and
-# the folder work, and sets the trap: trap cleanup EXIT.
+# started, the visible windows read by title, waits for a focused window, and keys typed on it. The caller
+# defines fail, the array pids (killed at exit) and the folder work, and sets the trap: trap cleanup EXIT.
 
 # At exit: Wine's server, the display and the window manager stopped, the work folder removed.
 cleanup() {
@@ -33,3 +33,28 @@ windows() {
     done
 }
 titles() { windows | cut -f2-; }
+
+# wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
+# or starting with it (MODE starts) that has the keyboard focus, so that the
+# keys sent next reach it and not the window it came after. Sets found (the
+# title) and found_id.
+wait_for() {
+    local mode="$1" text="$2" seconds="$3" deadline=$((SECONDS + $3)) id title focus
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        focus="$(xdotool getwindowfocus 2>/dev/null)"
+        while IFS=$'\t' read -r id title; do
+            [ "$id" = "$focus" ] || continue
+            if [ "$mode" = is ] && [ "$title" = "$text" ] || { [ "$mode" = starts ] && [ "${title#"$text"}" != "$title" ]; }; then
+                found="$title"; found_id="$id"; return 0
+            fi
+        done < <(windows)
+        sleep 0.1
+    done
+    fail "no focused window titled '$text' within $seconds s"
+}
+# press KEY [TIMES]: typed by name on the focused window.
+press() {
+    for _ in $(seq "${2:-1}"); do xdotool key "$1"; sleep 0.12; done
+}
+# The menu's caption with TITLE chosen.
+menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }

@@ -48,24 +48,6 @@ start_wine_session
 # the program starts; the labelled keys are typed by name, the key at Z's
 # place by its X key code.
 setxkbmap fr || fail "setxkbmap fr failed"
-# wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
-# or starting with it (MODE starts) that has the keyboard focus, so that the
-# keys sent next reach it and not the window it came after. Sets found (the
-# title) and found_id.
-wait_for() {
-    local mode="$1" text="$2" seconds="$3" deadline=$((SECONDS + $3)) id title focus
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        focus="$(xdotool getwindowfocus 2>/dev/null)"
-        while IFS=$'\t' read -r id title; do
-            [ "$id" = "$focus" ] || continue
-            if [ "$mode" = is ] && [ "$title" = "$text" ] || { [ "$mode" = starts ] && [ "${title#"$text"}" != "$title" ]; }; then
-                found="$title"; found_id="$id"; return 0
-            fi
-        done < <(windows)
-        sleep 0.1
-    done
-    fail "no focused window titled '$text' within $seconds s"
-}
 # A game caption: visible, and no longer the countdown.
 wait_for_play() {
     local deadline=$((SECONDS + $1)) line
@@ -96,11 +78,6 @@ clear_of() {
         fail "box $box covers the bar $bar"
     echo "ok: box $box clear of the bar $bar"
 }
-press() { # press KEY [TIMES]
-    for _ in $(seq "${2:-1}"); do xdotool key "$1"; sleep 0.12; done
-}
-
-menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
 
 # Every box the program opens reports whether its font has the glyphs of
 # its text and buttons and whether they fit: a fresh English prefix has no

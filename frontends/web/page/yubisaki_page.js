@@ -165,7 +165,7 @@
     veil.hidden = false;
     boxDefault.focus({ preventScroll: true });
     mirrorTitle();
-    if (closeAfterMs > 0) boxCloser = setTimeout(() => answerBox(yesNo ? answerNo : answerOk), closeAfterMs);
+    if (closeAfterMs > 0) boxCloser = setTimeout(() => answerBox(boxEscape), closeAfterMs);
     return new Promise(resolve => { boxAnswer = resolve; });
   }
 
@@ -206,6 +206,14 @@
       (event.target instanceof HTMLElement && event.target.closest('#tools'));
   }
 
+  // A key's press and release to the engine, from the keyboard or the touch keys.
+  function sendKeyDown(code, key, shift, repeat) {
+    return call('yubisaki_key_down', ['string', 'string', 'number', 'number'], [code, key, shift, repeat ? 1 : 0]);
+  }
+  function sendKeyUp(code, key, shift) {
+    return call('yubisaki_key_up', ['string', 'string', 'number'], [code, key, shift]);
+  }
+
   // Keys whose press the engine has had: their release goes to it even when
   // the board has opened meanwhile, so that no key stays held in the engine.
   const held = new Set();
@@ -223,8 +231,7 @@
     if (forBrowser(event)) return;
     event.preventDefault();
     held.add(event.code);
-    call('yubisaki_key_down', ['string', 'string', 'number', 'number'],
-      [event.code, event.key, shiftState(event), event.repeat ? 1 : 0]);
+    sendKeyDown(event.code, event.key, shiftState(event), event.repeat);
   }, true);
   window.addEventListener('keyup', event => {
     if (replaying) { replayKeyUp(event); return; }
@@ -234,7 +241,7 @@
     if (forBrowser(event)) return;
     event.preventDefault();
     held.delete(event.code);
-    call('yubisaki_key_up', ['string', 'string', 'number'], [event.code, event.key, shiftState(event)]);
+    sendKeyUp(event.code, event.key, shiftState(event));
   }, true);
 
   // The touch keys send what the keyboard's Z, X and C send.
@@ -244,7 +251,7 @@
       if (pointer !== event.pointerId) return;
       pointer = null;
       button.classList.remove('down');
-      call('yubisaki_key_up', ['string', 'string', 'number'], [button.dataset.code, button.dataset.key, 0]);
+      sendKeyUp(button.dataset.code, button.dataset.key, 0);
     };
     button.addEventListener('pointerdown', event => {
       event.preventDefault();
@@ -252,7 +259,7 @@
       pointer = event.pointerId;
       button.setPointerCapture(event.pointerId);
       button.classList.add('down');
-      call('yubisaki_key_down', ['string', 'string', 'number', 'number'], [button.dataset.code, button.dataset.key, 0, 0]);
+      sendKeyDown(button.dataset.code, button.dataset.key, 0, false);
     });
     button.addEventListener('pointerup', release);
     button.addEventListener('pointercancel', release);
@@ -296,8 +303,6 @@
       wakeIn(-1);
     }
   });
-  // A hidden tab wakes late: on coming back, the ticks due are delivered at once.
-
 
   // ---- the records file ----
   const downloadButton = document.getElementById('download');
@@ -519,7 +524,7 @@
     mirrorTitle();
     for (const [code, { key, shift }] of releasedInReplay) {
       held.delete(code);
-      call('yubisaki_key_up', ['string', 'string', 'number'], [code, key, shift]);
+      sendKeyUp(code, key, shift);
     }
     releasedInReplay.clear();
     updateTools();
