@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,7 @@ std::vector<std::wstring> facesWith(HDC dc, BYTE charset, const wchar_t* face = 
 
 // The faces the system draws characters from that `face` lacks: the
 // entries "FILE,FACE[,...]" of its font link, whose faces are installed.
-std::vector<std::wstring> linkedFaces(HDC dc, const wchar_t* face) {
+std::vector<std::wstring> readLinkedFaces(HDC dc, const wchar_t* face) {
     DWORD size = 0;
     if (RegGetValueW(HKEY_LOCAL_MACHINE, fontLinkKey, face, RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS)
         return {};
@@ -115,6 +116,28 @@ std::vector<std::wstring> linkedFaces(HDC dc, const wchar_t* face) {
         const std::wstring linked = entry.substr(comma + 1, entry.find(L',', comma + 1) - comma - 1);
         if (!facesWith(dc, DEFAULT_CHARSET, linked.c_str()).empty()) faces.push_back(linked);
     }
+    return faces;
+}
+
+// The font links and the installed faces are read once a run: a caption
+// is measured on every tick that changes it.
+const std::vector<std::wstring>& linkedFaces(HDC dc, const wchar_t* face) {
+    static std::map<std::wstring, std::vector<std::wstring>> known;
+    auto found = known.find(face);
+    if (found == known.end()) found = known.emplace(face, readLinkedFaces(dc, face)).first;
+    return found->second;
+}
+
+// The Japanese faces installed, the preferred ones first.
+const std::vector<std::wstring>& japaneseFaces(HDC dc) {
+    static const std::vector<std::wstring> faces = [dc] {
+        std::vector<std::wstring> found;
+        for (const wchar_t* face : preferredFaces)
+            if (!facesWith(dc, DEFAULT_CHARSET, face).empty()) found.emplace_back(face);
+        const std::vector<std::wstring> shiftJis = facesWith(dc, SHIFTJIS_CHARSET);
+        found.insert(found.end(), shiftJis.begin(), shiftJis.end());
+        return found;
+    }();
     return faces;
 }
 
@@ -140,12 +163,7 @@ bool drawsText(HDC dc, HFONT font, const LOGFONTW& model, std::wstring_view text
 
 // A font the size and weight of `model` in a face that has every glyph of `text`, or nullptr.
 HFONT japaneseFontLike(HDC dc, const LOGFONTW& model, std::wstring_view text) {
-    std::vector<std::wstring> faces;
-    for (const wchar_t* face : preferredFaces)
-        if (!facesWith(dc, DEFAULT_CHARSET, face).empty()) faces.emplace_back(face);
-    const std::vector<std::wstring> shiftJis = facesWith(dc, SHIFTJIS_CHARSET);
-    faces.insert(faces.end(), shiftJis.begin(), shiftJis.end());
-    for (const std::wstring& face : faces) {
+    for (const std::wstring& face : japaneseFaces(dc)) {
         const HFONT font = fontLike(model, face, SHIFTJIS_CHARSET);
         if (font && fontHasGlyphs(dc, font, text)) return font;
         if (font) DeleteObject(font);
