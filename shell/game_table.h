@@ -12,6 +12,9 @@ namespace yubisaki {
 
 inline constexpr int gameCount = 33;
 
+// Whether a number names one of the games, 1 to 33.
+constexpr bool isGameNumber(int number) { return number >= 1 && number <= gameCount; }
+
 // What the menu shows at a position, and the rules messages shown one after
 // another when its game starts.
 struct CatalogueEntry {

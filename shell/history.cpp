@@ -31,7 +31,7 @@ std::optional<HistoryEntry> entryOf(const Json& line, bool withReplays) {
         return std::nullopt;
     HistoryEntry entry;
     entry.game = game->get<int>();
-    if (entry.game < 1 || entry.game > gameCount) return std::nullopt;
+    if (!isGameNumber(entry.game)) return std::nullopt;
     entry.when = when->get<std::string>();
     const auto before = fixedMember(line, "before");
     if (!before) return std::nullopt;

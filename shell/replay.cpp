@@ -137,8 +137,7 @@ ReplayFile parseReplayFile(std::string_view text) {
         words >> name >> value;
         if (name == "game") {
             int game = 0;
-            if (std::from_chars(value.data(), value.data() + value.size(), game).ec == std::errc{} && game >= 1 &&
-                game <= gameCount)
+            if (std::from_chars(value.data(), value.data() + value.size(), game).ec == std::errc{} && isGameNumber(game))
                 file.game = game;
         } else if (name == "record-before") {
             file.recordBefore = Fixed4::parse(value);
@@ -178,7 +177,7 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
 
 OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> recordBefore) {
     RecordTable records = defaultRecords();
-    if (game >= 1 && game <= gameCount && recordBefore) records(game) = *recordBefore;
+    if (isGameNumber(game) && recordBefore) records(game) = *recordBefore;
     return records;
 }
 
