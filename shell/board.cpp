@@ -32,7 +32,7 @@ constexpr std::string_view recordMark = "▲";
 std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return value.text() + game.unit; }
 }  // namespace
 
-Board makeBoard(const History& history, const OneBased<Fixed4, gameCount>& records) {
+Board makeBoard(const History& history, const RecordTable& records) {
     Board board;
     board.skippedLines = history.skippedLines;
     board.historyError = history.error;
@@ -63,13 +63,13 @@ Board makeBoard(const History& history, const OneBased<Fixed4, gameCount>& recor
     return board;
 }
 
-OneBased<Fixed4, gameCount> recordsForBoard(Platform& platform, const std::string& recordsPath) {
+RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath) {
     const FileContents contents = platform.readFile(recordsPath, recordsFileLimit);
     if (contents.error || contents.cut) return defaultRecords();
     return parseRecords(contents.text).records;
 }
 
-Board loadBoard(Platform& platform, const std::string& recordsPath, const OneBased<Fixed4, gameCount>& records) {
+Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records) {
     return makeBoard(readHistory(platform, historyPathFor(recordsPath), false), records);
 }
 

@@ -9,13 +9,10 @@
 #include "core/fixed4.h"
 #include "core/platform.h"
 #include "shell/m1.h"
-#include "shell/one_based.h"
 
 namespace yubisaki {
 
 class Program;
-
-using RecordTable = OneBased<Fixed4, gameCount>;
 
 // The rule of game 1 to 33, from the game table.
 RecordRule recordRule(int game);

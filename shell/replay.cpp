@@ -175,7 +175,7 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
     return {parseReplayFile(replayFileText(entry)), ""};
 }
 
-OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> recordBefore) {
+RecordTable replayRecords(int game, std::optional<Fixed4> recordBefore) {
     RecordTable records = defaultRecords();
     if (isGameNumber(game) && recordBefore) records(game) = *recordBefore;
     return records;
