@@ -22,10 +22,6 @@ std::string unitOf(const Game& game) {
     return std::string(line.after.substr(0, line.after.find("で")));
 }
 
-constexpr bool higherIsBetter(RecordRule rule) {
-    return rule != RecordRule::Lower && rule != RecordRule::LowerAboveZero;
-}
-
 constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
 constexpr std::string_view recordMark = "▲";
 
@@ -87,7 +83,7 @@ ResultChart resultChart(const BoardGame& game, int width) {
     const auto [lowest, highest] = std::minmax_element(results.begin(), results.end(),
                                                        [](const auto& a, const auto& b) { return a.value < b.value; });
     const Fixed4 span = highest->value - lowest->value;
-    const bool higher = higherIsBetter(game.rule);
+    const bool higher = !lowerIsBetter(game.rule);
     for (int column = 0; column < chart.columns; ++column) {
         // Each column stands for a run of results and shows its best.
         const std::size_t from = count * static_cast<std::size_t>(column) / static_cast<std::size_t>(chart.columns);
