@@ -126,6 +126,7 @@ private:
         int downs = 1;             // a held key's downs
         std::vector<double> draws{};
     };
+    static bool isAnswer(Kind kind) { return kind == Kind::Yes || kind == Kind::No; }
     void parse(std::string_view script);
     std::optional<WindowId> tickingWindow() const;
     int interval() const;
