@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/records_location.h"
 #include "frontends/desktop/run_desktop.h"
 #include "games/game_windows.h"
 
@@ -15,7 +16,7 @@ std::string startNotice;
 // over the menu, so the player sees where the records are at the start.
 void showStartNoticeSoon() {
     QTimer::singleShot(0, qApp, [] {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("記録ファイル"),
+        QMessageBox box(QMessageBox::Information, QString::fromUtf8(yubisaki::noticeTitle),
                         QString::fromStdString(startNotice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                         QMessageBox::Ok);
         box.exec();

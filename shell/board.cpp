@@ -22,17 +22,13 @@ std::string unitOf(const Game& game) {
     return std::string(line.after.substr(0, line.after.find("で")));
 }
 
-constexpr bool higherIsBetter(RecordRule rule) {
-    return rule != RecordRule::Lower && rule != RecordRule::LowerAboveZero;
-}
-
 constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
 constexpr std::string_view recordMark = "▲";
 
 std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return value.text() + game.unit; }
 }  // namespace
 
-Board makeBoard(const History& history, const OneBased<Fixed4, gameCount>& records) {
+Board makeBoard(const History& history, const RecordTable& records) {
     Board board;
     board.skippedLines = history.skippedLines;
     board.historyError = history.error;
@@ -63,13 +59,13 @@ Board makeBoard(const History& history, const OneBased<Fixed4, gameCount>& recor
     return board;
 }
 
-OneBased<Fixed4, gameCount> recordsForBoard(Platform& platform, const std::string& recordsPath) {
+RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath) {
     const FileContents contents = platform.readFile(recordsPath, recordsFileLimit);
     if (contents.error || contents.cut) return defaultRecords();
     return parseRecords(contents.text).records;
 }
 
-Board loadBoard(Platform& platform, const std::string& recordsPath, const OneBased<Fixed4, gameCount>& records) {
+Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records) {
     return makeBoard(readHistory(platform, historyPathFor(recordsPath), false), records);
 }
 
@@ -87,7 +83,7 @@ ResultChart resultChart(const BoardGame& game, int width) {
     const auto [lowest, highest] = std::minmax_element(results.begin(), results.end(),
                                                        [](const auto& a, const auto& b) { return a.value < b.value; });
     const Fixed4 span = highest->value - lowest->value;
-    const bool higher = higherIsBetter(game.rule);
+    const bool higher = !lowerIsBetter(game.rule);
     for (int column = 0; column < chart.columns; ++column) {
         // Each column stands for a run of results and shows its best.
         const std::size_t from = count * static_cast<std::size_t>(column) / static_cast<std::size_t>(chart.columns);

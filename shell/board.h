@@ -13,7 +13,6 @@
 #include "core/platform.h"
 #include "shell/game_table.h"
 #include "shell/history.h"
-#include "shell/one_based.h"
 
 namespace yubisaki {
 
@@ -46,11 +45,11 @@ struct Board {
 
 inline constexpr int lastResultsShown = 5;
 
-Board makeBoard(const History& history, const OneBased<Fixed4, gameCount>& records);
+Board makeBoard(const History& history, const RecordTable& records);
 // The board of the records given and the history beside their file.
-Board loadBoard(Platform& platform, const std::string& recordsPath, const OneBased<Fixed4, gameCount>& records);
+Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records);
 // The records file as the board shows it: the defaults where it cannot be read.
-OneBased<Fixed4, gameCount> recordsForBoard(Platform& platform, const std::string& recordsPath);
+RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath);
 
 // The newest results first, at most `count`.
 std::vector<BoardResult> lastResults(const BoardGame& game, int count = lastResultsShown);

@@ -5,14 +5,12 @@ namespace yubisaki {
 
 namespace {
 constexpr CatalogueEntry quitEntry{"ゆびさき横丁", {}, 0};
-
-bool namesAGame(int number) { return number >= 1 && number <= gameCount; }
 }  // namespace
 
 const CatalogueEntry& catalogueEntry(int position) {
     return position == 0 ? quitEntry : gameOf(position).catalogue;
 }
 
-WindowId familyWindow(int gameNo) { return namesAGame(gameNo) ? gameOf(gameNo).window : WindowId::Fneo; }
+WindowId familyWindow(int gameNo) { return isGameNumber(gameNo) ? gameOf(gameNo).window : WindowId::Fneo; }
 
 }  // namespace yubisaki

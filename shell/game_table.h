@@ -7,10 +7,17 @@
 
 #include "core/fixed4.h"
 #include "core/platform.h"
+#include "shell/one_based.h"
 
 namespace yubisaki {
 
 inline constexpr int gameCount = 33;
+
+// Whether a number names one of the games, 1 to 33.
+constexpr bool isGameNumber(int number) { return number >= 1 && number <= gameCount; }
+
+// A record for each game, by its number.
+using RecordTable = OneBased<Fixed4, gameCount>;
 
 // What the menu shows at a position, and the rules messages shown one after
 // another when its game starts.

@@ -16,6 +16,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr int formatVersion = 1;
 
+// A line as the file holds it, without its line end; bytes that are no
+// UTF-8 become U+FFFD rather than a failure.
+std::string lineText(const Json& line) { return line.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 std::optional<Fixed4> fixedMember(const Json& line, const char* name) {
     const auto found = line.find(name);
     if (found == line.end() || !found->is_string()) return std::nullopt;
@@ -31,7 +35,7 @@ std::optional<HistoryEntry> entryOf(const Json& line, bool withReplays) {
         return std::nullopt;
     HistoryEntry entry;
     entry.game = game->get<int>();
-    if (entry.game < 1 || entry.game > gameCount) return std::nullopt;
+    if (!isGameNumber(entry.game)) return std::nullopt;
     entry.when = when->get<std::string>();
     const auto before = fixedMember(line, "before");
     if (!before) return std::nullopt;
@@ -92,7 +96,7 @@ std::string formatHistoryLine(const HistoryEntry& entry) {
     }
     line["before"] = entry.recordBefore.text();
     if (!entry.replay.empty()) line["replay"] = entry.replay;
-    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return lineText(line);
 }
 
 History parseHistory(std::string_view text, bool withReplays) {
@@ -130,7 +134,7 @@ std::optional<std::string> compactHistory(std::string_view text) {
     if (!dropped && skipped == 0) return std::nullopt;
     std::string compacted;
     for (const auto& [json, entry] : lines)
-        compacted += json.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+        compacted += lineText(json) + '\n';
     return compacted;
 }
 

@@ -20,7 +20,7 @@ void M1::ReadyLoop() {
 }
 
 void M1::setStartValues() {
-    if (GameNo < 1 || GameNo > gameCount) return;
+    if (!isGameNumber(GameNo)) return;
     const StartValues& start = gameOf(GameNo).start;
     TimeLeft = start.timeLeft;
     if (start.score) Score = *start.score;
@@ -69,7 +69,7 @@ void M1::ResultShow() {
 
 HistoryEntry M1::finishedGame() const {
     HistoryEntry finished;
-    if (GameNo < 1 || GameNo > gameCount) return finished;  // no game: nothing to keep
+    if (!isGameNumber(GameNo)) return finished;  // no game: nothing to keep
     finished.game = GameNo;
     finished.result = Score;
     finished.recordBefore = Records(GameNo);
@@ -97,14 +97,14 @@ std::string messageOf(const ResultLine& line, Fixed4 score, Fixed4 timeLeft) {
 }  // namespace
 
 void M1::showResult() {
-    if (GameNo < 1 || GameNo > gameCount) return;  // no game, no result
+    if (!isGameNumber(GameNo)) return;  // no game, no result
     const ResultLine& line = lineOf(gameOf(GameNo).result, Score, TimeLeft);
     program_.messageBox(messageOf(line, Score, TimeLeft), "成績", Buttons::Ok);
 }
 
 void M1::checkRecord() {
     const int game = GameNo;
-    if (game < 1 || game > gameCount) return;
+    if (!isGameNumber(game)) return;
     Fixed4& record = Records(game);
     const RecordRule rule = recordRule(game);
     const bool newRecord = beatsRecord(rule, Score, record, TimeLeft);

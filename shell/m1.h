@@ -35,7 +35,7 @@ struct M1 {
     Int16 NumRight = 0;
     OneBased<Int16, 7> Cards;
     OneBased<Int16, 8> Tiles;
-    OneBased<Fixed4, gameCount> Records;
+    RecordTable Records;
     Int16 LoopIdx = 0;
     Int16 LoopIdx2 = 0;
 

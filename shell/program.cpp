@@ -81,7 +81,7 @@ void Program::closeBox(WindowId window) {
     HistoryEntry brokenOff;
     brokenOff.game = m1_.GameNo;
     brokenOff.brokenOff = true;
-    if (brokenOff.game >= 1 && brokenOff.game <= gameCount) brokenOff.recordBefore = m1_.Records(brokenOff.game);
+    if (isGameNumber(brokenOff.game)) brokenOff.recordBefore = m1_.Records(brokenOff.game);
     // A broken-off game leaves nothing behind for the next one.
     m1_.resetSharedState();
     this->window(window).breakOff();
@@ -188,7 +188,7 @@ void Program::gameStarts() {
 void Program::gameEnds(HistoryEntry finished) {
     if (!recorder_.recording()) return;
     finished.replay = recorder_.finish();
-    if (replaying() || history_.path().empty() || finished.game < 1 || finished.game > gameCount) return;
+    if (replaying() || history_.path().empty() || !isGameNumber(finished.game)) return;
     finished.when = localTimeNow();
     const FileError error = history_.keep(platform_, finished);
     if (!error || historyFailureTold_) return;

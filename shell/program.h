@@ -31,7 +31,7 @@ struct ProgramOptions {
     GameWindowMaker gameWindows;  // every window but the menu
     // A replay plays against these records, and neither loads nor saves
     // records nor keeps history.
-    std::optional<OneBased<Fixed4, gameCount>> replayRecords{};
+    std::optional<RecordTable> replayRecords{};
     ReplayStart replayStart{};  // what a replayed game starts from
 };
 

@@ -8,10 +8,6 @@ namespace yubisaki {
 namespace {
 constexpr std::string_view fileBoxTitle = "記録ファイル";
 
-constexpr bool lowerIsBetter(RecordRule rule) {
-    return rule == RecordRule::Lower || rule == RecordRule::LowerAboveZero;
-}
-
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
 
 void tell(Program& program, const std::string& text) {

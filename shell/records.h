@@ -9,18 +9,19 @@
 #include "core/fixed4.h"
 #include "core/platform.h"
 #include "shell/m1.h"
-#include "shell/one_based.h"
 
 namespace yubisaki {
 
 class Program;
 
-using RecordTable = OneBased<Fixed4, gameCount>;
-
 // The rule of game 1 to 33, from the game table.
 RecordRule recordRule(int game);
 // Whether the result of a game replaces its record.
 bool beatsRecord(RecordRule rule, Fixed4 score, Fixed4 record, Fixed4 timeLeft);
+// The rules under which a lower score is the better one.
+constexpr bool lowerIsBetter(RecordRule rule) {
+    return rule == RecordRule::Lower || rule == RecordRule::LowerAboveZero;
+}
 // The rules that keep the last good result rather than the best one.
 constexpr bool savesEveryResult(RecordRule rule) {
     return rule == RecordRule::SavedWhenPositive || rule == RecordRule::SavedWhenWon;

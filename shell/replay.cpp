@@ -137,8 +137,7 @@ ReplayFile parseReplayFile(std::string_view text) {
         words >> name >> value;
         if (name == "game") {
             int game = 0;
-            if (std::from_chars(value.data(), value.data() + value.size(), game).ec == std::errc{} && game >= 1 &&
-                game <= gameCount)
+            if (std::from_chars(value.data(), value.data() + value.size(), game).ec == std::errc{} && isGameNumber(game))
                 file.game = game;
         } else if (name == "record-before") {
             file.recordBefore = Fixed4::parse(value);
@@ -176,9 +175,9 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
     return {parseReplayFile(replayFileText(entry)), ""};
 }
 
-OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> recordBefore) {
+RecordTable replayRecords(int game, std::optional<Fixed4> recordBefore) {
     RecordTable records = defaultRecords();
-    if (game >= 1 && game <= gameCount && recordBefore) records(game) = *recordBefore;
+    if (isGameNumber(game) && recordBefore) records(game) = *recordBefore;
     return records;
 }
 
@@ -267,7 +266,7 @@ void ReplayDriver::startGap() {
     gapKeys_ = 0;
     gapDone_ = 0;
     for (std::size_t at = next_; at < steps_.size() && steps_[at].kind != Kind::Tick; ++at)
-        if (steps_[at].kind != Kind::Yes && steps_[at].kind != Kind::No && steps_[at].kind != Kind::Rand) ++gapKeys_;
+        if (!isAnswer(steps_[at].kind) && steps_[at].kind != Kind::Rand) ++gapKeys_;
 }
 
 std::int64_t ReplayDriver::dueOf(const Step& step) const {
@@ -283,15 +282,14 @@ std::optional<std::int64_t> ReplayDriver::advance() {
             ++next_;
             continue;
         }
-        if (step.kind == Kind::Yes || step.kind == Kind::No) {
+        if (isAnswer(step.kind)) {
             ++next_;  // an answer with no box before it: nothing to answer
             continue;
         }
         const std::int64_t due = dueOf(step);
         if (clock_() < due) return due;
         // The answers to the boxes this step opens come right after it.
-        for (std::size_t at = next_ + 1;
-             at < steps_.size() && (steps_[at].kind == Kind::Yes || steps_[at].kind == Kind::No); ++at)
+        for (std::size_t at = next_ + 1; at < steps_.size() && isAnswer(steps_[at].kind); ++at)
             program_.forceAnswer(steps_[at].kind == Kind::Yes ? answerYes : answerNo);
         ++next_;
         deliver(step);

@@ -12,7 +12,6 @@
 #include "core/keys.h"
 #include "core/platform.h"
 #include "shell/game_table.h"
-#include "shell/one_based.h"
 
 namespace yubisaki {
 
@@ -96,7 +95,7 @@ struct FoundReplay {
 FoundReplay findReplay(const std::string& recordsPath, const std::string& which);
 
 // The records a replay plays against: the defaults, and its game's record as it was.
-OneBased<Fixed4, gameCount> replayRecords(int game, std::optional<Fixed4> recordBefore);
+RecordTable replayRecords(int game, std::optional<Fixed4> recordBefore);
 
 // How long a replay shows each message box before it closes itself, and
 // its last caption before it ends.
@@ -127,6 +126,7 @@ private:
         int downs = 1;             // a held key's downs
         std::vector<double> draws{};
     };
+    static bool isAnswer(Kind kind) { return kind == Kind::Yes || kind == Kind::No; }
     void parse(std::string_view script);
     std::optional<WindowId> tickingWindow() const;
     int interval() const;

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
 #include "support/headless_run.h"
@@ -20,12 +19,7 @@ protected:
     HeadlessRun run(const std::string& script, const std::string& extra = "") {
         return runHeadlessScript(script, records_, extra);
     }
-    std::string recordsText() const {
-        std::ifstream in(records_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string recordsText() const { return fileText(records_); }
 
     TemporaryFolder folder_{"yubisaki-protocol"};
     std::string records_ = folder_.file("r.txt");

@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -26,13 +25,6 @@ HistoryEntry finishedEntry(int game, int result, bool record = false, std::strin
 }
 
 std::string lineOf(const HistoryEntry& entry) { return formatHistoryLine(entry) + "\n"; }
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(HistoryLine, ReadsBackWhatItWrites) {
     HistoryEntry entry = finishedEntry(14, 0, true, "up c\ntick 5\n");

@@ -91,14 +91,6 @@ bool startsFresh(const HistoryEntry& entry) {
            });
 }
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Every kept game, replayed one after another, shows what the run showed.
 // Every kept game, replayed one after another, shows what the run showed.
 // Returns how many were also compared as plain scripts.
 int expectReplaysShow(const History& history, const Seen& played, const std::string& name) {

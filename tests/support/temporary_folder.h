@@ -23,4 +23,7 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole of a file as bytes; empty when it cannot be read.
+std::string fileText(const std::filesystem::path& path);
+
 }  // namespace yubisaki::testing

@@ -3,7 +3,6 @@
 #include "support/test_program.h"
 
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -83,11 +82,6 @@ std::vector<std::string> TestProgram::boxTexts() const {
     return texts;
 }
 
-std::string TestProgram::recordsFileText() const {
-    std::ifstream in(recordsPath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string TestProgram::recordsFileText() const { return fileText(recordsPath); }
 
 }  // namespace yubisaki::testing

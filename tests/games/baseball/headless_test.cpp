@@ -2,33 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 namespace {
 
-// A records file of its own for one run, gone with the test.
-class TemporaryRecords {
-public:
-    explicit TemporaryRecords(const std::string& name)
-        : path_((std::filesystem::temp_directory_path() /
-                 ("yubisaki-baseball-" + std::to_string(::getpid()) + "-" + name + ".txt"))
-                    .string()) {
-        std::filesystem::remove(path_);
-    }
-    ~TemporaryRecords() { std::filesystem::remove(path_); }
-    TemporaryRecords(const TemporaryRecords&) = delete;
-    TemporaryRecords& operator=(const TemporaryRecords&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// A records file of its own for one run, in a folder of its own (its
+// history goes beside it), gone with the test.
+std::string recordsIn(const TemporaryFolder& folder) { return folder.file("records.txt"); }
 
 // The menu's Z goes from the collection to game 33; X starts it, and the
 // countdown takes thirty ticks.
@@ -84,7 +68,7 @@ std::vector<std::string> gameBoxes(const HeadlessRun& run) {
 
 TEST(BaseballHeadless, OnePitchWithItsIntervalsOnTheVirtualClock) {
     const auto run = runHeadlessScript(startBaseball + "state\nrand 0 0.3 0\ntick 51\nstate\ntick 7\nstate\ntick\nstate\n",
-                                       TemporaryRecords("pitch").path());
+                                       recordsIn(TemporaryFolder("yubisaki-baseball-pitch")));
     const auto states = run.only("state");
     ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(states[0]["t"], 3000);
@@ -123,7 +107,7 @@ TEST(BaseballHeadless, NineInningsOfStrikeOutsEndInADraw) {
         game.playerStrikesOut(9);
     }
     game.add("state\n");
-    const auto run = runHeadlessScript(game.script(), TemporaryRecords("draw").path());
+    const auto run = runHeadlessScript(game.script(), recordsIn(TemporaryFolder("yubisaki-baseball-draw")));
 
     std::vector<std::string> expected;
     for (int half = 1; half <= 18; ++half) {
@@ -153,8 +137,8 @@ TEST(BaseballHeadless, AHomeRunWinsAfterTheTopOfTheNinthAndIsSaved) {
     }
     game.computerStrikesOut(9);
     game.add("key C\nkey X\nyes\n");  // back on the menu: quit and save
-    const TemporaryRecords file("win");
-    const std::string& records = file.path();
+    const TemporaryFolder folder("yubisaki-baseball-win");
+    const std::string records = recordsIn(folder);
     const auto run = runHeadlessScript(game.script(), records);
 
     const auto boxes = gameBoxes(run);
@@ -166,9 +150,7 @@ TEST(BaseballHeadless, AHomeRunWinsAfterTheTopOfTheNinthAndIsSaved) {
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "ホームラン！！"), 1);
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "現在　you 1-0 com"), 15);
 
-    std::ifstream in(records, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::istringstream text(fileText(records));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 33u);

@@ -1,21 +1,13 @@
 // numbers_headless_test.cpp: a robot game and a launch played end to end through the scripting protocol.
 #include <algorithm>
-#include <filesystem>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 namespace {
-
-std::string recordsFile(const std::string& name) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("yubisaki-" + name + "-" + std::to_string(::getpid()) + ".Txt");
-    std::filesystem::remove(path);
-    return path.string();
-}
 
 std::string menuTo(int game) {
     std::string keys;
@@ -35,9 +27,8 @@ TEST(NumbersHeadless, RobotGameFromMenuToRecord) {
     std::string script = menuTo(22) + "rand 0.9 0.1 0.1 0.1 0.1 0.1\ntick 31\ntick\nkey C\nkey X\nkey Z\n";
     for (int robot = 2; robot <= 5; ++robot) script += "key Z\nkey X\nkey C\n";
     script += "state\ntick\nstate\n";
-    const std::string records = recordsFile("robots");
-    const HeadlessRun run = runHeadlessScript(script, records);
-    std::filesystem::remove(records);
+    const TemporaryFolder folder("yubisaki-robots");
+    const HeadlessRun run = runHeadlessScript(script, folder.file("records.Txt"));
 
     const auto captions = felseCaptions(run);
     const auto shows = [&](const std::string& text) {
@@ -68,9 +59,8 @@ TEST(NumbersHeadless, RobotGameFromMenuToRecord) {
 
 TEST(NumbersHeadless, LaunchWithHeldXGoesOverTheEdge) {
     const std::string script = menuTo(23) + "tick 31\nhold X 21\ntick 49\nstate\ntick 104\nstate\n";
-    const std::string records = recordsFile("launch");
-    const HeadlessRun run = runHeadlessScript(script, records);
-    std::filesystem::remove(records);
+    const TemporaryFolder folder("yubisaki-launch");
+    const HeadlessRun run = runHeadlessScript(script, folder.file("records.Txt"));
 
     const auto states = run.only("state");
     ASSERT_EQ(states.size(), 2u);

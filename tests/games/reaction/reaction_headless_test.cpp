@@ -1,18 +1,14 @@
 // reaction_headless_test.cpp: a quick-draw game played end to end through the scripting protocol.
-#include <filesystem>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 namespace {
 
 TEST(ReactionHeadless, ChooseSlotFromMenuToRecord) {
-    const auto records = std::filesystem::temp_directory_path() /
-                         ("yubisaki-reaction-" + std::to_string(::getpid()) + ".Txt");
-    std::filesystem::remove(records);
+    const TemporaryFolder folder("yubisaki-reaction");
     // Game 16: no signal in the starting tick, then the signal on the left;
     // one wrong key before the right one.
     std::string menuToSixteen;
@@ -27,8 +23,7 @@ TEST(ReactionHeadless, ChooseSlotFromMenuToRecord) {
                                "state\n"
                                "tick\n"
                                "state\n";
-    const HeadlessRun run = runHeadlessScript(played, records.string());
-    std::filesystem::remove(records);
+    const HeadlessRun run = runHeadlessScript(played, folder.file("records.Txt"));
 
     std::vector<std::string> fsecCaptions;
     for (const auto& event : run.only("caption"))

@@ -1,28 +1,18 @@
 // versus_headless_test.cpp: whole versus games played through the scripting protocol.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
 
 #include "support/headless_run.h"
+#include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
 namespace {
 
 class VersusHeadless : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("yubisaki-versus-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string recordsPath() const { return folder.file("records.txt"); }
 
-    std::string recordsPath() const { return (folder / "records.txt").string(); }
-
-    std::filesystem::path folder;
+    TemporaryFolder folder{"yubisaki-versus"};
 };
 
 std::vector<std::string> captionsOf(const HeadlessRun& run, const std::string& window) {
