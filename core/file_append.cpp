@@ -2,8 +2,8 @@
 #include "core/platform.h"
 
 #include <cerrno>
-#include <system_error>
 
+#include "core/file_errors.h"
 #include "core/paths.h"
 
 #ifdef _WIN32
@@ -24,19 +24,17 @@ namespace {
 std::string lockPathOf(const std::string& path) { return path + ".lock"; }
 
 #ifndef _WIN32
-std::string errnoText() { return std::generic_category().message(errno); }
-
 class FileLock {
 public:
     explicit FileLock(const std::string& path) {
         fd_ = ::open(lockPathOf(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd_ < 0) {
-            error_ = errnoText();
+            error_ = lastError();
             return;
         }
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno == EINTR) continue;
-            error_ = errnoText();
+            error_ = lastError();
             return;
         }
     }
@@ -59,11 +57,11 @@ bool endsTorn(int fd, off_t size) {
 
 FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return {errnoText()};
+    if (fd < 0) return {lastError()};
     struct stat before {};
     FileAppend result;
-    if (::fstat(fd, &before) != 0) result.error = errnoText();
-    else if (!S_ISREG(before.st_mode)) result.error = "not a plain file";
+    if (::fstat(fd, &before) != 0) result.error = lastError();
+    else if (!S_ISREG(before.st_mode)) result.error = notPlainFile;
     if (result.error) {
         ::close(fd);
         return result;
@@ -75,17 +73,15 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     do written = ::write(fd, text.data(), text.size());
     while (written < 0 && errno == EINTR);
     if (written != static_cast<ssize_t>(text.size()))
-        result.error = written < 0 ? errnoText() : std::string("the disk took only part of the line");
+        result.error = written < 0 ? lastError() : partlyWritten;
     else if (::fdatasync(fd) != 0)
-        result.error = errnoText();
+        result.error = lastError();
     struct stat after {};
     if (!result.error && ::fstat(fd, &after) == 0) result.size = static_cast<std::uint64_t>(after.st_size);
     ::close(fd);
     return result;
 }
 #else
-std::string lastErrorText() { return std::system_category().message(static_cast<int>(GetLastError())); }
-
 class FileLock {
 public:
     explicit FileLock(const std::string& path) {
@@ -93,11 +89,11 @@ public:
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle_ == INVALID_HANDLE_VALUE) {
-            error_ = lastErrorText();
+            error_ = lastError();
             return;
         }
         OVERLAPPED whole{};
-        if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) error_ = lastErrorText();
+        if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) error_ = lastError();
     }
     ~FileLock() {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);  // closing lets the lock go
@@ -126,17 +122,17 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     HANDLE file = CreateFileW(pathFromUtf8(path).wstring().c_str(), GENERIC_READ | FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {lastErrorText()};
+    if (file == INVALID_HANDLE_VALUE) return {lastError()};
     FileAppend result;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) result.error = lastErrorText();
+    if (!GetFileSizeEx(file, &size)) result.error = lastError();
     std::string text = !result.error && endsTorn(file, size.QuadPart) ? "\n" : "";
     text.append(line).push_back('\n');
     DWORD written = 0;
     if (!result.error && (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
                           written != text.size()))
-        result.error = written == 0 ? lastErrorText() : std::string("the disk took only part of the line");
-    if (!result.error && !FlushFileBuffers(file)) result.error = lastErrorText();
+        result.error = written == 0 ? lastError() : partlyWritten;
+    if (!result.error && !FlushFileBuffers(file)) result.error = lastError();
     if (!result.error && GetFileSizeEx(file, &size)) result.size = static_cast<std::uint64_t>(size.QuadPart);
     CloseHandle(file);
     return result;

@@ -1,6 +1,7 @@
 // files.cpp: the file calls of the seam, on POSIX and on Windows: bounded reads, locked atomic replaces.
 #include "core/platform.h"
 
+#include "core/file_errors.h"
 #include "core/paths.h"
 
 #include <algorithm>
@@ -29,14 +30,9 @@ constexpr int lockTurns = 20;
 constexpr std::string_view temporaryMark = ".tmp-";
 constexpr std::size_t temporaryTagLength = 8;
 
-const std::string notPlainFile = "通常のファイルではありません";
 const std::string readOnlyFile = "読み取り専用のファイルです";
 const std::string danglingLink = "リンク先のファイルがありません";
 const std::string busyFile = "ほかのプログラムが置き換え続けています";
-
-std::string withSystemText(std::string_view reason, const std::string& systemText) {
-    return std::string(reason) + "（" + systemText + "）";
-}
 
 // A name for a temporary file beside `name` that fits the folder's limit on
 // names; cut on a character boundary, so the name stays UTF-8.
@@ -84,19 +80,6 @@ void readBounded(std::size_t limit, FileContents& contents, ReadSome read) {
 }
 
 #ifndef _WIN32
-std::string errnoText(int code) {
-    const std::string systemText = std::strerror(code);
-    switch (code) {
-        case ENOENT: return withSystemText("フォルダーがありません", systemText);
-        case EACCES:
-        case EPERM: return withSystemText("権限がありません", systemText);
-        case ENOSPC:
-        case EDQUOT: return withSystemText("ディスクがいっぱいです", systemText);
-        case EROFS: return withSystemText("読み取り専用のファイルシステムです", systemText);
-        default: return systemText;
-    }
-}
-std::string lastError() { return errnoText(errno); }
 
 bool sameFile(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -225,27 +208,6 @@ Descriptor createTemporary(int folder, const std::string& prefix, std::string& n
 }
 
 #else
-std::string lastError() {
-    const DWORD code = GetLastError();
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-    const std::string systemText =
-        text.empty() ? "Windows error " + std::to_string(code) : utf8FromPath(std::filesystem::path(text));
-    switch (code) {
-        case ERROR_PATH_NOT_FOUND: return withSystemText("フォルダーがありません", systemText);
-        case ERROR_ACCESS_DENIED: return withSystemText("権限がありません", systemText);
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return withSystemText("ディスクがいっぱいです", systemText);
-        case ERROR_WRITE_PROTECT: return withSystemText("読み取り専用のファイルシステムです", systemText);
-        default: return systemText;
-    }
-}
-
 class Handle {
 public:
     explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}

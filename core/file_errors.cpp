@@ -1,0 +1,57 @@
+// file_errors.cpp: the reasons of failed file calls, shared by the reads, saves and appends.
+#include "core/file_errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "core/paths.h"
+
+#ifdef _WIN32
+#include "core/windows_api.h"
+#endif
+
+namespace yubisaki {
+
+std::string withSystemText(std::string_view reason, const std::string& systemText) {
+    return std::string(reason) + "（" + systemText + "）";
+}
+
+#ifndef _WIN32
+std::string errnoText(int code) {
+    const std::string systemText = std::strerror(code);
+    switch (code) {
+        case ENOENT: return withSystemText("フォルダーがありません", systemText);
+        case EACCES:
+        case EPERM: return withSystemText("権限がありません", systemText);
+        case ENOSPC:
+        case EDQUOT: return withSystemText("ディスクがいっぱいです", systemText);
+        case EROFS: return withSystemText("読み取り専用のファイルシステムです", systemText);
+        default: return systemText;
+    }
+}
+std::string lastError() { return errnoText(errno); }
+#else
+std::string lastError() {
+    const DWORD code = GetLastError();
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+    const std::string systemText =
+        text.empty() ? "Windows error " + std::to_string(code) : utf8FromPath(std::filesystem::path(text));
+    switch (code) {
+        case ERROR_PATH_NOT_FOUND: return withSystemText("フォルダーがありません", systemText);
+        case ERROR_ACCESS_DENIED: return withSystemText("権限がありません", systemText);
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return withSystemText("ディスクがいっぱいです", systemText);
+        case ERROR_WRITE_PROTECT: return withSystemText("読み取り専用のファイルシステムです", systemText);
+        default: return systemText;
+    }
+}
+#endif
+
+}  // namespace yubisaki
