@@ -13,6 +13,11 @@
 
 namespace yubisaki {
 
+namespace {
+// A cause without words of its own: the system's text says which.
+const std::string otherFailure = "ファイルを扱えませんでした";
+}  // namespace
+
 std::string withSystemText(std::string_view reason, const std::string& systemText) {
     return std::string(reason) + "（" + systemText + "）";
 }
@@ -27,7 +32,11 @@ std::string errnoText(int code) {
         case ENOSPC:
         case EDQUOT: return withSystemText("ディスクがいっぱいです", systemText);
         case EROFS: return withSystemText("読み取り専用のファイルシステムです", systemText);
-        default: return systemText;
+        case ENOTDIR: return withSystemText("フォルダーがありません", systemText);
+        case EISDIR: return withSystemText(notPlainFile, systemText);
+        case ELOOP: return withSystemText("リンクが輪になっています", systemText);
+        case EIO: return withSystemText("ディスクの読み書きに失敗しました", systemText);
+        default: return withSystemText(otherFailure, systemText);
     }
 }
 std::string lastError() { return errnoText(errno); }
@@ -49,7 +58,7 @@ std::string lastError() {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL: return withSystemText("ディスクがいっぱいです", systemText);
         case ERROR_WRITE_PROTECT: return withSystemText("読み取り専用のファイルシステムです", systemText);
-        default: return systemText;
+        default: return withSystemText(otherFailure, systemText);
     }
 }
 #endif
