@@ -1,9 +1,11 @@
 // main.cpp: the options, and the front end they pick.
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <iostream>
 #include <string>
@@ -112,21 +114,45 @@ int notBuilt(const std::string& ui) {
     return 2;
 }
 
-// What was wrong with the command line, in the player's words; the parser's
-// own text follows in brackets for the details.
+// What was wrong with the command line, in the player's words. The parser
+// says it in English ("A excludes B"): the names it quotes are taken out.
 std::string optionProblem(const CLI::ParseError& failure) {
-    std::string what = "オプションが正しくありません";
-    if (dynamic_cast<const CLI::ExtrasError*>(&failure))
-        what = "知らないオプションか、余分な引数があります";
-    else if (dynamic_cast<const CLI::ArgumentMismatch*>(&failure))
-        what = "オプションの値がないか、多すぎます";
-    else if (dynamic_cast<const CLI::ValidationError*>(&failure) || dynamic_cast<const CLI::ConversionError*>(&failure))
-        what = "オプションの値が正しくありません";
-    else if (dynamic_cast<const CLI::ExcludesError*>(&failure))
-        what = "一緒には使えないオプションがあります";
-    else if (dynamic_cast<const CLI::RequiresError*>(&failure))
-        what = "ほかのオプションと一緒にだけ使えるオプションがあります";
-    return "yubisaki: " + what + "（" + escapedControls(failure.what()) + "）\n使い方は --help で表示できます。\n";
+    const std::string said = failure.what();
+    const auto between = [&said](std::string_view word) -> std::optional<std::pair<std::string, std::string>> {
+        const auto at = said.find(word);
+        if (at == std::string::npos) return std::nullopt;
+        return std::pair{said.substr(0, at), said.substr(at + word.size())};
+    };
+    const auto afterColon = [&said] {
+        const auto at = said.find(": ");
+        return at == std::string::npos ? said : said.substr(at + 2);
+    };
+    const auto beforeColon = [&said] { return said.substr(0, said.find(':')); };
+    std::string problem;
+    if (dynamic_cast<const CLI::ExtrasError*>(&failure)) {
+        problem = "知らないオプションか、余分な引数があります: " + afterColon();
+    } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&failure)) {
+        problem = beforeColon() + " に値がないか、多すぎます";
+    } else if (dynamic_cast<const CLI::ValidationError*>(&failure)) {
+        problem = "オプションの値が正しくありません: " + said;  // the reasons are our own, in Japanese
+    } else if (const auto pair = between(" excludes "); pair && dynamic_cast<const CLI::ExcludesError*>(&failure)) {
+        problem = pair->first + " と " + pair->second + " は一緒には使えません";
+    } else if (const auto need = between(" requires "); need && dynamic_cast<const CLI::RequiresError*>(&failure)) {
+        problem = need->first + " は " + need->second + " と一緒にだけ使えます";
+    } else {
+        problem = "オプションが正しくありません（" + said + "）";
+    }
+    return "yubisaki: " + escapedControls(problem) + "\n使い方は --help で表示できます。\n";
+}
+
+// The front ends --ui takes, refused in Japanese.
+constexpr std::array frontEndNames{"auto", "desktop", "terminal", "headless", "windows"};
+std::string frontEndProblem(const std::string& name) {
+    for (const char* known : frontEndNames)
+        if (name == known) return "";
+    std::string names;
+    for (const char* known : frontEndNames) names += std::string(names.empty() ? "" : ", ") + known;
+    return name + " という画面はありません（" + names + " のどれか）";
 }
 
 // The help in Japanese: the parser's headings and the value names.
@@ -153,8 +179,8 @@ int run(int argc, char** argv) {
     FrontEndOptions options;
     std::string seed;
     app.add_option("--ui", ui, "遊ぶ画面（auto: ディスプレイがあればデスクトップ、なければ端末）")
-        ->check(CLI::IsMember({"auto", "desktop", "terminal", "headless", "windows"}))
-        ->type_name("画面")
+        ->check(CLI::Validator(frontEndProblem, ""))
+        ->type_name("画面:{auto,desktop,terminal,headless,windows}")
         ->capture_default_str();
     app.add_option("--records", options.program.recordsPath,
                    "記録ファイル（既定: プログラムと同じフォルダの「ゆびさき帳 .Txt」、インストールされた"
