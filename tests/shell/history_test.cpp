@@ -1,6 +1,7 @@
 // history_test.cpp: the history file read through torn and damaged lines, appended by two processes at once, compacted.
 #include "shell/history.h"
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -170,6 +171,28 @@ TEST(HistoryAppend, IntoAFolderThatIsNotThereFailsAndSaysWhy) {
     TemporaryFolder folder;
     const FileAppend appended = platform.appendLine(folder.file("no/such/h.jsonl"), "x");
     EXPECT_TRUE(appended.error);
+}
+
+// The reason reaches the player's box: in Japanese first, the system's words after it.
+TEST(HistoryAppend, AFailureSaysWhyInJapanese) {
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no folder", "no/such/h.jsonl", "フォルダーがありません（"},
+        {"a folder in the file's place", "folder", "通常のファイルではありません（"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPlatform platform;
+        TemporaryFolder folder;
+        std::filesystem::create_directory(folder.file("folder"));
+        const FileAppend appended = platform.appendLine(folder.file(c.path), "x");
+        ASSERT_TRUE(appended.error);
+        EXPECT_EQ(appended.error->rfind(c.reason, 0), 0u) << *appended.error;
+    }
 }
 
 // Two copies append while a third compacts, over and over: every line survives.
