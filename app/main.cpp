@@ -195,11 +195,14 @@ int run(int argc, char** argv) {
     std::string replayScript;
     auto* boardOption = app.add_flag("--board", board, "記録表（各ゲームの記録・回数・結果）を表示して終わる");
     app.add_flag("--json", json, "--board と一緒に: 記録表を JSON で出す（プログラム向け）")->needs(boardOption);
-    auto* replayOption = app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
-                             ->type_name("N|ファイル");
-    app.add_option("--replay-script", replayScript, "残したゲームのリプレイファイル（headless のスクリプト）を出して終わる")
+    auto* replayOption =
+        app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
+            ->type_name("N|ファイル");
+    app.add_option("--replay-script", replayScript,
+                   "残したゲームのリプレイファイル（headless のスクリプト）を出して終わる")
         ->type_name("N|ファイル")
-        ->excludes(replayOption)->excludes(boardOption);
+        ->excludes(replayOption)
+        ->excludes(boardOption);
     replayOption->excludes(boardOption);
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, "版を表示して終わる");
     try {
@@ -213,7 +216,8 @@ int run(int argc, char** argv) {
         return failure.get_exit_code();
     }
 
-    const DefaultRecordsFile records = options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
+    const DefaultRecordsFile records =
+        options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
     options.program.gameWindows = makeGameWindows;
@@ -240,13 +244,15 @@ int run(int argc, char** argv) {
         if (ui.empty()) {
             std::cerr << "yubisaki: ここで遊べる画面がありません。デスクトップのウィンドウを出すディスプレイがなく、"
                          "標準入力と標準出力も端末ではありません。\nこのプログラムにある画面: "
-                      << builtFrontEnds() << "。--ui で選んでください（--ui headless は標準入力からコマンドを読みます）。\n";
+                      << builtFrontEnds()
+                      << "。--ui で選んでください（--ui headless は標準入力からコマンドを読みます）。\n";
             return 2;
         }
     }
     if (records.notice && ui != "desktop" && !replayText) tellBeforeStart(*records.notice);
     if (ui == "headless")
-        return replayText ? runHeadlessReplay(options, *replayText, std::cout) : runHeadless(options, std::cin, std::cout);
+        return replayText ? runHeadlessReplay(options, *replayText, std::cout)
+                          : runHeadless(options, std::cin, std::cout);
 #ifdef YUBISAKI_WITH_DESKTOP
     if (ui == "desktop") return runDesktopModule(options, records.notice, replayText, argc, argv);
 #endif

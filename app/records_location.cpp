@@ -55,8 +55,7 @@ std::optional<std::string> systemEnvironment(const char* name) {
 
 std::string dataFolderFrom(Environment environment) {
 #ifdef _WIN32
-    if (const auto appData = environment("APPDATA"); usable(appData))
-        return utf8FromPath(joined(*appData, "yubisaki"));
+    if (const auto appData = environment("APPDATA"); usable(appData)) return utf8FromPath(joined(*appData, "yubisaki"));
 #else
     // A relative XDG_DATA_HOME is invalid and is to be ignored.
     if (const auto dataHome = environment("XDG_DATA_HOME"); usable(dataHome) && dataHome->front() == '/')

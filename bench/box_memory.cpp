@@ -51,7 +51,8 @@ double growthPerBox(int boxes, const std::function<void()>& showOne) {
 
 int main(int argc, char** argv) {
     const int boxes = argc > 1 ? std::atoi(argv[1]) : 200;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     yubisaki::desktop::prepareApplication();
     answerBoxes();
@@ -62,9 +63,8 @@ int main(int argc, char** argv) {
     });
     yubisaki::desktop::DesktopPlatform platform(
         yubisaki::FrontEndOptions{{std::string("/dev/null/records"), yubisaki::makeGameWindows}, 1});
-    const double reused = growthPerBox(boxes, [&] {
-        platform.messageBox("ストラ～～～イク！！", std::nullopt, yubisaki::Buttons::Ok);
-    });
+    const double reused =
+        growthPerBox(boxes, [&] { platform.messageBox("ストラ～～～イク！！", std::nullopt, yubisaki::Buttons::Ok); });
     std::printf("heap growth per box over %d boxes: a fresh QMessageBox each %.0f bytes, the front end's %.0f bytes\n",
                 boxes, fresh, reused);
     return 0;

@@ -37,7 +37,8 @@ Script planScript(int commands) {
     };
     const auto key = [&](char letter, int repeats = 1) {
         const Key k = *keyForCharacter(letter);
-        line(repeats == 1 ? std::string("key ") + letter : std::string("hold ") + letter + " " + std::to_string(repeats));
+        line(repeats == 1 ? std::string("key ") + letter
+                          : std::string("hold ") + letter + " " + std::to_string(repeats));
         program.keystroke(*program.activeWindow(), k, repeats);
     };
     int nextGame = 1;
@@ -100,8 +101,8 @@ void headlessThroughput(benchmark::State& state) {
             state.SkipWithError("the headless run did not follow the planned script");
         state.ResumeTiming();
     }
-    state.counters["commands/s"] = benchmark::Counter(static_cast<double>(script.commands),
-                                                      benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["commands/s"] =
+        benchmark::Counter(static_cast<double>(script.commands), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["output bytes"] = static_cast<double>(outputBytes);
 }
 BENCHMARK(headlessThroughput)->Name("headless/commands")->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,8 @@ namespace {
 // A game of `game` being played on the null platform.
 struct RunningGame {
     explicit RunningGame(int number)
-        : program(platform, ProgramOptions{freshRecordsPath("window-" + std::to_string(number)), makeGameWindows}), game(number) {
+        : program(platform, ProgramOptions{freshRecordsPath("window-" + std::to_string(number)), makeGameWindows}),
+          game(number) {
         program.start();
         if (game > 0) begin();
     }

@@ -60,8 +60,10 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     if (fd < 0) return {lastError()};
     struct stat before {};
     FileAppend result;
-    if (::fstat(fd, &before) != 0) result.error = lastError();
-    else if (!S_ISREG(before.st_mode)) result.error = notPlainFile;
+    if (::fstat(fd, &before) != 0)
+        result.error = lastError();
+    else if (!S_ISREG(before.st_mode))
+        result.error = notPlainFile;
     if (result.error) {
         ::close(fd);
         return result;
@@ -113,8 +115,8 @@ bool endsTorn(HANDLE file, LONGLONG size) {
     at.QuadPart = size - 1;
     char last = '\n';
     DWORD read = 0;
-    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, &last, 1, &read, nullptr) &&
-           read == 1 && last != '\n';
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, &last, 1, &read, nullptr) && read == 1 &&
+           last != '\n';
 }
 
 FileAppend appendUnderLock(const std::string& path, std::string_view line) {
@@ -129,8 +131,8 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     std::string text = !result.error && endsTorn(file, size.QuadPart) ? "\n" : "";
     text.append(line).push_back('\n');
     DWORD written = 0;
-    if (!result.error && (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-                          written != text.size()))
+    if (!result.error &&
+        (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size()))
         result.error = written == 0 ? lastError() : partlyWritten;
     if (!result.error && !FlushFileBuffers(file)) result.error = lastError();
     if (!result.error && GetFileSizeEx(file, &size)) result.size = static_cast<std::uint64_t>(size.QuadPart);
@@ -157,8 +159,7 @@ FileError Platform::rewriteFile(const std::string& path, std::size_t limit, cons
     if (contents.cut) return std::nullopt;
     const std::optional<std::string> replacement = rewrite(contents.text);
     if (!replacement) return std::nullopt;
-    return replaceFile(path, limit, [&](const FileContents&) { return FileUpdate{*replacement, std::nullopt}; })
-        .error;
+    return replaceFile(path, limit, [&](const FileContents&) { return FileUpdate{*replacement, std::nullopt}; }).error;
 }
 
 }  // namespace yubisaki

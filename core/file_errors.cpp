@@ -26,17 +26,26 @@ std::string withSystemText(std::string_view reason, const std::string& systemTex
 std::string errnoText(int code) {
     const std::string systemText = std::strerror(code);
     switch (code) {
-        case ENOENT: return withSystemText("フォルダーがありません", systemText);
+        case ENOENT:
+            return withSystemText("フォルダーがありません", systemText);
         case EACCES:
-        case EPERM: return withSystemText("権限がありません", systemText);
+        case EPERM:
+            return withSystemText("権限がありません", systemText);
         case ENOSPC:
-        case EDQUOT: return withSystemText("ディスクがいっぱいです", systemText);
-        case EROFS: return withSystemText("読み取り専用のファイルシステムです", systemText);
-        case ENOTDIR: return withSystemText("フォルダーがありません", systemText);
-        case EISDIR: return withSystemText(notPlainFile, systemText);
-        case ELOOP: return withSystemText("リンクが輪になっています", systemText);
-        case EIO: return withSystemText("ディスクの読み書きに失敗しました", systemText);
-        default: return withSystemText(otherFailure, systemText);
+        case EDQUOT:
+            return withSystemText("ディスクがいっぱいです", systemText);
+        case EROFS:
+            return withSystemText("読み取り専用のファイルシステムです", systemText);
+        case ENOTDIR:
+            return withSystemText("フォルダーがありません", systemText);
+        case EISDIR:
+            return withSystemText(notPlainFile, systemText);
+        case ELOOP:
+            return withSystemText("リンクが輪になっています", systemText);
+        case EIO:
+            return withSystemText("ディスクの読み書きに失敗しました", systemText);
+        default:
+            return withSystemText(otherFailure, systemText);
     }
 }
 std::string lastError() { return errnoText(errno); }
@@ -44,21 +53,26 @@ std::string lastError() { return errnoText(errno); }
 std::string lastError() {
     const DWORD code = GetLastError();
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
     const std::string systemText =
         text.empty() ? "Windows error " + std::to_string(code) : utf8FromPath(std::filesystem::path(text));
     switch (code) {
-        case ERROR_PATH_NOT_FOUND: return withSystemText("フォルダーがありません", systemText);
-        case ERROR_ACCESS_DENIED: return withSystemText("権限がありません", systemText);
+        case ERROR_PATH_NOT_FOUND:
+            return withSystemText("フォルダーがありません", systemText);
+        case ERROR_ACCESS_DENIED:
+            return withSystemText("権限がありません", systemText);
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return withSystemText("ディスクがいっぱいです", systemText);
-        case ERROR_WRITE_PROTECT: return withSystemText("読み取り専用のファイルシステムです", systemText);
-        default: return withSystemText(otherFailure, systemText);
+        case ERROR_HANDLE_DISK_FULL:
+            return withSystemText("ディスクがいっぱいです", systemText);
+        case ERROR_WRITE_PROTECT:
+            return withSystemText("読み取り専用のファイルシステムです", systemText);
+        default:
+            return withSystemText(otherFailure, systemText);
     }
 }
 #endif

@@ -189,8 +189,8 @@ void removeStaleTemporaries(int folder, const std::string& prefix) {
     }
     while (const dirent* entry = ::readdir(entries)) {
         struct stat status {};
-        if (isTemporaryName(entry->d_name, prefix) && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode))
+        if (isTemporaryName(entry->d_name, prefix) &&
+            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
             ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(entries);
@@ -263,7 +263,8 @@ std::uint64_t fileIndex(const BY_HANDLE_FILE_INFORMATION& information) {
 // Where an opened file lies: its folder and its name there.
 FileIdentity placeOf(HANDLE file) {
     std::wstring full(32768, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(file, full.data(), static_cast<DWORD>(full.size()), FILE_NAME_NORMALIZED);
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, full.data(), static_cast<DWORD>(full.size()), FILE_NAME_NORMALIZED);
     if (length == 0 || length >= full.size()) return {};
     full.resize(length);
     const std::filesystem::path resolved(full);
@@ -330,7 +331,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
             while (::flock(locked.get(), LOCK_EX) != 0)
                 if (errno != EINTR) return {lastError(), {}};
             struct stat now {};
-            if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status)) continue;
+            if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status))
+                continue;
             readOpened(locked.get(), limit, current);
         }
         const bool exists = locked.open();
@@ -400,7 +402,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
         Handle locked = openForReading(target, current, information);
         if (locked.open()) {
             OVERLAPPED whole{};
-            if (!LockFileEx(locked.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) return {lastError(), {}};
+            if (!LockFileEx(locked.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
+                return {lastError(), {}};
             if (fileIndexAt(target) != fileIndex(information)) continue;
             current.identity = placeOf(locked.get());
             readOpened(locked.get(), limit, current);
@@ -422,8 +425,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
         Handle out;
         for (int attempt = 0; attempt < 100 && !out.open(); ++attempt) {
             temporary = (folder / pathFromUtf8(prefix + randomTag())).wstring();
-            out = Handle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr));
+            out = Handle(
+                CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!out.open() && GetLastError() != ERROR_FILE_EXISTS) break;
         }
         if (!out.open()) return {lastError(), {}};

@@ -25,13 +25,10 @@ std::string digitsOf(std::uint64_t value) { return std::to_string(value); }
 }  // namespace
 
 Fixed4 operator*(Fixed4 a, Fixed4 b) {
-    return Fixed4::fromUnits(roundedQuotient(static_cast<Wide>(a.units_) * b.units_,
-                                             Fixed4::unitsPerOne));
+    return Fixed4::fromUnits(roundedQuotient(static_cast<Wide>(a.units_) * b.units_, Fixed4::unitsPerOne));
 }
 
-Fixed4 operator/(Fixed4 a, std::int64_t divisor) {
-    return Fixed4::fromUnits(roundedQuotient(a.units_, divisor));
-}
+Fixed4 operator/(Fixed4 a, std::int64_t divisor) { return Fixed4::fromUnits(roundedQuotient(a.units_, divisor)); }
 
 std::string Fixed4::text() const {
     const bool negative = units_ < 0;
@@ -52,8 +49,8 @@ std::string Fixed4::text() const {
 std::string Fixed4::oneDecimal() const {
     const std::int64_t tenthsRounded = roundedQuotient(units_, 1000);
     const bool negative = tenthsRounded < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenthsRounded)
-                                             : static_cast<std::uint64_t>(tenthsRounded);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(tenthsRounded) : static_cast<std::uint64_t>(tenthsRounded);
     std::string result = negative ? "-" : "";
     result.append(digitsOf(magnitude / 10)).append(".").append(digitsOf(magnitude % 10));
     return result;

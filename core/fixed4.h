@@ -28,8 +28,14 @@ public:
     constexpr std::int64_t units() const { return units_; }
 
     constexpr Fixed4 operator-() const { return fromUnits(-units_); }
-    constexpr Fixed4& operator+=(Fixed4 other) { units_ += other.units_; return *this; }
-    constexpr Fixed4& operator-=(Fixed4 other) { units_ -= other.units_; return *this; }
+    constexpr Fixed4& operator+=(Fixed4 other) {
+        units_ += other.units_;
+        return *this;
+    }
+    constexpr Fixed4& operator-=(Fixed4 other) {
+        units_ -= other.units_;
+        return *this;
+    }
     friend constexpr Fixed4 operator+(Fixed4 a, Fixed4 b) { return a += b; }
     friend constexpr Fixed4 operator-(Fixed4 a, Fixed4 b) { return a -= b; }
     // Rounded half away from zero to four places; exact whenever the true

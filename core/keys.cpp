@@ -11,9 +11,9 @@ namespace yubisaki {
 namespace {
 // Punctuation of a US keyboard: the character and the code of its key.
 constexpr std::array<std::pair<char, int>, 32> punctuationKeys{{
-    {'!', 49},  {'@', 50},  {'#', 51},  {'$', 52},  {'%', 53},  {'^', 54},  {'&', 55},  {'*', 56},
-    {'(', 57},  {')', 48},  {';', 186}, {':', 186}, {'=', 187}, {'+', 187}, {',', 188}, {'<', 188},
-    {'-', 189}, {'_', 189}, {'.', 190}, {'>', 190}, {'/', 191}, {'?', 191}, {'`', 192}, {'~', 192},
+    {'!', 49},  {'@', 50},  {'#', 51},   {'$', 52},  {'%', 53},  {'^', 54},  {'&', 55},   {'*', 56},
+    {'(', 57},  {')', 48},  {';', 186},  {':', 186}, {'=', 187}, {'+', 187}, {',', 188},  {'<', 188},
+    {'-', 189}, {'_', 189}, {'.', 190},  {'>', 190}, {'/', 191}, {'?', 191}, {'`', 192},  {'~', 192},
     {'[', 219}, {'{', 219}, {'\\', 220}, {'|', 220}, {']', 221}, {'}', 221}, {'\'', 222}, {'"', 222},
 }};
 
@@ -23,9 +23,15 @@ struct NamedKey {
     std::optional<int> character;
 };
 constexpr std::array<NamedKey, 9> namedKeys{{
-    {"ENTER", vk::enter, vk::enter}, {"SPACE", vk::space, vk::space}, {"ESC", vk::escape, vk::escape},
-    {"BACK", vk::back, vk::back},    {"TAB", vk::tab, vk::tab},       {"LEFT", vk::left, std::nullopt},
-    {"UP", vk::up, std::nullopt},    {"RIGHT", vk::right, std::nullopt}, {"DOWN", vk::down, std::nullopt},
+    {"ENTER", vk::enter, vk::enter},
+    {"SPACE", vk::space, vk::space},
+    {"ESC", vk::escape, vk::escape},
+    {"BACK", vk::back, vk::back},
+    {"TAB", vk::tab, vk::tab},
+    {"LEFT", vk::left, std::nullopt},
+    {"UP", vk::up, std::nullopt},
+    {"RIGHT", vk::right, std::nullopt},
+    {"DOWN", vk::down, std::nullopt},
 }};
 
 std::optional<int> numberAfter(std::string_view text, std::string_view prefix, int low, int high) {
@@ -55,8 +61,7 @@ std::optional<Key> keyFromName(std::string_view name) {
     if (const auto number = numberAfter(name, "F", 1, 12)) return Key{vk::f1 + *number - 1, 0, std::nullopt};
     if (const auto digit = numberAfter(name, "NUM", 0, 9)) return Key{vk::numpad0 + *digit, 0, '0' + *digit};
     if (const auto code = numberAfter(name, "vk:", 0, 0xFFFF)) return Key{*code, 0, std::nullopt};
-    if (const auto character = numberAfter(name, "ch:", 0, 0x10FFFF))
-        return Key{std::nullopt, 0, *character};
+    if (const auto character = numberAfter(name, "ch:", 0, 0x10FFFF)) return Key{std::nullopt, 0, *character};
     return std::nullopt;
 }
 

@@ -7,14 +7,13 @@
 namespace yubisaki {
 
 namespace vk {
-inline constexpr int back = 8, tab = 9, enter = 13, shift = 16, control = 17, escape = 27,
-                     space = 32, left = 37, up = 38, right = 39, down = 40, numpad0 = 96,
-                     f1 = 112;
+inline constexpr int back = 8, tab = 9, enter = 13, shift = 16, control = 17, escape = 27, space = 32, left = 37,
+                     up = 38, right = 39, down = 40, numpad0 = 96, f1 = 112;
 // Further keys that front ends report.
-inline constexpr int alt = 18, pause = 19, capital = 20, pageUp = 33, pageDown = 34, end = 35,
-                     home = 36, clear = 12, printScreen = 44, insert = 45, deleteKey = 46,
-                     leftWindows = 91, apps = 93, multiply = 106, add = 107, separator = 108,
-                     subtract = 109, decimal = 110, divide = 111, numLock = 144, scroll = 145;
+inline constexpr int alt = 18, pause = 19, capital = 20, pageUp = 33, pageDown = 34, end = 35, home = 36, clear = 12,
+                     printScreen = 44, insert = 45, deleteKey = 46, leftWindows = 91, apps = 93, multiply = 106,
+                     add = 107, separator = 108, subtract = 109, decimal = 110, divide = 111, numLock = 144,
+                     scroll = 145;
 }  // namespace vk
 
 // One key of the keyboard: the code of its key down and key up (if it has
@@ -43,10 +42,17 @@ enum class GameKey { Z = 1, X = 2, C = 3 };
 // (the codes of z, x and c) act as Z, X and C there.
 constexpr std::optional<GameKey> gameKeyOf(int code) {
     switch (code) {
-        case 'z': case 'Z': return GameKey::Z;
-        case 'x': case 'X': return GameKey::X;
-        case 'c': case 'C': return GameKey::C;
-        default: return std::nullopt;
+        case 'z':
+        case 'Z':
+            return GameKey::Z;
+        case 'x':
+        case 'X':
+            return GameKey::X;
+        case 'c':
+        case 'C':
+            return GameKey::C;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -59,10 +65,14 @@ constexpr int slotOf(GameKey key) { return static_cast<int>(key); }
 // QWERTZ) the three keys left of the bottom row still play the games.
 constexpr std::optional<GameKey> gameKeyAtUsPlace(int scanCode) {
     switch (scanCode) {
-        case 0x2C: return GameKey::Z;
-        case 0x2D: return GameKey::X;
-        case 0x2E: return GameKey::C;
-        default: return std::nullopt;
+        case 0x2C:
+            return GameKey::Z;
+        case 0x2D:
+            return GameKey::X;
+        case 0x2E:
+            return GameKey::C;
+        default:
+            return std::nullopt;
     }
 }
 

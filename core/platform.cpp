@@ -4,8 +4,8 @@
 namespace yubisaki {
 
 namespace {
-constexpr std::array<std::string_view, windowCount> windowNames{
-    "Fmain", "Fhae", "Fren", "Fsec", "Felse", "FVS", "Fneo"};
+constexpr std::array<std::string_view, windowCount> windowNames{"Fmain", "Fhae", "Fren", "Fsec",
+                                                                "Felse", "FVS",  "Fneo"};
 }  // namespace
 
 std::string_view windowName(WindowId window) { return windowNames[windowIndex(window)]; }

@@ -15,8 +15,7 @@ namespace yubisaki {
 enum class WindowId : std::uint8_t { Fmain, Fhae, Fren, Fsec, Felse, FVS, Fneo };
 inline constexpr int windowCount = 7;
 inline constexpr std::array<WindowId, windowCount> allWindows{
-    WindowId::Fmain, WindowId::Fhae, WindowId::Fren, WindowId::Fsec,
-    WindowId::Felse, WindowId::FVS,  WindowId::Fneo};
+    WindowId::Fmain, WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo};
 
 std::string_view windowName(WindowId window);
 constexpr int windowIndex(WindowId window) { return static_cast<int>(window); }
@@ -102,8 +101,7 @@ public:
 
     // Modal: returns answerOk, answerYes or answerNo once dismissed.
     // A box without a title shows the program's title.
-    virtual int messageBox(std::string_view text, std::optional<std::string_view> title,
-                           Buttons buttons) = 0;
+    virtual int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) = 0;
 
     // A uniform number in [0, 1).
     virtual double random() = 0;

@@ -95,8 +95,7 @@ ResultChart resultChart(const BoardGame& game, int width) {
             if (results[at].record && results[at].value == game.record) chart.recordColumn = column;
         }
         std::size_t level = blocks.size() / 2;
-        if (span > 0)
-            level = static_cast<std::size_t>((best - lowest->value).toDouble() / span.toDouble() * 7 + 0.5);
+        if (span > 0) level = static_cast<std::size_t>((best - lowest->value).toDouble() / span.toDouble() * 7 + 0.5);
         chart.bars += blocks[std::min(level, blocks.size() - 1)];
     }
     return chart;

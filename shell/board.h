@@ -27,7 +27,7 @@ struct BoardResult {
 struct BoardGame {
     int game = 0;
     std::string_view title;
-    std::string unit;                 // what the result counts, where the result message names it
+    std::string unit;  // what the result counts, where the result message names it
     RecordRule rule{};
     Fixed4 record;                    // as the records hold it
     std::string recordSet;            // when the result that holds the record was played; empty: unknown

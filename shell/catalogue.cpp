@@ -7,9 +7,7 @@ namespace {
 constexpr CatalogueEntry quitEntry{"ゆびさき横丁", {}, 0};
 }  // namespace
 
-const CatalogueEntry& catalogueEntry(int position) {
-    return position == 0 ? quitEntry : gameOf(position).catalogue;
-}
+const CatalogueEntry& catalogueEntry(int position) { return position == 0 ? quitEntry : gameOf(position).catalogue; }
 
 WindowId familyWindow(int gameNo) { return isGameNumber(gameNo) ? gameOf(gameNo).window : WindowId::Fneo; }
 

@@ -9,7 +9,7 @@
 namespace yubisaki {
 
 struct FrontEndOptions {
-    ProgramOptions program;              // the records file and the game windows
+    ProgramOptions program;             // the records file and the game windows
     std::optional<std::uint64_t> seed;  // none: the generator starts from entropy
 };
 

@@ -117,9 +117,8 @@ History readHistory(Platform& platform, const std::string& path, bool withReplay
 
 std::optional<std::string> compactHistory(std::string_view text) {
     std::vector<std::pair<Json, HistoryEntry>> lines;
-    const int skipped = forEachEntry(text, true, [&](Json&& json, HistoryEntry&& entry) {
-        lines.emplace_back(std::move(json), std::move(entry));
-    });
+    const int skipped = forEachEntry(
+        text, true, [&](Json&& json, HistoryEntry&& entry) { lines.emplace_back(std::move(json), std::move(entry)); });
     std::map<int, int> laterGames;  // by game: how many of its games come after, walking back
     bool dropped = false;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
@@ -133,8 +132,7 @@ std::optional<std::string> compactHistory(std::string_view text) {
     }
     if (!dropped && skipped == 0) return std::nullopt;
     std::string compacted;
-    for (const auto& [json, entry] : lines)
-        compacted += lineText(json) + '\n';
+    for (const auto& [json, entry] : lines) compacted += lineText(json) + '\n';
     return compacted;
 }
 

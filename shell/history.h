@@ -14,15 +14,15 @@
 namespace yubisaki {
 
 struct HistoryEntry {
-    int number = 0;           // place among the readable entries of the file, from 1: what --replay takes
-    std::string when;         // local time, "2025-06-01T14:03:22"
-    int game = 0;             // 1 to 33
-    bool brokenOff = false;   // closed with its close box: no result, no record
-    Fixed4 result;            // Score, the number the record check compares
-    bool record = false;      // the result set a record
-    Fixed4 recordBefore;      // the record the game was played against
-    std::string replay;       // its script; empty once compaction has dropped it, or when not read
-    bool hasReplay = false;   // the file keeps its script
+    int number = 0;          // place among the readable entries of the file, from 1: what --replay takes
+    std::string when;        // local time, "2025-06-01T14:03:22"
+    int game = 0;            // 1 to 33
+    bool brokenOff = false;  // closed with its close box: no result, no record
+    Fixed4 result;           // Score, the number the record check compares
+    bool record = false;     // the result set a record
+    Fixed4 recordBefore;     // the record the game was played against
+    std::string replay;      // its script; empty once compaction has dropped it, or when not read
+    bool hasReplay = false;  // the file keeps its script
 };
 
 struct History {
@@ -69,6 +69,5 @@ private:
     std::string path_;
     std::uint64_t lookedAtSize_ = 0;
 };
-
 
 }  // namespace yubisaki

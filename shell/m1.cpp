@@ -36,14 +36,19 @@ void M1::setStartValues() {
 
 void M1::deal(const Deal& deal) {
     switch (deal.into) {
-        case DealInto::nothing: break;
+        case DealInto::nothing:
+            break;
         case DealInto::target:
             RandVal = program_.drawWhole(deal.range, deal.lowest);
             SubCount = RandVal;
             LoopIdx2 = 0;
             break;
-        case DealInto::cards: dealInto(Cards, deal); break;
-        case DealInto::tiles: dealInto(Tiles, deal); break;
+        case DealInto::cards:
+            dealInto(Cards, deal);
+            break;
+        case DealInto::tiles:
+            dealInto(Tiles, deal);
+            break;
     }
 }
 
@@ -61,8 +66,8 @@ void M1::ResultShow() {
     showResult();
     checkRecord();
     resetSharedState();
-    for (WindowId window : {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse,
-                            WindowId::FVS, WindowId::Fneo})
+    for (WindowId window :
+         {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo})
         program_.close(window);
     program_.gameEnds(std::move(finished));  // after the last box: the history is written after play
 }
@@ -80,8 +85,10 @@ HistoryEntry M1::finishedGame() const {
 namespace {
 const ResultLine& lineOf(const ResultText& result, Fixed4 score, Fixed4 timeLeft) {
     switch (result.judged) {
-        case Judged::count: break;
-        case Judged::scoreAboveZero: return score > 0 ? result.won : result.lost;
+        case Judged::count:
+            break;
+        case Judged::scoreAboveZero:
+            return score > 0 ? result.won : result.lost;
         case Judged::scoreAgainstTimeLeft:
             return score > timeLeft ? result.won : score == timeLeft ? result.drawn : result.lost;
     }

@@ -122,7 +122,7 @@ private:
     std::array<bool, windowCount> open_{};
     std::array<int, windowCount> timers_{};
     std::vector<WindowId> activation_;  // shown windows, the last shown at the end
-    std::set<HeldKey> held_;             // keys whose keystroke belongs to the windows
+    std::set<HeldKey> held_;            // keys whose keystroke belongs to the windows
     int openBoxes_ = 0;
     bool ended_ = false;
 

@@ -10,20 +10,23 @@ constexpr std::string_view fileBoxTitle = "記録ファイル";
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
 
-void tell(Program& program, const std::string& text) {
-    program.messageBox(text, fileBoxTitle, Buttons::Ok);
-}
+void tell(Program& program, const std::string& text) { program.messageBox(text, fileBoxTitle, Buttons::Ok); }
 }  // namespace
 
 RecordRule recordRule(int game) { return gameOf(game).record; }
 
 bool beatsRecord(RecordRule rule, Fixed4 score, Fixed4 record, Fixed4 timeLeft) {
     switch (rule) {
-        case RecordRule::Higher: return score > record;
-        case RecordRule::Lower: return score < record;
-        case RecordRule::LowerAboveZero: return score < record && score > 0;
-        case RecordRule::SavedWhenPositive: return score > 0;
-        case RecordRule::SavedWhenWon: return score > timeLeft;
+        case RecordRule::Higher:
+            return score > record;
+        case RecordRule::Lower:
+            return score < record;
+        case RecordRule::LowerAboveZero:
+            return score < record && score > 0;
+        case RecordRule::SavedWhenPositive:
+            return score > 0;
+        case RecordRule::SavedWhenWon:
+            return score > timeLeft;
     }
     return false;
 }
@@ -83,8 +86,9 @@ const std::string createdMeanwhile = "作成中にほかのプログラムが作
 
 void tellUnsaved(Program& program, const std::string& path, const std::string& reason) {
     program.platform().recordsReport(RecordsOp::Failed, path, reason);
-    tell(program, "記録を保存できませんでした。\r\n" + path + "\r\n理由: " + reason +
-                      "\r\n記録はまだ失われていません。保存せずに終了するには、メニューを閉じて「いいえ」を選んでください。");
+    tell(program,
+         "記録を保存できませんでした。\r\n" + path + "\r\n理由: " + reason +
+             "\r\n記録はまだ失われていません。保存せずに終了するには、メニューを閉じて「いいえ」を選んでください。");
 }
 
 FileUpdate wholly(std::string contents) { return {std::move(contents), std::nullopt}; }
@@ -115,7 +119,8 @@ RecordsFile loadExisting(Program& program, const FileContents& contents) {
     // Keep what was read of the damaged file before anything can overwrite it.
     const std::string backup = path + ".bak";
     const FileError copyError =
-        platform.replaceFile(backup, recordsFileLimit, [&](const FileContents&) { return wholly(contents.text); }).error;
+        platform.replaceFile(backup, recordsFileLimit, [&](const FileContents&) { return wholly(contents.text); })
+            .error;
     const std::string counted = std::to_string(parsed.numbersRead) + " of " + std::to_string(gameCount) +
                                 " numbers readable" +
                                 (contents.cut ? ", longer than " + std::to_string(recordsFileLimit) + " bytes" : "");

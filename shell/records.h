@@ -43,8 +43,8 @@ RecordTable defaultRecords();
 std::string formatRecords(const RecordTable& records);
 
 struct ParsedRecords {
-    RecordTable records;  // defaults where nothing could be read
-    int numbersRead = 0;  // good numbers among the first 33
+    RecordTable records;   // defaults where nothing could be read
+    int numbersRead = 0;   // good numbers among the first 33
     bool damaged = false;  // fewer than 33 numbers, or one that is no record
 };
 // Numbers are separated by blanks, commas and line ends (CR LF or LF).

@@ -43,7 +43,8 @@ std::string characterName(int character) {
 void menuSteps(std::string& script, int from, int to) {
     const int forward = (to - from + catalogueSize) % catalogueSize;
     const bool ahead = forward <= catalogueSize - forward;
-    for (int step = 0; step < (ahead ? forward : catalogueSize - forward); ++step) script += ahead ? "up c\n" : "up z\n";
+    for (int step = 0; step < (ahead ? forward : catalogueSize - forward); ++step)
+        script += ahead ? "up c\n" : "up z\n";
 }
 
 // The menu position whose title the menu showed, when it showed one.
@@ -102,13 +103,30 @@ std::string ReplayRecorder::finish() {
                 line(ticks == 1 ? "tick" : "tick " + std::to_string(ticks));
                 break;
             }
-            case Kind::Down: draws(at + 1); line("down " + codeName(step.code, step.shift)); break;
-            case Kind::Press: draws(at + 1); line("press " + characterName(step.code)); break;
-            case Kind::Up: draws(at + 1); line("up " + codeName(step.code, step.shift)); break;
-            case Kind::Close: draws(at + 1); line("close"); break;
-            case Kind::Yes: line("yes"); break;
-            case Kind::No: line("no"); break;
-            case Kind::Draw: break;  // queued before its event
+            case Kind::Down:
+                draws(at + 1);
+                line("down " + codeName(step.code, step.shift));
+                break;
+            case Kind::Press:
+                draws(at + 1);
+                line("press " + characterName(step.code));
+                break;
+            case Kind::Up:
+                draws(at + 1);
+                line("up " + codeName(step.code, step.shift));
+                break;
+            case Kind::Close:
+                draws(at + 1);
+                line("close");
+                break;
+            case Kind::Yes:
+                line("yes");
+                break;
+            case Kind::No:
+                line("no");
+                break;
+            case Kind::Draw:
+                break;  // queued before its event
         }
     }
     steps_.clear();
@@ -137,7 +155,8 @@ ReplayFile parseReplayFile(std::string_view text) {
         words >> name >> value;
         if (name == "game") {
             int game = 0;
-            if (std::from_chars(value.data(), value.data() + value.size(), game).ec == std::errc{} && isGameNumber(game))
+            if (std::from_chars(value.data(), value.data() + value.size(), game).ec == std::errc{} &&
+                isGameNumber(game))
                 file.game = game;
         } else if (name == "record-before") {
             file.recordBefore = Fixed4::parse(value);
@@ -154,8 +173,8 @@ ReplayFile parseReplayFile(std::string_view text) {
 FoundReplay findReplay(const std::string& recordsPath, const std::string& which) {
     WindowlessPlatform files;
     int number = 0;
-    const bool isNumber = !which.empty() &&
-                          std::from_chars(which.data(), which.data() + which.size(), number).ptr == which.data() + which.size();
+    const bool isNumber = !which.empty() && std::from_chars(which.data(), which.data() + which.size(), number).ptr ==
+                                                which.data() + which.size();
     if (!isNumber) {
         const FileContents contents = files.readFile(which, historyFileLimit);
         if (contents.missing) return {std::nullopt, "再生ファイルがありません: " + which};
@@ -317,12 +336,23 @@ void ReplayDriver::deliver(const Step& step) {
     const auto window = program_.activeWindow();
     if (!window) return;
     switch (step.kind) {
-        case Kind::Down: program_.keyDown(*window, *step.key.code, step.key.shift); break;
-        case Kind::Press: program_.keyPress(*window, *step.key.character); break;
-        case Kind::Up: program_.keyUp(*window, *step.key.code, step.key.shift); break;
-        case Kind::Key: program_.keystroke(*window, step.key, step.downs); break;
-        case Kind::Close: program_.closeBox(*window); break;
-        default: break;
+        case Kind::Down:
+            program_.keyDown(*window, *step.key.code, step.key.shift);
+            break;
+        case Kind::Press:
+            program_.keyPress(*window, *step.key.character);
+            break;
+        case Kind::Up:
+            program_.keyUp(*window, *step.key.code, step.key.shift);
+            break;
+        case Kind::Key:
+            program_.keystroke(*window, step.key, step.downs);
+            break;
+        case Kind::Close:
+            program_.closeBox(*window);
+            break;
+        default:
+            break;
     }
 }
 

@@ -79,10 +79,10 @@ private:
 // comments, so the file is also a script for the headless front end.
 std::string replayFileText(const HistoryEntry& entry);
 struct ReplayFile {
-    int game = 0;                       // 0: the file does not say
+    int game = 0;  // 0: the file does not say
     std::optional<Fixed4> recordBefore;
-    ReplayStart start;                  // what the game started from
-    std::string script;                 // the whole text
+    ReplayStart start;   // what the game started from
+    std::string script;  // the whole text
 };
 ReplayFile parseReplayFile(std::string_view text);
 
@@ -123,7 +123,7 @@ private:
     struct Step {
         Kind kind;
         Key key{};
-        int downs = 1;             // a held key's downs
+        int downs = 1;  // a held key's downs
         std::vector<double> draws{};
     };
     static bool isAnswer(Kind kind) { return kind == Kind::Yes || kind == Kind::No; }

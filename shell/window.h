@@ -50,9 +50,9 @@ protected:
     // The services of the window system, for this window.
     void caption(std::string_view text);
     void setTimer(int intervalMs);
-    int messageBox(std::string_view text);                                  // OK, no title
-    int messageBox(std::string_view text, std::string_view title);          // OK, titled
-    int question(std::string_view text, std::string_view title);            // Yes/No
+    int messageBox(std::string_view text);                          // OK, no title
+    int messageBox(std::string_view text, std::string_view title);  // OK, titled
+    int question(std::string_view text, std::string_view title);    // Yes/No
     // A whole number from lowest to lowest + count - 1: the integer part of r x count, plus lowest.
     int drawWhole(int count, int lowest);
     void reseedRandomFromClock();

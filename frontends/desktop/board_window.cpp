@@ -110,8 +110,10 @@ BoardWindow::BoardWindow() {
 void BoardWindow::showBoard(const Board& board) {
     QStringList notices;
     if (board.historyError)
-        notices << QStringLiteral("履歴を読めませんでした（%1）。記録だけを表示します。").arg(qtText(*board.historyError));
-    if (board.skippedLines > 0) notices << QStringLiteral("履歴の壊れた行を%1行読み飛ばしました。").arg(board.skippedLines);
+        notices
+            << QStringLiteral("履歴を読めませんでした（%1）。記録だけを表示します。").arg(qtText(*board.historyError));
+    if (board.skippedLines > 0)
+        notices << QStringLiteral("履歴の壊れた行を%1行読み飛ばしました。").arg(board.skippedLines);
     notice_.setText(notices.join(QStringLiteral("\n")));
     notice_.setVisible(!notices.isEmpty());
 

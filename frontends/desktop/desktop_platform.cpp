@@ -112,9 +112,7 @@ void DesktopPlatform::showWindow(WindowId window) {
     shown.activateWindow();
 }
 
-void DesktopPlatform::hideWindow(WindowId window) {
-    this->window(window).hide();
-}
+void DesktopPlatform::hideWindow(WindowId window) { this->window(window).hide(); }
 
 void DesktopPlatform::closeWindow(WindowId window) {
     hideWindow(window);

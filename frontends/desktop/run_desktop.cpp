@@ -56,8 +56,9 @@ void desktop::prepareApplication() {
 int runDesktop(const FrontEndOptions& options, int argc, char** argv, const std::optional<std::string>& replay) {
     // Qt aborts when it finds no display; say so plainly instead.
     if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") && !variableSet("QT_QPA_PLATFORM")) {
-        std::cerr << "yubisaki: デスクトップの画面にはディスプレイが必要です（DISPLAY も WAYLAND_DISPLAY もありません）。"
-                     "--ui terminal なら端末で遊べます。\n";
+        std::cerr
+            << "yubisaki: デスクトップの画面にはディスプレイが必要です（DISPLAY も WAYLAND_DISPLAY もありません）。"
+               "--ui terminal なら端末で遊べます。\n";
         return 2;
     }
     if (!displayReachable()) {

@@ -144,7 +144,8 @@ void HeadlessPlatform::execute(const Command& command) {
     } else if (name == "wait" && arguments.size() == 1) {
         const auto milliseconds = parseNumber<std::int64_t>(arguments[0]);
         if (!milliseconds || *milliseconds < 0) return error("wait: MS must be a whole number of at least 0");
-        if (*milliseconds > headlessWaitLimit) return error("wait: MS must be at most " + std::to_string(headlessWaitLimit));
+        if (*milliseconds > headlessWaitLimit)
+            return error("wait: MS must be at most " + std::to_string(headlessWaitLimit));
         if (*milliseconds > std::numeric_limits<std::int64_t>::max() - now_)
             return error("wait: MS would carry the clock past its end");
         waitFor(*milliseconds);
@@ -186,7 +187,8 @@ void HeadlessPlatform::deliverTicks(int count) {
 
 void HeadlessPlatform::waitFor(std::int64_t milliseconds) {
     const std::int64_t until = now_ + milliseconds;
-    timers_.deliverDue(until, [this](const TimerSchedule::Due& due) { tickAt(due); }, [this] { return quit_; });
+    timers_.deliverDue(
+        until, [this](const TimerSchedule::Due& due) { tickAt(due); }, [this] { return quit_; });
     now_ = until;
 }
 

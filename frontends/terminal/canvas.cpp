@@ -7,7 +7,9 @@
 namespace yubisaki::terminal {
 
 Canvas::Canvas(int rows, int columns, AmbiguousWidth ambiguous)
-    : rows_(std::max(rows, 0)), columns_(std::max(columns, 0)), ambiguous_(ambiguous),
+    : rows_(std::max(rows, 0)),
+      columns_(std::max(columns, 0)),
+      ambiguous_(ambiguous),
       cells_(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_)) {}
 
 void Canvas::clearGlyphAt(int row, int column) {
@@ -15,8 +17,7 @@ void Canvas::clearGlyphAt(int row, int column) {
     int start = column;
     while (start > 0 && cells_[index(row, start)].continues()) --start;
     const int width = cells_[index(row, start)].width;
-    for (int at = start; at < std::min(start + std::max(width, 1), columns_); ++at)
-        cells_[index(row, at)].set(" ", 1);
+    for (int at = start; at < std::min(start + std::max(width, 1), columns_); ++at) cells_[index(row, at)].set(" ", 1);
 }
 
 int Canvas::put(int row, int column, std::string_view text, Look look, int endColumn) {
@@ -65,7 +66,8 @@ void writeRow(std::string& out, const Canvas& next, int row, const LookCodes& lo
     // glyph narrower than its place leaves the rest coloured, not a hole.
     for (int column = 0; column < end; ++column) {
         const Cell& cell = next.at(row, column);
-        if (!cell.continues() || column == 0 || !next.at(row, column - 1).uncertain || cell.look == Look::plain) continue;
+        if (!cell.continues() || column == 0 || !next.at(row, column - 1).uncertain || cell.look == Look::plain)
+            continue;
         moveTo(out, row, column);
         if (current != cell.look) {
             out += looks.of(cell.look);
@@ -96,8 +98,8 @@ void writeRow(std::string& out, const Canvas& next, int row, const LookCodes& lo
 
 std::string frameUpdate(const Canvas& shown, const Canvas& next, const LookCodes& looks) {
     std::string out;
-    const bool fresh = shown.rows() != next.rows() || shown.columns() != next.columns() ||
-                       shown.ambiguous() != next.ambiguous();
+    const bool fresh =
+        shown.rows() != next.rows() || shown.columns() != next.columns() || shown.ambiguous() != next.ambiguous();
     if (fresh) out += looks.of(Look::plain) + "\x1b[H\x1b[2J";
     for (int row = 0; row < next.rows(); ++row) {
         bool same = !fresh;

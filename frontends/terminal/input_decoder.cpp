@@ -69,11 +69,16 @@ Event ofKind(Kind kind) {
 // Event type of the kitty protocol (1 press, 2 repeat, 3 release); none given: the default.
 std::optional<KeyAction> actionOf(int eventType, KeyAction byDefault) {
     switch (eventType) {
-        case absent: return byDefault;
-        case 1: return KeyAction::Press;
-        case 2: return KeyAction::Repeat;
-        case 3: return KeyAction::Release;
-        default: return std::nullopt;
+        case absent:
+            return byDefault;
+        case 1:
+            return KeyAction::Press;
+        case 2:
+            return KeyAction::Repeat;
+        case 3:
+            return KeyAction::Release;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -26,11 +26,16 @@ std::string_view withoutPrefix(std::string_view text) {
 // What a record beats by, in a few words.
 std::string_view ruleText(RecordRule rule) {
     switch (rule) {
-        case RecordRule::Higher: return "これを上回れば新記録";
-        case RecordRule::Lower: return "これを下回れば新記録";
-        case RecordRule::LowerAboveZero: return "0より大きく、これを下回れば新記録";
-        case RecordRule::SavedWhenPositive: return "勝てば今回の記録をセーブ";
-        case RecordRule::SavedWhenWon: return "勝てば今回の記録をセーブ";
+        case RecordRule::Higher:
+            return "これを上回れば新記録";
+        case RecordRule::Lower:
+            return "これを下回れば新記録";
+        case RecordRule::LowerAboveZero:
+            return "0より大きく、これを下回れば新記録";
+        case RecordRule::SavedWhenPositive:
+            return "勝てば今回の記録をセーブ";
+        case RecordRule::SavedWhenWon:
+            return "勝てば今回の記録をセーブ";
     }
     return "";
 }
@@ -102,8 +107,7 @@ void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& f
         const Look look = game == facts.justSet ? Look::marked : (game == facts.game ? Look::heading : Look::plain);
         canvas.fill(row, column, entryWidth, look);
         canvas.put(row, column, number, look);
-        canvas.put(row, column + 3, cutWithEllipsis(gameOf(game).catalogue.title, titleRoom, canvas.ambiguous()),
-                   look);
+        canvas.put(row, column + 3, cutWithEllipsis(gameOf(game).catalogue.title, titleRoom, canvas.ambiguous()), look);
         canvas.put(row, column + entryWidth - recordWidth, record, look);
     }
 }
@@ -159,7 +163,8 @@ void drawPanel(Canvas& canvas, int top, const PanelFacts& facts) {
     int row = top;
     if (facts.game > 0) {
         // The history takes the rows the board of all records leaves over.
-        const int rulesRows = 1 + static_cast<int>(wrapLines(allRules(facts.game), width - 2, canvas.ambiguous()).size()) + 1;
+        const int rulesRows =
+            1 + static_cast<int>(wrapLines(allRules(facts.game), width - 2, canvas.ambiguous()).size()) + 1;
         const int boardRows = facts.playing ? 0 : 1 + 1 + boardRowsFor(width);
         const int spare = canvas.rows() - top - rulesRows;
         // Where the board does not fit anyway, the history has all of it.

@@ -18,7 +18,7 @@ struct PanelFacts {
     int game = 0;          // the selected game at the menu, the game being played; 0: none
     bool playing = false;  // in a game: its rules and the record to beat only
     RecordTable records{};
-    int justSet = 0;       // the game whose record changed last, 0 for none
+    int justSet = 0;  // the game whose record changed last, 0 for none
     // The history's view of each game; read again when a game has ended, so
     // a new one compares unequal and the panel is drawn again.
     std::shared_ptr<const Board> board;
@@ -35,9 +35,9 @@ std::string recordText(int game, Fixed4 record);
 // row, counted as the canvas counts them. Rows without anything to say are left out.
 struct HistoryRows {
     std::vector<std::string> rows;
-    int chartRow = -1;                        // which of them holds the chart
-    std::optional<int> chartRecordColumn;     // where in it the record's bar starts
-    std::string recordBar;                    // that bar's glyph
+    int chartRow = -1;                     // which of them holds the chart
+    std::optional<int> chartRecordColumn;  // where in it the record's bar starts
+    std::string recordBar;                 // that bar's glyph
 };
 HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous);
 

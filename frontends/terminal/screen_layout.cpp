@@ -14,8 +14,10 @@ constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
 std::size_t validCharacterLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80) return 1;
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
     if (length == 0 || text.size() < length) return 0;
     const auto second = static_cast<unsigned char>(text[1]);
     if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
@@ -85,7 +87,7 @@ bool mayBreakBefore(const std::vector<Glyph>& glyphs, std::size_t at, const std:
     if (noLineStart.find(after) != std::u32string_view::npos) return false;
     if (noLineEnd.find(before) != std::u32string_view::npos) return false;
     if (isLatin(before) && isLatin(after)) return false;  // inside a Latin word
-    return depth[at] == 0;  // not inside a bracketed key name
+    return depth[at] == 0;                                // not inside a bracketed key name
 }
 
 // How deep each glyph sits in [ ] brackets of the line; a bracket left open
@@ -111,7 +113,8 @@ void wrapOne(std::string_view line, int columns, AmbiguousWidth ambiguous, std::
     while (true) {
         std::size_t end = start;
         int used = 0;
-        while (end < glyphs.size() && (used + glyphs[end].width <= columns || end == start)) used += glyphs[end++].width;
+        while (end < glyphs.size() && (used + glyphs[end].width <= columns || end == start))
+            used += glyphs[end++].width;
         if (end == glyphs.size()) {
             wrapped.push_back(join(glyphs, start, end));
             return;
@@ -138,8 +141,8 @@ std::vector<Glyph> glyphsOf(std::string_view text, AmbiguousWidth ambiguous) {
             text.remove_prefix(1);
             continue;
         }
-        const bool control = lead < 0x20 || lead == 0x7F ||
-                             (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
+        const bool control =
+            lead < 0x20 || lead == 0x7F || (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
         const std::string_view character = text.substr(0, length);
         const char32_t code = decode(character);
         // Controls, and marks that combine or take no room, show as a blank of their own.
@@ -224,7 +227,8 @@ int barFrame(AmbiguousWidth ambiguous) { return 4 + widthOf(closeMark, ambiguous
 BarPlacement placeBar(std::string_view caption, int screenColumns, std::optional<BarPlacement> kept,
                       AmbiguousWidth ambiguous) {
     screenColumns = std::max(screenColumns, 0);
-    const int wanted = std::min(screenColumns, std::max(narrowestBar, barFrame(ambiguous) + widthOf(caption, ambiguous)));
+    const int wanted =
+        std::min(screenColumns, std::max(narrowestBar, barFrame(ambiguous) + widthOf(caption, ambiguous)));
     if (kept && kept->width >= wanted && kept->left + kept->width <= screenColumns) return *kept;
     return {(screenColumns - wanted) / 2, wanted};
 }
@@ -314,8 +318,8 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
 }
 }  // namespace
 
-BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons,
-                    int screenColumns, int screenRows, int firstFreeRow, AmbiguousWidth ambiguous) {
+BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons, int screenColumns,
+                    int screenRows, int firstFreeRow, AmbiguousWidth ambiguous) {
     BoxLayout box = layoutBoxWithin(text, title, buttons, screenColumns, screenRows, firstFreeRow, ambiguous);
     // The screen's last cell is never written (the terminal would scroll):
     // a box that would end there is laid out one column narrower.

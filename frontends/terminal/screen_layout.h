@@ -74,7 +74,7 @@ struct BarLayout {
     int width = 0;
     int iconColumn = -1;  // -1: no room
     int captionColumn = 0;
-    std::string caption;  // cut to the room there is, with an ellipsis
+    std::string caption;   // cut to the room there is, with an ellipsis
     int closeColumn = -1;  // -1: no room
 };
 BarLayout layoutBar(std::string_view caption, BarPlacement placement,
@@ -122,9 +122,8 @@ struct BoxLayout {
 inline constexpr std::string_view questionMark = "？";
 // Centred; where there is room, no higher than `firstFreeRow`, so that the
 // bars and the key help above stay in sight.
-BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons,
-                    int screenColumns, int screenRows, int firstFreeRow = 0,
-                    AmbiguousWidth ambiguous = AmbiguousWidth::Narrow);
+BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons, int screenColumns,
+                    int screenRows, int firstFreeRow = 0, AmbiguousWidth ambiguous = AmbiguousWidth::Narrow);
 
 // The answer of the button at a screen position, if one is there.
 std::optional<int> buttonAt(const BoxLayout& box, int column, int row);

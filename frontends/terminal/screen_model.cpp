@@ -31,7 +31,7 @@ std::string keyHelp(const ScreenModel& model, const Whereabouts& where) {
         const OpenBox& box = *model.box();
         const std::string scroll = where.boxScrolls ? "　↑↓：スクロール" : "";
         if (box.focus.buttons == Buttons::Ok) return "Enter・Esc・Ctrl-C：閉じる" + scroll;
-        std::string help = box.text == quitQuestion ? "Y：保存して終了　N：メニューに戻る"
+        std::string help = box.text == quitQuestion          ? "Y：保存して終了　N：メニューに戻る"
                            : box.text == saveAndQuitQuestion ? "Y：保存して終了　N：保存せずに終了"
                                                              : "Y：はい　N：いいえ";
         if (box.nudged) help = "Y か N で答えてください　" + help;
@@ -41,9 +41,9 @@ std::string keyHelp(const ScreenModel& model, const Whereabouts& where) {
     if (!active) return "";
     std::string help;
     if (*active == WindowId::Fmain) {
-        help = where.menuIndex == 0 ? "Z：前　C：次　X：終了"
-                                    : "Z：前　C：次　X：決定　" + std::to_string(where.menuIndex) + "／" +
-                                          std::to_string(gameCount);
+        help = where.menuIndex == 0
+                   ? "Z：前　C：次　X：終了"
+                   : "Z：前　C：次　X：決定　" + std::to_string(where.menuIndex) + "／" + std::to_string(gameCount);
         help += "　Esc：終了";
     } else {
         help = (where.gameNo >= 1 && where.gameNo <= gameCount ? keysOfGame(where.gameNo) : "Z・X・C") +

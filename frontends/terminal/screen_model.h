@@ -17,8 +17,8 @@ struct OpenBox {
     std::string text;
     std::optional<std::string> title;
     BoxFocus focus;
-    int firstLine = 0;     // scrolled to, when the text is taller than the screen
-    bool nudged = false;   // Ctrl-C or Esc on a question, which wants Y or N
+    int firstLine = 0;    // scrolled to, when the text is taller than the screen
+    bool nudged = false;  // Ctrl-C or Esc on a question, which wants Y or N
 };
 
 // Every change marks the screen for drawing; setting what is already there

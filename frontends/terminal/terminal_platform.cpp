@@ -40,13 +40,9 @@ OpenBox boxOf(std::string_view text, std::optional<std::string_view> title, Butt
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
-    : session_(session),
-      screen_(session.colour()),
-      random_(options.seed),
-      program_(*this, options.program) {
+    : session_(session), screen_(session.colour()), random_(options.seed), program_(*this, options.program) {
     resize();
 }
-
 
 std::int64_t TerminalPlatform::now() {
     using namespace std::chrono;
@@ -142,9 +138,7 @@ bool TerminalPlatform::endsReplay(const InputEvent& event) {
     return event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release;
 }
 
-Whereabouts TerminalPlatform::whereabouts() const {
-    return {shownMenuIndex_, program_.m1().GameNo, false};
-}
+Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false}; }
 
 void TerminalPlatform::reloadBoard() {
     board_ = std::make_shared<const Board>(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
@@ -232,9 +226,14 @@ void TerminalPlatform::suspend() {
 
 bool TerminalPlatform::handleCommon(const InputEvent& event) {
     switch (event.kind) {
-        case InputEvent::Kind::Suspend: suspend(); return true;
-        case InputEvent::Kind::KeyboardFlags: keyboardProtocolAnswer(event.flags); return true;
-        case InputEvent::Kind::DeviceAttributes: return true;
+        case InputEvent::Kind::Suspend:
+            suspend();
+            return true;
+        case InputEvent::Kind::KeyboardFlags:
+            keyboardProtocolAnswer(event.flags);
+            return true;
+        case InputEvent::Kind::DeviceAttributes:
+            return true;
         case InputEvent::Kind::CursorPosition:
             // The probe "×" was written from the first column: where it left the cursor is its width.
             if (event.column == 1 || event.column == 2) {
@@ -246,7 +245,8 @@ bool TerminalPlatform::handleCommon(const InputEvent& event) {
             // 2026 is synchronized output; status 1 or 2: the terminal has it.
             if (event.flags == 2026) session_.setSynchronizedOutput(event.column == 1 || event.column == 2);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -272,15 +272,20 @@ void TerminalPlatform::keyboardProtocolAnswer(int flags) {
             model_.setKeyReleases(true);
             return;
         case KeyboardProtocol::On:
-        case KeyboardProtocol::Off: return;
+        case KeyboardProtocol::Off:
+            return;
     }
 }
 
 void TerminalPlatform::handleEvent(const InputEvent& event) {
     if (handleCommon(event)) return;
     switch (event.kind) {
-        case InputEvent::Kind::Interrupt: closeBoxOf(program_.activeWindow()); return;
-        case InputEvent::Kind::Click: closeBoxOf(screen_.closeBoxAt(event.column, event.row)); return;
+        case InputEvent::Kind::Interrupt:
+            closeBoxOf(program_.activeWindow());
+            return;
+        case InputEvent::Kind::Click:
+            closeBoxOf(screen_.closeBoxAt(event.column, event.row));
+            return;
         case InputEvent::Kind::Key:
             // Esc is the close box; its release has nothing left to do.
             if (event.code == vk::escape) {
@@ -289,14 +294,14 @@ void TerminalPlatform::handleEvent(const InputEvent& event) {
             }
             deliverKey(event);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
 void TerminalPlatform::closeBoxOf(std::optional<WindowId> window) {
     if (window) program_.closeBox(*window);
 }
-
 
 void TerminalPlatform::deliverKey(const InputEvent& event) {
     const auto window = program_.activeWindow();
@@ -307,9 +312,15 @@ void TerminalPlatform::deliverKey(const InputEvent& event) {
             // A key with no reported release: down, press and up at once.
             program_.keystroke(*window, key);
             return;
-        case KeyAction::Press: program_.keyGoesDown(*window, key); return;
-        case KeyAction::Repeat: program_.keyGoesDown(*window, key, true); return;
-        case KeyAction::Release: program_.keyGoesUp(*window, key); return;
+        case KeyAction::Press:
+            program_.keyGoesDown(*window, key);
+            return;
+        case KeyAction::Repeat:
+            program_.keyGoesDown(*window, key, true);
+            return;
+        case KeyAction::Release:
+            program_.keyGoesUp(*window, key);
+            return;
     }
 }
 
@@ -369,8 +380,9 @@ bool TerminalPlatform::boxEvent(const InputEvent& event, std::optional<int>& ans
         return true;
     }
     // Ctrl-C is the box's close: it answers an OK box; a question wants Y or N, and the help says so.
-    const bool closing = event.kind == InputEvent::Kind::Interrupt ||
-                         (event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release);
+    const bool closing =
+        event.kind == InputEvent::Kind::Interrupt ||
+        (event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release);
     if (closing && !question) {
         answer = answerOk;
         return true;
@@ -384,10 +396,18 @@ bool TerminalPlatform::boxEvent(const InputEvent& event, std::optional<int>& ans
     const int scrolled = model_.box()->firstLine;
     int wanted = scrolled;
     switch (*event.code) {
-        case vk::up: wanted = scrolled - 1; break;
-        case vk::down: wanted = scrolled + 1; break;
-        case vk::pageUp: wanted = scrolled - 5; break;
-        case vk::pageDown: wanted = scrolled + 5; break;
+        case vk::up:
+            wanted = scrolled - 1;
+            break;
+        case vk::down:
+            wanted = scrolled + 1;
+            break;
+        case vk::pageUp:
+            wanted = scrolled - 5;
+            break;
+        case vk::pageDown:
+            wanted = scrolled + 5;
+            break;
         default: {
             BoxFocus focus = model_.box()->focus;
             answer = boxKey(focus, event);

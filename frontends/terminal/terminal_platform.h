@@ -85,7 +85,7 @@ private:
     bool quit_ = false;
     bool replaying_ = false;
     bool replayStopped_ = false;  // Esc or Ctrl-C during a replay
-    Program program_;  // last: it talks to everything above
+    Program program_;             // last: it talks to everything above
 };
 
 }  // namespace yubisaki::terminal

@@ -83,7 +83,8 @@ std::string TerminalScreen::frame(const ScreenModel& model, const Whereabouts& w
 void TerminalScreen::drawNotice(Canvas& canvas) {
     const auto lines = wrapLines(tooSmallNotice, std::max(columns_, 1), ambiguous_);
     const int top = std::max((rows_ - static_cast<int>(lines.size())) / 2, 0);
-    for (std::size_t at = 0; at < lines.size(); ++at) canvas.put(top + static_cast<int>(at), 0, lines[at], Look::heading);
+    for (std::size_t at = 0; at < lines.size(); ++at)
+        canvas.put(top + static_cast<int>(at), 0, lines[at], Look::heading);
 }
 
 void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active) {
@@ -134,7 +135,8 @@ void TerminalScreen::drawBox(Canvas& canvas, const OpenBox& open, BoxLayout box)
     for (std::size_t at = 0; at < box.buttons.size(); ++at) {
         const ButtonLayout& button = box.buttons[at];
         const bool focused = static_cast<int>(at) == open.focus.focused;
-        if (box.buttonRow < bottom) canvas.put(box.buttonRow, button.column, button.label, focused ? Look::focused : Look::plain, right);
+        if (box.buttonRow < bottom)
+            canvas.put(box.buttonRow, button.column, button.label, focused ? Look::focused : Look::plain, right);
     }
     box_ = std::move(box);
 }
@@ -142,7 +144,8 @@ void TerminalScreen::drawBox(Canvas& canvas, const OpenBox& open, BoxLayout box)
 std::optional<WindowId> TerminalScreen::closeBoxAt(int column, int row) const {
     // The mark and the blank after it, in case the terminal draws "×" wider than we think.
     for (const PlacedBar& bar : bars_)
-        if (row == bar.row && column >= bar.closeColumn && column <= bar.closeColumn + bar.closeWidth) return bar.window;
+        if (row == bar.row && column >= bar.closeColumn && column <= bar.closeColumn + bar.closeWidth)
+            return bar.window;
     return std::nullopt;
 }
 

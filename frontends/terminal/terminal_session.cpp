@@ -99,9 +99,15 @@ void onCrash(int signal, siginfo_t* info, void*) {
 void onFlagged(int signal) {
     const int saved = errno;
     switch (signal) {
-        case SIGWINCH: resizedFlag = 1; break;
-        case SIGTSTP: stopFlag = 1; break;
-        case SIGCONT: continuedFlag = 1; break;
+        case SIGWINCH:
+            resizedFlag = 1;
+            break;
+        case SIGTSTP:
+            stopFlag = 1;
+            break;
+        case SIGCONT:
+            continuedFlag = 1;
+            break;
         default:
             // A second one while the first waits for the loop: do not wait again.
             if (terminatingFlag.exchange(signal) != 0) {
@@ -164,7 +170,8 @@ termios rawModes(termios modes) {
 
 TerminalSession::TerminalSession() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        throw std::runtime_error("端末の画面が必要です（標準入力と標準出力が端末ではありません）。--ui headless も使えます");
+        throw std::runtime_error(
+            "端末の画面が必要です（標準入力と標準出力が端末ではありません）。--ui headless も使えます");
     // Every text is Japanese: a terminal that is not told UTF-8 would show
     // garbage, so say so in words that any character set can show.
     // Only the character set: numbers keep the C locale's period, which the
@@ -213,8 +220,7 @@ int TerminalSession::signalDescriptor() const { return signalPipe[0]; }
 
 PendingSignals TerminalSession::takeSignals() {
     char drained[64];
-    while (::read(signalPipe[0], drained, sizeof drained) > 0) {
-    }
+    while (::read(signalPipe[0], drained, sizeof drained) > 0) {}
     PendingSignals pending;
     pending.resized = resizedFlag.exchange(0) != 0;
     pending.stopAsked = stopFlag.exchange(0) != 0;

@@ -9,9 +9,9 @@ namespace yubisaki::terminal {
 // What the signal handlers have seen since the last look.
 struct PendingSignals {
     bool resized = false;
-    bool stopAsked = false;    // SIGTSTP sent from outside
-    bool continued = false;    // SIGCONT
-    int terminating = 0;       // SIGTERM, SIGINT from outside, SIGHUP or SIGQUIT: the number, 0 if none
+    bool stopAsked = false;  // SIGTSTP sent from outside
+    bool continued = false;  // SIGCONT
+    int terminating = 0;     // SIGTERM, SIGINT from outside, SIGHUP or SIGQUIT: the number, 0 if none
 };
 
 // One per process. Restores the terminal when destroyed (an exception that

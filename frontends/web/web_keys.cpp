@@ -12,32 +12,58 @@ namespace {
 using Named = std::pair<std::string_view, int>;
 
 constexpr std::array<Named, 37> namedKeys{{
-    {"Backspace", vk::back},        {"Tab", vk::tab},
-    {"Enter", vk::enter},           {"NumpadEnter", vk::enter},
-    {"ShiftLeft", vk::shift},       {"ShiftRight", vk::shift},
-    {"ControlLeft", vk::control},   {"ControlRight", vk::control},
-    {"AltLeft", vk::alt},           {"AltRight", vk::alt},
-    {"Pause", vk::pause},           {"CapsLock", vk::capital},
-    {"Escape", vk::escape},         {"Space", vk::space},
-    {"PageUp", vk::pageUp},         {"PageDown", vk::pageDown},
-    {"End", vk::end},               {"Home", vk::home},
-    {"ArrowLeft", vk::left},        {"ArrowUp", vk::up},
-    {"ArrowRight", vk::right},      {"ArrowDown", vk::down},
-    {"PrintScreen", vk::printScreen}, {"Insert", vk::insert},
-    {"Delete", vk::deleteKey},      {"NumpadClear", vk::clear},
-    {"MetaLeft", vk::leftWindows},  {"OSLeft", vk::leftWindows},
-    {"ContextMenu", vk::apps},      {"NumLock", vk::numLock},
-    {"ScrollLock", vk::scroll},     {"NumpadMultiply", vk::multiply},
-    {"NumpadAdd", vk::add},         {"NumpadComma", vk::separator},
-    {"NumpadSubtract", vk::subtract}, {"NumpadDecimal", vk::decimal},
+    {"Backspace", vk::back},
+    {"Tab", vk::tab},
+    {"Enter", vk::enter},
+    {"NumpadEnter", vk::enter},
+    {"ShiftLeft", vk::shift},
+    {"ShiftRight", vk::shift},
+    {"ControlLeft", vk::control},
+    {"ControlRight", vk::control},
+    {"AltLeft", vk::alt},
+    {"AltRight", vk::alt},
+    {"Pause", vk::pause},
+    {"CapsLock", vk::capital},
+    {"Escape", vk::escape},
+    {"Space", vk::space},
+    {"PageUp", vk::pageUp},
+    {"PageDown", vk::pageDown},
+    {"End", vk::end},
+    {"Home", vk::home},
+    {"ArrowLeft", vk::left},
+    {"ArrowUp", vk::up},
+    {"ArrowRight", vk::right},
+    {"ArrowDown", vk::down},
+    {"PrintScreen", vk::printScreen},
+    {"Insert", vk::insert},
+    {"Delete", vk::deleteKey},
+    {"NumpadClear", vk::clear},
+    {"MetaLeft", vk::leftWindows},
+    {"OSLeft", vk::leftWindows},
+    {"ContextMenu", vk::apps},
+    {"NumLock", vk::numLock},
+    {"ScrollLock", vk::scroll},
+    {"NumpadMultiply", vk::multiply},
+    {"NumpadAdd", vk::add},
+    {"NumpadComma", vk::separator},
+    {"NumpadSubtract", vk::subtract},
+    {"NumpadDecimal", vk::decimal},
     {"NumpadDivide", vk::divide},
 }};
 
 // The punctuation keys of a US keyboard, by the character they type unshifted.
 constexpr std::array<std::pair<std::string_view, char>, 11> punctuationKeys{{
-    {"Semicolon", ';'}, {"Equal", '='},     {"Comma", ','},        {"Minus", '-'},
-    {"Period", '.'},    {"Slash", '/'},     {"Backquote", '`'},    {"BracketLeft", '['},
-    {"Backslash", '\\'}, {"BracketRight", ']'}, {"Quote", '\''},
+    {"Semicolon", ';'},
+    {"Equal", '='},
+    {"Comma", ','},
+    {"Minus", '-'},
+    {"Period", '.'},
+    {"Slash", '/'},
+    {"Backquote", '`'},
+    {"BracketLeft", '['},
+    {"Backslash", '\\'},
+    {"BracketRight", ']'},
+    {"Quote", '\''},
 }};
 
 // The number after `prefix` in `code`, when `code` is `prefix` and 1 or 2 digits.
@@ -52,14 +78,21 @@ std::optional<int> numberAfter(std::string_view code, std::string_view prefix) {
     return number;
 }
 constexpr std::array<Named, 4> typingKeys{{
-    {"Enter", '\r'}, {"Tab", '\t'}, {"Backspace", '\b'}, {"Escape", 0x1B},
+    {"Enter", '\r'},
+    {"Tab", '\t'},
+    {"Backspace", '\b'},
+    {"Escape", 0x1B},
 }};
 
 // The code point of a text that is one UTF-8 character, else none.
 std::optional<int> onlyCodePoint(std::string_view text) {
     if (text.empty()) return std::nullopt;
     const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80         ? 1
+                               : lead >> 5 == 0x6  ? 2
+                               : lead >> 4 == 0xE  ? 3
+                               : lead >> 3 == 0x1E ? 4
+                                                   : 0;
     if (length == 0 || text.size() != length) return std::nullopt;
     int point = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {

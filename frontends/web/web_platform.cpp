@@ -26,13 +26,11 @@ EM_JS(void, pageQuit, (), { Module.page.quit(); });
 EM_JS(void, pageRestart, (), { Module.page.restart(); });
 EM_JS(void, pageShowBoard, (const char* json), { Module.page.showBoard(JSON.parse(UTF8ToString(json))); });
 // `closeAfterMs` > 0: the box closes itself then (a replay's); the page answers 0 when the replay was ended in it.
-EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* title, bool yesNo, double closeAfterMs), {
-    return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo, closeAfterMs);
-});
+EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* title, bool yesNo, double closeAfterMs),
+            { return await Module.page.messageBox(UTF8ToString(text), UTF8ToString(title), yesNo, closeAfterMs); });
 // 0 when the folder and IndexedDB agree, else 1.
-EM_ASYNC_JS(int, pageSyncStorage, (const char* folder, bool populate), {
-    return await Module.page.syncStorage(UTF8ToString(folder), populate);
-});
+EM_ASYNC_JS(int, pageSyncStorage, (const char* folder, bool populate),
+            { return await Module.page.syncStorage(UTF8ToString(folder), populate); });
 
 std::int64_t now() { return static_cast<std::int64_t>(std::floor(emscripten_get_now())); }
 
@@ -111,9 +109,9 @@ void WebPlatform::loadRecords(const std::string& path) {
     }
     const auto takeLoaded = [&](const FileContents&) { return FileUpdate{contents.text, std::nullopt}; };
     if (const FileError error = replaceFile(program_.options().recordsPath, recordsFileLimit, takeLoaded).error) {
-        program_.messageBox("記録ファイルを読み込めませんでした。\r\n理由: " + *error +
-                                "\r\n今までの記録をそのまま使います。",
-                            "記録ファイル", Buttons::Ok);
+        program_.messageBox(
+            "記録ファイルを読み込めませんでした。\r\n理由: " + *error + "\r\n今までの記録をそのまま使います。",
+            "記録ファイル", Buttons::Ok);
         return;
     }
     // The menu reads the records when it loads: the page starts anew.
@@ -210,9 +208,7 @@ int WebPlatform::messageBox(std::string_view text, std::optional<std::string_vie
     return answer == answerYes ? answerYes : answerNo;
 }
 
-void WebPlatform::reseedRandomFromClock() {
-    random_.reseed(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0));
-}
+void WebPlatform::reseedRandomFromClock() { random_.reseed(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0)); }
 
 void WebPlatform::quit() {
     // All windows go at once; no handler runs.

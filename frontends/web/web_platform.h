@@ -82,8 +82,8 @@ private:
     TimerSchedule timers_;
     int boxesOpen_ = 0;
     bool ended_ = false;
-    Program program_;  // it talks to everything above
-    std::unique_ptr<ReplayDriver> replay_;  // plays into the program
+    Program program_;                          // it talks to everything above
+    std::unique_ptr<ReplayDriver> replay_;     // plays into the program
     std::optional<std::int64_t> replayEndAt_;  // played out: the replay ends then
     bool replayStopped_ = false;
 };

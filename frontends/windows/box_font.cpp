@@ -30,7 +30,8 @@ struct BoxParts {
 bool hasClass(HWND window, std::wstring_view name) {
     wchar_t found[32]{};
     const int length = GetClassNameW(window, found, 32);
-    return length > 0 && CompareStringOrdinal(found, length, name.data(), static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+    return length > 0 &&
+           CompareStringOrdinal(found, length, name.data(), static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
 }
 
 BOOL CALLBACK notePart(HWND child, LPARAM found) {
@@ -55,7 +56,8 @@ BoxParts partsOf(HWND box) {
 
 std::wstring textOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(window), 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
+    text.resize(
+        static_cast<std::size_t>(std::max(GetWindowTextW(window, text.data(), static_cast<int>(text.size())), 0)));
     return text;
 }
 
@@ -83,7 +85,8 @@ bool fontHasGlyphs(HDC dc, HFONT font, std::wstring_view text) {
 
 int CALLBACK noteFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found) {
     // Faces beginning with @ are the vertical forms of a face.
-    if (font->lfFaceName[0] != L'@') reinterpret_cast<std::vector<std::wstring>*>(found)->emplace_back(font->lfFaceName);
+    if (font->lfFaceName[0] != L'@')
+        reinterpret_cast<std::vector<std::wstring>*>(found)->emplace_back(font->lfFaceName);
     return 1;
 }
 
@@ -101,7 +104,8 @@ std::vector<std::wstring> facesWith(HDC dc, BYTE charset, const wchar_t* face = 
 // entries "FILE,FACE[,...]" of its font link, whose faces are installed.
 std::vector<std::wstring> readLinkedFaces(HDC dc, const wchar_t* face) {
     DWORD size = 0;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, fontLinkKey, face, RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, fontLinkKey, face, RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) !=
+        ERROR_SUCCESS)
         return {};
     std::wstring entries(size / sizeof(wchar_t) + 1, L'\0');
     if (RegGetValueW(HKEY_LOCAL_MACHINE, fontLinkKey, face, RRF_RT_REG_MULTI_SZ, nullptr, entries.data(), &size) !=
@@ -251,7 +255,8 @@ void layOutFor(HWND box, const BoxParts& parts, HDC dc, HFONT font, int workWidt
 HFONT fontOf(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
 
 void appendUtf8Line(const std::wstring& path, const std::wstring& line) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+    const int bytes =
+        WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
     WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), utf8.data(), bytes, nullptr, nullptr);
     utf8 += '\n';
@@ -317,7 +322,8 @@ void reportBoxForTests(HWND box) {
     }
     for (HWND button : parts.buttons) whole = whole && showsWhole(button, dc, DT_SINGLELINE);
     ReleaseDC(box, dc);
-    appendUtf8Line(path, textOf(box) + L"\t" + (glyphs ? L"glyphs" : L"missing") + L"\t" + (whole ? L"whole" : L"clipped"));
+    appendUtf8Line(path,
+                   textOf(box) + L"\t" + (glyphs ? L"glyphs" : L"missing") + L"\t" + (whole ? L"whole" : L"clipped"));
 }
 
 }  // namespace yubisaki

@@ -88,7 +88,8 @@ LRESULT CALLBACK boxHook(int code, WPARAM wParam, LPARAM lParam) {
 }
 }  // namespace
 
-int japaneseMessageBox(HWND owner, const wchar_t* text, const wchar_t* title, UINT type, std::optional<int> closeAfterMs) {
+int japaneseMessageBox(HWND owner, const wchar_t* text, const wchar_t* title, UINT type,
+                       std::optional<int> closeAfterMs) {
     pending.owner = owner;
     pending.closeAfterMs = closeAfterMs;
     pending.hook = SetWindowsHookExW(WH_CBT, &boxHook, nullptr, GetCurrentThreadId());

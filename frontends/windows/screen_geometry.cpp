@@ -69,4 +69,3 @@ BoxLayout relaidOut(const BoxLayout& box, int textWidth, int textHeight, int lea
 }
 
 }  // namespace yubisaki
-

@@ -19,9 +19,9 @@ constexpr wchar_t className[] = L"YubisakiTitleBarWindow";
 constexpr DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed single border, close box only
 constexpr DWORD windowExStyle = 0;
 constexpr UINT_PTR clockTimerId = 1;
-constexpr UINT_PTR replayTimerId = 2;    // the next step of a replay is due
+constexpr UINT_PTR replayTimerId = 2;     // the next step of a replay is due
 constexpr UINT_PTR replayEndTimerId = 3;  // a played-out replay's last caption has shown long enough
-constexpr int iconResource = 1;  // see yubisaki.rc
+constexpr int iconResource = 1;           // see yubisaki.rc
 
 bool isKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
@@ -67,9 +67,7 @@ int runWindowsReplay(const FrontEndOptions& options, std::string_view script) {
 }
 
 Win32Platform::Win32Platform(const FrontEndOptions& options)
-    : instance_(GetModuleHandleW(nullptr)),
-      random_(options.seed),
-      program_(*this, options.program) {
+    : instance_(GetModuleHandleW(nullptr)), random_(options.seed), program_(*this, options.program) {
     QueryPerformanceFrequency(&counterFrequency_);
     icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
@@ -105,7 +103,8 @@ bool Win32Platform::registerClass() {
 
 int Win32Platform::run(std::optional<std::string_view> replayScript) {
     if (!classRegistered_ || !clockWindow_) {
-        japaneseMessageBox(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(), MB_OK | MB_ICONERROR);
+        japaneseMessageBox(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(),
+                           MB_OK | MB_ICONERROR);
         return 1;
     }
     // One-millisecond timer resolution, so a 50 ms pitch is not rounded to
@@ -238,8 +237,8 @@ std::optional<WindowId> Win32Platform::windowOf(HWND hwnd) const {
 HWND Win32Platform::ensureWindow(WindowId window) {
     HWND& hwnd = windows_[windowIndex(window)];
     if (hwnd || quitting_ || !classRegistered_) return hwnd;
-    hwnd = CreateWindowExW(windowExStyle, className, blankCaption, windowStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, nullptr, nullptr, instance_, this);
+    hwnd = CreateWindowExW(windowExStyle, className, blankCaption, windowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
     captions_[windowIndex(window)] = blankCaption;
     return hwnd;
 }
@@ -325,8 +324,9 @@ void Win32Platform::clockTimer() {
     KillTimer(clockWindow_, clockTimerId);
     clockArmed_ = false;
     if (openBoxes_ > 0 || quitting_) return;  // re-armed when the box is gone
-    deliverDueTicks(schedule_, nowMs(), [this](const TimerSchedule::Due& due) { program_.tick(due.window); },
-                    [this] { return quitting_ || program_.ended(); });
+    deliverDueTicks(
+        schedule_, nowMs(), [this](const TimerSchedule::Due& due) { program_.tick(due.window); },
+        [this] { return quitting_ || program_.ended(); });
     armClock();
 }
 
@@ -340,7 +340,8 @@ void Win32Platform::replayStep() {
     advancing_ = false;
     if (quitting_ || program_.ended()) return;
     if (due) {
-        const auto milliseconds = static_cast<UINT>(std::clamp<std::int64_t>(*due - nowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF));
+        const auto milliseconds =
+            static_cast<UINT>(std::clamp<std::int64_t>(*due - nowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF));
         SetTimer(clockWindow_, replayTimerId, milliseconds, nullptr);
         return;
     }

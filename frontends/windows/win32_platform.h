@@ -78,7 +78,7 @@ private:
     bool clockArmed_ = false;
     bool highResolutionTimer_ = false;
     bool quitting_ = false;
-    Program program_;  // it talks to everything above
+    Program program_;                       // it talks to everything above
     std::unique_ptr<ReplayDriver> replay_;  // during a replay: it delivers the ticks and keys
     bool advancing_ = false;
 };

@@ -79,18 +79,10 @@ void Fneo::now() {
 }
 
 std::vector<OwnVariable> Fneo::ownVariables() const {
-    return {{"Inning", int{Inning}},
-            {"TopHalf", TopHalf},
-            {"Outs", int{Outs}},
-            {"Strikes", int{Strikes}},
-            {"Balls", int{Balls}},
-            {"Bases", Bases.listed()},
-            {"PitchType", int{PitchType}},
-            {"SwingType", int{SwingType}},
-            {"BallPos", int{BallPos}},
-            {"PitchWait", PitchWait},
-            {"ComRead", int{ComRead}},
-            {"ComTiming", int{ComTiming}}};
+    return {{"Inning", int{Inning}},       {"TopHalf", TopHalf},          {"Outs", int{Outs}},
+            {"Strikes", int{Strikes}},     {"Balls", int{Balls}},         {"Bases", Bases.listed()},
+            {"PitchType", int{PitchType}}, {"SwingType", int{SwingType}}, {"BallPos", int{BallPos}},
+            {"PitchWait", PitchWait},      {"ComRead", int{ComRead}},     {"ComTiming", int{ComTiming}}};
 }
 
 }  // namespace yubisaki

@@ -63,7 +63,7 @@ private:
     void ballBackInHand();  // empty track, next pitch in 5 seconds, 100 ms ticks
     void calledOrMissedStrike();
     void calledBall();
-    void batted();          // the result of a ball hit at BallPos
+    void batted();  // the result of a ball hit at BallPos
 };
 
 }  // namespace yubisaki

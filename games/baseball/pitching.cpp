@@ -13,13 +13,13 @@ namespace {
 // 8 is the ball in the pitcher's hand, 0 the ball past the batter.
 constexpr std::array<std::string_view, 9> tracks{
     "[　　　　　　　]投",  // 0
-    "[○　　　　　　]投",  // 1
-    "[　○　　　　　]投",  // 2
-    "[　　○　　　　]投",  // 3
-    "[　　　○　　　]投",  // 4
-    "[　　　　○　　]投",  // 5
-    "[　　　　　○　]投",  // 6
-    "[　　　　　　○]投",  // 7
+    "[○　　　　　　]投",   // 1
+    "[　○　　　　　]投",   // 2
+    "[　　○　　　　]投",   // 3
+    "[　　　○　　　]投",   // 4
+    "[　　　　○　　]投",   // 5
+    "[　　　　　○　]投",   // 6
+    "[　　　　　　○]投",   // 7
     "[　　　　　　　]投",  // 8
 };
 constexpr std::string_view emptyTrack = tracks[8];
@@ -181,12 +181,23 @@ void Fneo::SwingGo() {
 
 void Fneo::batted() {
     switch (resultOf(BallPos, SwingType, static_cast<int>(m.SubCount.floor()))) {
-        case Single: Hit(); break;
-        case Double: TwoBase(); break;
-        case Triple: ThreeBase(); break;
-        case HomeRun: HormRun(); break;
-        case Out: OutKekka(); break;
-        case None: break;
+        case Single:
+            Hit();
+            break;
+        case Double:
+            TwoBase();
+            break;
+        case Triple:
+            ThreeBase();
+            break;
+        case HomeRun:
+            HormRun();
+            break;
+        case Out:
+            OutKekka();
+            break;
+        case None:
+            break;
     }
 }
 

@@ -22,9 +22,9 @@ struct AnswerRow {
 };
 
 constexpr std::array<AnswerRow, 3> answerTable{{
-    {Relation::leftBigger, Relation::leftBigger, Relation::rightBigger, 1},  // Z
-    {Relation::equal, Relation::equal, Relation::equal, 2},                  // X
-    {Relation::rightBigger, Relation::rightBigger, Relation::leftBigger, 1}, // C
+    {Relation::leftBigger, Relation::leftBigger, Relation::rightBigger, 1},   // Z
+    {Relation::equal, Relation::equal, Relation::equal, 2},                   // X
+    {Relation::rightBigger, Relation::rightBigger, Relation::leftBigger, 1},  // C
 }};
 
 constexpr int wrongAnswerCost = 1;
@@ -46,9 +46,7 @@ void Felse::numberTick() {
     Keisan();
 }
 
-void Felse::Keisan() {
-    caption(m.DispText + "　得点 " + plainText(m.Score) + "　残り " + m.TimeLeft.oneDecimal());
-}
+void Felse::Keisan() { caption(m.DispText + "　得点 " + plainText(m.Score) + "　残り " + m.TimeLeft.oneDecimal()); }
 
 void Felse::NumberChange() {
     m.RandVal = drawWhole(9, 0);

@@ -10,11 +10,23 @@ void Fren::KeyLoopR() {
         m.ReadyLoop();
     } else if (m.GameState == 2) {
         switch (m.GameNo) {
-            case 11: PIT(); break;
-            case 12: aseRen(); break;
-            case 14: OH(); break;
-            case 8: case 9: case 10: case 13: renDaDaDa(); break;
-            default: break;
+            case 11:
+                PIT();
+                break;
+            case 12:
+                aseRen();
+                break;
+            case 14:
+                OH();
+                break;
+            case 8:
+            case 9:
+            case 10:
+            case 13:
+                renDaDaDa();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -37,11 +49,23 @@ void Fren::Form_KeyUp(int keyCode, int /*shift*/) {
     const auto key = gameKeyOf(keyCode);
     if (!key) return;
     switch (m.GameNo) {
-        case 11: pitKey(*key); break;
-        case 12: aseKey(*key); break;
-        case 14: officeKey(*key); break;
-        case 8: case 9: case 10: case 13: counterKey(*key); break;
-        default: break;
+        case 11:
+            pitKey(*key);
+            break;
+        case 12:
+            aseKey(*key);
+            break;
+        case 14:
+            officeKey(*key);
+            break;
+        case 8:
+        case 9:
+        case 10:
+        case 13:
+            counterKey(*key);
+            break;
+        default:
+            break;
     }
 }
 

@@ -17,11 +17,20 @@ void Fsec::T4_Timer() {
     ++m.TickCount;
     if (m.GameState == 2) {
         switch (m.GameNo) {
-            case 15: Normalmikiri(); break;
-            case 16: Chooesmikiri(); break;
-            case 17: Kamikakusi(); break;
-            case 18: Kagekidan(); break;
-            default: break;
+            case 15:
+                Normalmikiri();
+                break;
+            case 16:
+                Chooesmikiri();
+                break;
+            case 17:
+                Kamikakusi();
+                break;
+            case 18:
+                Kagekidan();
+                break;
+            default:
+                break;
         }
     }
     if (m.GameState == 2 && m.TimeLeft == 0) m.ResultShow();

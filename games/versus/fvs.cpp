@@ -16,18 +16,31 @@ void FVS::KeyLoopVS() {
 
 void FVS::runStep() {
     switch (m.GameNo) {
-        case 24: Surotto(); break;
-        case 25: Speedcom(); break;
-        case 26: drawPonCaption(); break;
-        case 27: Kakutoucom(); break;
+        case 24:
+            Surotto();
+            break;
+        case 25:
+            Speedcom();
+            break;
+        case 26:
+            drawPonCaption();
+            break;
+        case 27:
+            Kakutoucom();
+            break;
         case 28:
         case 29:
-        case 30: Pencilmine(); break;
-        case 31: Zyankencom(); break;
+        case 30:
+            Pencilmine();
+            break;
+        case 31:
+            Zyankencom();
+            break;
         case 32:
             if (m.TimeLeft == 25) TwentyFivecom();  // the computer's opening
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -63,17 +76,28 @@ void FVS::Form_KeyPress(int character) {
         case 24:
             if (key == GameKey::X) stopReel();
             break;
-        case 25: playCard(slotOf(*key)); break;
-        case 26: discardTile(slotOf(*key)); break;
-        case 27: fighterKey(*key); break;
+        case 25:
+            playCard(slotOf(*key));
+            break;
+        case 26:
+            discardTile(slotOf(*key));
+            break;
+        case 27:
+            fighterKey(*key);
+            break;
         case 28:
         case 29:
         case 30:
             if (key == GameKey::X) throwPencil();
             break;
-        case 31: showHand(slotOf(*key)); break;
-        case 32: sayMore(slotOf(*key)); break;
-        default: break;
+        case 31:
+            showHand(slotOf(*key));
+            break;
+        case 32:
+            sayMore(slotOf(*key));
+            break;
+        default:
+            break;
     }
 }
 
@@ -84,9 +108,12 @@ void FVS::breakOff() {
 }
 
 std::vector<OwnVariable> FVS::ownVariables() const {
-    return {{"Reels", Reels.listed()},           {"FighterPos", FighterPos.listed()},
-            {"PunchPower", PunchPower.listed()}, {"PencilFace", PencilFace.listed()},
-            {"EnemyPencilType", int{EnemyPencilType}}, {"JankenHand", JankenHand.listed()}};
+    return {{"Reels", Reels.listed()},
+            {"FighterPos", FighterPos.listed()},
+            {"PunchPower", PunchPower.listed()},
+            {"PencilFace", PencilFace.listed()},
+            {"EnemyPencilType", int{EnemyPencilType}},
+            {"JankenHand", JankenHand.listed()}};
 }
 
 }  // namespace yubisaki

@@ -57,8 +57,8 @@ bool threeEqual(const OneBased<Int16, 8>& tiles, int first) {
 
 void FVS::drawPonCaption() {
     const auto tile = [this](int index) { return plainText(m.Tiles(index)); };
-    caption("自　[" + tile(1) + "・" + tile(2) + "・" + tile(3) + "]　牌　" + tile(onOffer) +
-            "　敵[？・？・？]　捨　" + tile(discarded));
+    caption("自　[" + tile(1) + "・" + tile(2) + "・" + tile(3) + "]　牌　" + tile(onOffer) + "　敵[？・？・？]　捨　" +
+            tile(discarded));
 }
 
 void FVS::discardTile(int tile) {

@@ -14,8 +14,8 @@ void FVS::Surotto() {
         }
         m.TickCount = 0;
     }
-    m.DispText = fullWidth(plainText(Reels(1))) + "・" + fullWidth(plainText(Reels(2))) + "・" +
-                 fullWidth(plainText(Reels(3)));
+    m.DispText =
+        fullWidth(plainText(Reels(1))) + "・" + fullWidth(plainText(Reels(2))) + "・" + fullWidth(plainText(Reels(3)));
     const bool reach = Reels(1) == Reels(2) && m.TimeLeft == 1;
     caption("[" + m.DispText + (reach ? "]　なんと！リーチ！！" : "]"));
 }

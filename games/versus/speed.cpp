@@ -48,8 +48,7 @@ void FVS::Speedcom() {
     }
     const auto card = [this](int index) { return plainText(m.Cards(index)); };
     caption("残" + plainText(m.TimeLeft) + " 自 [" + card(1) + "・" + card(2) + "・" + card(3) + "] 今 " +
-            card(tableCard) + " 敵 [" + card(4) + "・" + card(5) + "・" + card(6) + "] 残 " +
-            plainText(m.Score));
+            card(tableCard) + " 敵 [" + card(4) + "・" + card(5) + "・" + card(6) + "] 残 " + plainText(m.Score));
 }
 
 }  // namespace yubisaki

@@ -45,7 +45,7 @@ TEST(Fixed4, OneDecimalPatternRoundsHalfAwayFromZero) {
 }
 
 TEST(Fixed4, ProductsAndQuotientsAreExactWhereTheResultFits) {
-    EXPECT_EQ(Fixed4(19) * Fixed4(19) / 100, Fixed4::fromUnits(36100));  // 3.61
+    EXPECT_EQ(Fixed4(19) * Fixed4(19) / 100, Fixed4::fromUnits(36100));                // 3.61
     EXPECT_EQ(Fixed4(21) + Fixed4(21) * Fixed4(21) / 100, Fixed4::fromUnits(254100));  // 25.41
     EXPECT_EQ(Fixed4::fromUnits(15) * Fixed4::fromUnits(5000), Fixed4::fromUnits(8));  // 0.00075 rounds up
     EXPECT_EQ(Fixed4(-7) / 2, Fixed4::fromUnits(-35000));
@@ -59,10 +59,22 @@ TEST(Fixed4, FloorGoesTowardMinusInfinity) {
 
 TEST(Fixed4, ParseAcceptsRecordsAndRejectsAnythingElse) {
     const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
-        {"0", 0},           {"999", 9990000}, {"1.5", 15000},  {"-4", -40000}, {".5", 5000},
-        {"-0.25", -2500},   {"+3", 30000},    {"12.", 120000}, {"", std::nullopt},
-        {"-", std::nullopt}, {".", std::nullopt}, {"1.23456", std::nullopt}, {"abc", std::nullopt},
-        {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt}, {"1,5", std::nullopt},
+        {"0", 0},
+        {"999", 9990000},
+        {"1.5", 15000},
+        {"-4", -40000},
+        {".5", 5000},
+        {"-0.25", -2500},
+        {"+3", 30000},
+        {"12.", 120000},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1.23456", std::nullopt},
+        {"abc", std::nullopt},
+        {"1e3", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"1,5", std::nullopt},
     };
     for (const auto& [text, units] : cases) {
         const auto parsed = Fixed4::parse(text);

@@ -14,12 +14,23 @@ TEST(Keys, NamesAndCharacters) {
         std::optional<int> character;
     };
     const Case cases[] = {
-        {"z", 90, 0, 'z'},          {"Z", 90, 1, 'Z'},           {"5", 53, 0, '5'},
-        {";", 186, 0, ';'},         {"ENTER", 13, 0, 13},        {"SPACE", 32, 0, 32},
-        {"ESC", 27, 0, 27},         {"BACK", 8, 0, 8},           {"TAB", 9, 0, 9},
-        {"LEFT", 37, 0, std::nullopt}, {"DOWN", 40, 0, std::nullopt}, {"F1", 112, 0, std::nullopt},
-        {"F12", 123, 0, std::nullopt}, {"NUM0", 96, 0, '0'},    {"NUM9", 105, 0, '9'},
-        {"vk:200", 200, 0, std::nullopt}, {"ch:12354", std::nullopt, 0, 12354},
+        {"z", 90, 0, 'z'},
+        {"Z", 90, 1, 'Z'},
+        {"5", 53, 0, '5'},
+        {";", 186, 0, ';'},
+        {"ENTER", 13, 0, 13},
+        {"SPACE", 32, 0, 32},
+        {"ESC", 27, 0, 27},
+        {"BACK", 8, 0, 8},
+        {"TAB", 9, 0, 9},
+        {"LEFT", 37, 0, std::nullopt},
+        {"DOWN", 40, 0, std::nullopt},
+        {"F1", 112, 0, std::nullopt},
+        {"F12", 123, 0, std::nullopt},
+        {"NUM0", 96, 0, '0'},
+        {"NUM9", 105, 0, '9'},
+        {"vk:200", 200, 0, std::nullopt},
+        {"ch:12354", std::nullopt, 0, 12354},
     };
     for (const Case& c : cases) {
         const auto key = keyFromName(c.name);

@@ -8,8 +8,9 @@ namespace {
 
 TEST(Text, FullWidthTurnsDigitsLettersAndBlanks) {
     const std::pair<const char*, const char*> cases[] = {
-        {"2", "２"}, {"0123456789", "０１２３４５６７８９"}, {"Az", "Ａｚ"},
-        {"a b", "ａ\u3000ｂ"}, {"[?]", "[?]"}, {"ハエ1", "ハエ１"},
+        {"2", "２"},    {"0123456789", "０１２３４５６７８９"},
+        {"Az", "Ａｚ"}, {"a b", "ａ\u3000ｂ"},
+        {"[?]", "[?]"}, {"ハエ1", "ハエ１"},
     };
     for (const auto& [half, full] : cases) EXPECT_EQ(fullWidth(half), full) << half;
 }

@@ -30,17 +30,14 @@ protected:
         HistoryEntry broken = played(1, "0", false, "2025-06-04T09:00:00");
         broken.brokenOff = true;
         std::ofstream out(historyPathFor(recordsPath), std::ios::binary);
-        for (const HistoryEntry& entry : {played(1, "12", true, "2025-06-01T10:00:00"),
-                                          played(1, "9", false, "2025-06-02T10:00:00"),
-                                          played(1, "15", true, "2025-06-03T10:00:00"), broken,
-                                          played(15, "0.4", true, "2025-06-05T10:00:00"),
-                                          played(1, "11", false, "2025-06-06T10:00:00")})
+        for (const HistoryEntry& entry :
+             {played(1, "12", true, "2025-06-01T10:00:00"), played(1, "9", false, "2025-06-02T10:00:00"),
+              played(1, "15", true, "2025-06-03T10:00:00"), broken, played(15, "0.4", true, "2025-06-05T10:00:00"),
+              played(1, "11", false, "2025-06-06T10:00:00")})
             out << formatHistoryLine(entry) << "\n";
         out << "torn{\"v\":1,\n";
     }
-    std::string text(int row, int column) {
-        return platform->board()->table().item(row, column)->text().toStdString();
-    }
+    std::string text(int row, int column) { return platform->board()->table().item(row, column)->text().toStdString(); }
     const ResultChartView& chart(int row) {
         return *static_cast<const ResultChartView*>(platform->board()->table().cellWidget(row, BoardWindow::Chart));
     }
@@ -59,7 +56,8 @@ TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
     EXPECT_EQ(board->table().verticalHeaderItem(32)->text().toStdString(), "33");
     const std::vector<std::string> fly{"HAEタタキ", "15匹殺", "2025-06-03", "4回（中断1回）",
                                        "11匹殺　15匹殺　9匹殺　12匹殺"};
-    for (int column = 0; column < BoardWindow::Chart; ++column) EXPECT_EQ(text(0, column), fly[static_cast<std::size_t>(column)]);
+    for (int column = 0; column < BoardWindow::Chart; ++column)
+        EXPECT_EQ(text(0, column), fly[static_cast<std::size_t>(column)]);
     EXPECT_EQ(chart(0).values(), (std::vector<double>{12, 9, 15, 11}));
     EXPECT_EQ(chart(0).recordIndex(), 2);
     EXPECT_EQ(text(14, BoardWindow::Record), "0.4秒殺");

@@ -118,7 +118,8 @@ void photograph(QMessageBox& box, int number) {
     settle(box);
     QTimer::singleShot(60, &wait, &QEventLoop::quit);  // the frame and its title drawn
     wait.exec();
-    const QString name = QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("box-%1.png").arg(number, 2, 10, QChar('0')));
+    const QString name =
+        QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("box-%1.png").arg(number, 2, 10, QChar('0')));
     box.screen()->grabWindow(0).save(name);
 }
 
@@ -144,7 +145,8 @@ TEST_F(BoxReadabilityTest, EveryBoxOfTheGamesShowsItsWholeTextAndTitle) {
     const std::vector<Box> all = catalogueBoxes();
     for (const Box& box : all) platform->messageBox(box.text, box.title, box.buttons);
     ASSERT_EQ(boxes.seen.size(), all.size());
-    for (std::size_t at = 0; at < all.size(); ++at) EXPECT_EQ(boxes.seen[at].text, shownText(all[at].text).toStdString());
+    for (std::size_t at = 0; at < all.size(); ++at)
+        EXPECT_EQ(boxes.seen[at].text, shownText(all[at].text).toStdString());
 }
 
 TEST_F(BoxReadabilityTest, EveryRecordsErrorShowsItsWholeAdvice) {
@@ -153,9 +155,9 @@ TEST_F(BoxReadabilityTest, EveryRecordsErrorShowsItsWholeAdvice) {
     const std::filesystem::path damaged = folder / "damaged.txt";
     std::ofstream(damaged) << "これは記録ではない\n";
     std::filesystem::create_directories(folder / "a folder, not a file");
-    begin((folder / "no such folder" / "records.txt").string());                      // cannot be created
-    begin((folder / "a folder, not a file").string());                                // cannot be read
-    begin(damaged.string());                                                          // damaged
+    begin((folder / "no such folder" / "records.txt").string());  // cannot be created
+    begin((folder / "a folder, not a file").string());            // cannot be read
+    begin(damaged.string());                                      // damaged
     std::filesystem::create_directories(folder / "gone");
     begin((folder / "gone" / "records.txt").string());
     std::filesystem::remove_all(folder / "gone");

@@ -73,8 +73,8 @@ void BoxAnswerer::answerOpenBox() {
     const QScopedValueRollback<bool> answering(answering_, true);
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->standardButtons(),
-                    box->icon(), box->windowModality() == Qt::ApplicationModal});
+    seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->standardButtons(), box->icon(),
+                    box->windowModality() == Qt::ApplicationModal});
     if (whileOpen) whileOpen();
     QMessageBox::StandardButton answer =
         box->standardButtons().testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
@@ -99,7 +99,8 @@ DesktopTest::~DesktopTest() { platform.reset(); }
 
 void DesktopTest::begin(std::optional<std::string> path) {
     platform.reset();
-    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{{path.value_or(recordsPath), makeGameWindows}, 1}, [this] { return now; });
+    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{{path.value_or(recordsPath), makeGameWindows}, 1},
+                                                 [this] { return now; });
     platform->start();
 }
 
@@ -108,8 +109,7 @@ void DesktopTest::advance(std::int64_t milliseconds) {
     platform->deliverDueTicks();
 }
 
-void DesktopTest::press(WindowId id, int qtKey, const QString& text, Qt::KeyboardModifiers modifiers,
-                        bool autoRepeat) {
+void DesktopTest::press(WindowId id, int qtKey, const QString& text, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
     QKeyEvent event(QEvent::KeyPress, qtKey, modifiers, text, autoRepeat);
     QApplication::sendEvent(&window(id), &event);
 }

@@ -73,8 +73,8 @@ protected:
     // Key events as the window system sends them to the window.
     void press(WindowId id, int qtKey, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                bool autoRepeat = false);
-    void release(WindowId id, int qtKey, const QString& text = {},
-                 Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
+    void release(WindowId id, int qtKey, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                 bool autoRepeat = false);
     void key(WindowId id, int qtKey, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // C on the menu `game` times, a tick, then X: the game's window opens.
     void startGame(int game);

@@ -35,7 +35,8 @@ TEST_F(DesktopTest, MenuWindowIsATitleBarPlacedFromTwips) {
     // 6855, 4125 and 5850 twips at the screen's logical resolution.
     const qreal dpi = menu.screen()->logicalDotsPerInchX();
     EXPECT_EQ(menu.width(), qRound(6855 * dpi / 1440));
-    EXPECT_EQ(menu.pos(), QPoint(qRound(4125 * dpi / 1440), qRound(5850 * menu.screen()->logicalDotsPerInchY() / 1440)));
+    EXPECT_EQ(menu.pos(),
+              QPoint(qRound(4125 * dpi / 1440), qRound(5850 * menu.screen()->logicalDotsPerInchY() / 1440)));
     EXPECT_EQ(menu.height(), TitleWindow::leastClientHeight);
     EXPECT_EQ(menu.minimumSize(), menu.maximumSize());  // a fixed border
     const Qt::WindowFlags flags = menu.windowFlags();
@@ -44,8 +45,8 @@ TEST_F(DesktopTest, MenuWindowIsATitleBarPlacedFromTwips) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(QApplication::windowIcon().actualSize(QSize(256, 256)), QSize(256, 256));
-    for (WindowId other : {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS,
-                           WindowId::Fneo})
+    for (WindowId other :
+         {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo})
         EXPECT_FALSE(window(other).isVisible()) << windowName(other);
 }
 
@@ -213,7 +214,7 @@ TEST_F(DesktopTest, CloseBoxOfAGameWindowBringsTheMenuBack) {
     EXPECT_EQ(m().GameNo, 0);
     advance(1000);
     EXPECT_EQ(title(WindowId::Fmain), firstGameCaption);
-    EXPECT_EQ(title(WindowId::Fhae), TitleWindow::blankTitle);  // its timer stopped with it
+    EXPECT_EQ(title(WindowId::Fhae), TitleWindow::blankTitle);           // its timer stopped with it
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{firstGameRules});  // no result, no record check
     EXPECT_FALSE(platform->program().ended());
 }

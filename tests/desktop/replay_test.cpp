@@ -21,8 +21,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowTitleChange)
-            seen.push_back(shownTitle(*static_cast<QWidget*>(watched)));
+        if (event->type() == QEvent::WindowTitleChange) seen.push_back(shownTitle(*static_cast<QWidget*>(watched)));
         return false;
     }
 };

@@ -20,7 +20,9 @@ public:
     void keyStroke(WindowId, const Key& key, bool repeat) override {
         received.push_back({repeat ? 'r' : 's', key.code, key.shift, key.character});
     }
-    void keyReleased(WindowId, const Key& key) override { received.push_back({'u', key.code, key.shift, key.character}); }
+    void keyReleased(WindowId, const Key& key) override {
+        received.push_back({'u', key.code, key.shift, key.character});
+    }
     void closeBoxUsed(WindowId) override { received.push_back({'x', std::nullopt, 0, std::nullopt}); }
     std::vector<Received> received;
 };
@@ -119,8 +121,8 @@ TEST_F(TitleWindowTest, TheKeysAtTheUsPlacesOfZXAndCPlayAsThemOnEveryLayout) {
         {"QWERTZ: shift Y", Qt::Key_Y, 52, Qt::ShiftModifier, "Y", 'Z', 'Z'},
         {"Dvorak: Q at X's place", Qt::Key_Q, 53, Qt::NoModifier, "q", 'X', 'x'},
         {"Dvorak: J at C's place", Qt::Key_J, 54, Qt::NoModifier, "j", 'C', 'c'},
-        {"ctrl at Z's place keeps its control character", Qt::Key_W, 52, Qt::ControlModifier, QString(QChar(23)),
-         'Z', 23},
+        {"ctrl at Z's place keeps its control character", Qt::Key_W, 52, Qt::ControlModifier, QString(QChar(23)), 'Z',
+         23},
         {"W elsewhere is W", Qt::Key_W, 25, Qt::NoModifier, "w", 'W', 'w'},
         {"Y elsewhere is Y", Qt::Key_Y, 29, Qt::NoModifier, "y", 'Y', 'y'},
     };
@@ -130,7 +132,9 @@ TEST_F(TitleWindowTest, TheKeysAtTheUsPlacesOfZXAndCPlayAsThemOnEveryLayout) {
         QApplication::sendEvent(&window, &press);
         QKeyEvent release(QEvent::KeyRelease, c.qtKey, c.modifiers, c.scanCode, 0, 0, c.text);
         QApplication::sendEvent(&window, &release);
-        const int shift = c.modifiers.testFlag(Qt::ShiftModifier) ? 1 : c.modifiers.testFlag(Qt::ControlModifier) ? 2 : 0;
+        const int shift = c.modifiers.testFlag(Qt::ShiftModifier)     ? 1
+                          : c.modifiers.testFlag(Qt::ControlModifier) ? 2
+                                                                      : 0;
         const std::vector<Received> expected{{'s', c.code, shift, c.character}, {'u', c.code, shift, std::nullopt}};
         EXPECT_EQ(events.received, expected) << c.name;
     }

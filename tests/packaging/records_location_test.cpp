@@ -23,14 +23,13 @@ TEST(RecordsLocationRule, FollowsTheFolderAndTheMarker) {
         bool inDataFolder;
     };
     const Case cases[] = {
-        {"portable copy in a writable folder", true, false, "/home/a/.local/share/yubisaki",
-         "/games/ゆびさき帳 .Txt", false},
+        {"portable copy in a writable folder", true, false, "/home/a/.local/share/yubisaki", "/games/ゆびさき帳 .Txt",
+         false},
         {"system install: folder not writable", false, false, "/home/a/.local/share/yubisaki",
          "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
         {"installed copy whose folder is writable", true, true, "/home/a/.local/share/yubisaki",
          "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
-        {"no data folder known: beside the program all the same", false, true, "",
-         "/games/ゆびさき帳 .Txt", false},
+        {"no data folder known: beside the program all the same", false, true, "", "/games/ゆびさき帳 .Txt", false},
     };
     for (const Case& c : cases) {
         const RecordsLocation location = chooseRecordsLocation({"/games", c.writable, c.installed, c.dataFolder});

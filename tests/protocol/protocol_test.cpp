@@ -15,7 +15,6 @@ using nlohmann::json;
 
 class Protocol : public ::testing::Test {
 protected:
-
     HeadlessRun run(const std::string& script, const std::string& extra = "") {
         return runHeadlessScript(script, records_, extra);
     }
@@ -37,7 +36,9 @@ TEST_F(Protocol, StartsAMenuAndAGameAsTheExampleShows) {
         {{"ev", "timer"}, {"win", "Fmain"}, {"ms", 0}},
         {{"ev", "timer"}, {"win", "Fhae"}, {"ms", 100}},
         {{"ev", "window"}, {"win", "Fhae"}, {"state", "shown"}},
-        {{"ev", "box"}, {"buttons", "ok"}, {"title", nullptr},
+        {{"ev", "box"},
+         {"buttons", "ok"},
+         {"title", nullptr},
          {"text", "出でくるハエをぶっつぶせ！操作方法は→[Zキー・Xキー・Cキー]"}},
         {{"ev", "exit"}},
     };
@@ -46,9 +47,9 @@ TEST_F(Protocol, StartsAMenuAndAGameAsTheExampleShows) {
 }
 
 TEST_F(Protocol, BadCommandsAreErrorsAndChangeNothing) {
-    const auto result = run(
-        "\n# a comment\nfly\ntick 0\ntick x\nwait -5\nkey\nkey ZZ\npress LEFT\ndown ch:65\nyes\nno\n"
-        "rand 0.5 1\nrand abc\nhold X 0\nstate extra\nwait 1\nwait 9223372036854775807\nstate\n");
+    const auto result =
+        run("\n# a comment\nfly\ntick 0\ntick x\nwait -5\nkey\nkey ZZ\npress LEFT\ndown ch:65\nyes\nno\n"
+            "rand 0.5 1\nrand abc\nhold X 0\nstate extra\nwait 1\nwait 9223372036854775807\nstate\n");
     EXPECT_EQ(result.only("error").size(), 15u);
     const auto states = result.only("state");
     ASSERT_EQ(states.size(), 1u);
@@ -72,13 +73,13 @@ TEST_F(Protocol, YesNoBoxWaitsForItsAnswerAndAnswersStateAndSyncMeanwhile) {
     const auto result = run("key X\nstate\nsync here\ntick\nyes\nstate\n");
     std::vector<std::string> kinds;
     for (const auto& event : result.events) kinds.push_back(event["ev"]);
-    const std::vector<std::string> expected = {"caption", "timer", "records", "window", "window", "timer",
-                                               "window", "timer", "box", "state", "sync", "error", "box",
-                                               "records", "exit"};
+    const std::vector<std::string> expected = {"caption", "timer",  "records", "window",  "window",
+                                               "timer",   "window", "timer",   "box",     "state",
+                                               "sync",    "error",  "box",     "records", "exit"};
     EXPECT_EQ(kinds, expected);
     const auto boxes = result.only("box");
-    EXPECT_EQ(boxes[0], (json{{"ev", "box"}, {"buttons", "yesno"}, {"title", "終了？"},
-                              {"text", "ゲームを終了しますか？"}}));
+    EXPECT_EQ(boxes[0],
+              (json{{"ev", "box"}, {"buttons", "yesno"}, {"title", "終了？"}, {"text", "ゲームを終了しますか？"}}));
     EXPECT_EQ(boxes[1]["title"], "スタッフ");
     EXPECT_EQ(boxes[1]["text"], "企画・製作　zenmai\r\n協力・編集　kobuna");
     EXPECT_EQ(result.only("sync")[0]["id"], "here");
@@ -102,8 +103,8 @@ TEST_F(Protocol, CloseBoxOnTheMenuAnsweredNoLeavesWithoutSaving) {
     const std::string before = recordsText();
     const auto result = run("close\nno\n");
     EXPECT_EQ(result.only("records")[0]["op"], "loaded");
-    EXPECT_EQ(result.boxTexts(),
-              (std::vector<std::string>{"ゲームをセーブして終了しますか？", "企画・製作　zenmai\r\n協力・編集　kobuna"}));
+    EXPECT_EQ(result.boxTexts(), (std::vector<std::string>{"ゲームをセーブして終了しますか？",
+                                                           "企画・製作　zenmai\r\n協力・編集　kobuna"}));
     EXPECT_EQ(result.events.back()["ev"], "exit");
     EXPECT_EQ(recordsText(), before);
 }
@@ -184,8 +185,9 @@ TEST_F(Protocol, LineOverTheCapIsAnErrorThatQuotesOnlyItsStart) {
 }
 
 TEST_F(Protocol, TickAndWaitHaveLimitsOfHours) {
-    const auto result = run("tick 100001\nwait 10800001\nwait 9223372036854775000\nstate\n"
-                            "wait 10800000\nstate\ntick 100000\nstate\n");
+    const auto result =
+        run("tick 100001\nwait 10800001\nwait 9223372036854775000\nstate\n"
+            "wait 10800000\nstate\ntick 100000\nstate\n");
     EXPECT_EQ(result.only("error").size(), 3u);
     const auto states = result.only("state");
     ASSERT_EQ(states.size(), 3u);

@@ -26,12 +26,10 @@ std::string scriptedHistory() {
     HistoryEntry broken = played(1, "0", false, "2025-06-04T09:00:00");
     broken.brokenOff = true;
     std::string text;
-    for (const HistoryEntry& entry : {played(1, "12", true, "2025-06-01T10:00:00"),
-                                      played(1, "9", false, "2025-06-02T10:00:00"),
-                                      played(1, "15", true, "2025-06-03T10:00:00", false),
-                                      broken,
-                                      played(15, "0.4", true, "2025-06-05T10:00:00"),
-                                      played(1, "11", false, "2025-06-06T10:00:00")})
+    for (const HistoryEntry& entry :
+         {played(1, "12", true, "2025-06-01T10:00:00"), played(1, "9", false, "2025-06-02T10:00:00"),
+          played(1, "15", true, "2025-06-03T10:00:00", false), broken, played(15, "0.4", true, "2025-06-05T10:00:00"),
+          played(1, "11", false, "2025-06-06T10:00:00")})
         text += formatHistoryLine(entry) + "\n";
     return text + "torn{\"v\":1,\n";
 }
@@ -75,9 +73,10 @@ TEST(Board, ARecordTheFileDoesNotHoldHasNoDate) {
 
 TEST(Board, UnitsComeFromTheResultMessages) {
     const Board board = makeBoard({}, defaultRecords());
-    const std::vector<std::pair<int, std::string>> units{{5, "花マル"}, {14, "万円"}, {18, "秒"}, {23, "ｍ"},
-                                                         {24, ""},     {25, "枚差"}, {27, "差"}, {32, ""}, {33, ""}};
-    for (const auto& [game, unit] : units) EXPECT_EQ(board.games[static_cast<std::size_t>(game - 1)].unit, unit) << game;
+    const std::vector<std::pair<int, std::string>> units{{5, "花マル"}, {14, "万円"}, {18, "秒"}, {23, "ｍ"}, {24, ""},
+                                                         {25, "枚差"},  {27, "差"},   {32, ""},   {33, ""}};
+    for (const auto& [game, unit] : units)
+        EXPECT_EQ(board.games[static_cast<std::size_t>(game - 1)].unit, unit) << game;
 }
 
 TEST(BoardChart, OneColumnAResultOrTheBestOfSeveral) {
@@ -106,8 +105,10 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     std::ostringstream text;
     EXPECT_EQ(printBoard(records, false, text), 0);
     EXPECT_NE(text.str().find("履歴の壊れた行を1行読み飛ばしました。"), std::string::npos);
-    EXPECT_NE(text.str().find("1. HAEタタキ\n   記録 15匹殺（2025-06-03）\n   4回プレイ（中断1回）  最近: 11匹殺 15匹殺 9匹殺 12匹殺\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.str().find(
+            "1. HAEタタキ\n   記録 15匹殺（2025-06-03）\n   4回プレイ（中断1回）  最近: 11匹殺 15匹殺 9匹殺 12匹殺\n"),
+        std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find("15. 三KIRI\n   記録 0.4秒殺（2025-06-05）  再生: --replay 5\n"), std::string::npos);
     std::ostringstream json;
@@ -122,9 +123,10 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
 TEST(BoardPrint, TheProgramPrintsItAndTheHeadlessBoardCommandListsTheSame) {
     TemporaryFolder folder;
     const std::string records = folder.file("r.txt");
-    const HeadlessRun run = runHeadlessScript("key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
-                                              "tick 31\nkey X\nkey X\nkey X\ntick 120\nboard\n",
-                                              records);
+    const HeadlessRun run = runHeadlessScript(
+        "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
+        "tick 31\nkey X\nkey X\nkey X\ntick 120\nboard\n",
+        records);
     const auto boards = run.only("board");
     ASSERT_EQ(boards.size(), 1u);
     const auto& game8 = boards[0]["games"][7];

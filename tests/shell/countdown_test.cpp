@@ -14,9 +14,7 @@ std::vector<std::string> captionsOf(const TestProgram& t, WindowId window) {
     return texts;
 }
 
-std::string countdownCaption(int tenths) {
-    return "Ready?　" + Fixed4::tenths(tenths).oneDecimal();
-}
+std::string countdownCaption(int tenths) { return "Ready?　" + Fixed4::tenths(tenths).oneDecimal(); }
 
 TEST(Countdown, RunsFromThreeToZeroInEveryFamilyWindow) {
     // One game of each window; the baseball window subtracts before it shows.
@@ -72,13 +70,39 @@ struct StartValues {
 
 TEST(Countdown, EveryGameGetsItsStartValues) {
     const StartValues table[] = {
-        {1, 60}, {2, 60}, {3, 60}, {4, 60}, {5, 60}, {6, 60}, {7, 60},
-        {8, 10}, {9, 10}, {10, 10}, {11, 5, 0, 22}, {12, 60, 0, 0, 9}, {13, 60}, {14, 30, 0, 0, 4},
-        {15, 2}, {16, 2}, {17, 2}, {18, 1, 0, 0, 3},
-        {19, 30, 0, 0, 0, "２　１"}, {20, 30, 0, 1, 0, "２　 Big? 　１"},
-        {21, 6}, {22, 6}, {23, 5, 0, 1},
-        {24, 3}, {25, 30, 30}, {26, 0}, {27, 100, 100}, {28, 200, 200}, {29, 200, 200}, {30, 200, 200},
-        {31, 9, 9}, {32, 25}, {33, 0, 0, 0, 0, "[　　　　　　　]投"},
+        {1, 60},
+        {2, 60},
+        {3, 60},
+        {4, 60},
+        {5, 60},
+        {6, 60},
+        {7, 60},
+        {8, 10},
+        {9, 10},
+        {10, 10},
+        {11, 5, 0, 22},
+        {12, 60, 0, 0, 9},
+        {13, 60},
+        {14, 30, 0, 0, 4},
+        {15, 2},
+        {16, 2},
+        {17, 2},
+        {18, 1, 0, 0, 3},
+        {19, 30, 0, 0, 0, "２　１"},
+        {20, 30, 0, 1, 0, "２　 Big? 　１"},
+        {21, 6},
+        {22, 6},
+        {23, 5, 0, 1},
+        {24, 3},
+        {25, 30, 30},
+        {26, 0},
+        {27, 100, 100},
+        {28, 200, 200},
+        {29, 200, 200},
+        {30, 200, 200},
+        {31, 9, 9},
+        {32, 25},
+        {33, 0, 0, 0, 0, "[　　　　　　　]投"},
     };
     for (const StartValues& row : table) {
         TestProgram t;

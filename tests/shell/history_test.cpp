@@ -76,14 +76,43 @@ TEST(HistoryReader, SkipsWhatIsTornOrDamagedAndReadsTheRest) {
         {"torn line in the middle", good(1) + whole.substr(0, 30) + "\n" + good(2), {1, 2}, 1},
         {"not JSON", "hello\n" + good(7), {7}, 1},
         {"JSON but no object", "[1,2,3]\n42\n" + good(7), {7}, 2},
-        {"no game", R"({"v":1,"when":"x","result":"1","record":false,"before":"0"})" "\n", {}, 1},
-        {"game out of range", R"({"v":1,"when":"x","game":34,"result":"1","record":false,"before":"0"})" "\n"
-                              R"({"v":1,"when":"x","game":0,"result":"1","record":false,"before":"0"})" "\n", {}, 2},
-        {"result no number", R"({"v":1,"when":"x","game":3,"result":"abc","record":false,"before":"0"})" "\n", {}, 1},
-        {"result a JSON number", R"({"v":1,"when":"x","game":3,"result":1,"record":false,"before":"0"})" "\n", {}, 1},
-        {"record no Boolean", R"({"v":1,"when":"x","game":3,"result":"1","record":"yes","before":"0"})" "\n", {}, 1},
-        {"replay no text", R"({"v":1,"when":"x","game":3,"result":"1","record":true,"before":"0","replay":7})" "\n", {}, 1},
-        {"another version", R"({"v":2,"when":"x","game":3,"result":"1","record":true,"before":"0"})" "\n", {}, 1},
+        {"no game",
+         R"({"v":1,"when":"x","result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"game out of range",
+         R"({"v":1,"when":"x","game":34,"result":"1","record":false,"before":"0"})"
+         "\n"
+         R"({"v":1,"when":"x","game":0,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         2},
+        {"result no number",
+         R"({"v":1,"when":"x","game":3,"result":"abc","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"result a JSON number",
+         R"({"v":1,"when":"x","game":3,"result":1,"record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"record no Boolean",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":"yes","before":"0"})"
+         "\n",
+         {},
+         1},
+        {"replay no text",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":true,"before":"0","replay":7})"
+         "\n",
+         {},
+         1},
+        {"another version",
+         R"({"v":2,"when":"x","game":3,"result":"1","record":true,"before":"0"})"
+         "\n",
+         {},
+         1},
         {"CR LF line ends", good(4).substr(0, good(4).size() - 1) + "\r\n" + good(6), {4, 6}, 0},
         {"bytes that are no text", std::string("\0\xff\xfe{\"v\":1\n", 10) + good(9), {9}, 1},
         {"two lines run together", whole + whole + "\n" + good(8), {8}, 1},
@@ -213,7 +242,8 @@ TEST(HistoryAppend, TwoProcessesAppendingAndOneCompactingLoseNoLine) {
     const auto compactor = [&] {
         Platform& files = *new WindowlessPlatform;
         for (int n = 0; n < 60; ++n)
-            if (files.rewriteFile(path, historyFileLimit, [](std::string_view text) { return compactHistory(text); })) _exit(1);
+            if (files.rewriteFile(path, historyFileLimit, [](std::string_view text) { return compactHistory(text); }))
+                _exit(1);
         _exit(0);
     };
     std::vector<pid_t> children;

@@ -87,18 +87,24 @@ TEST(Keystroke, TheRestOfAKeystrokeBelongsToTheBoxThatOpenedDuringIt) {
         {"a key pressed after the box is the window's, the held one stays the box's",
          {{S::Down, z}, {S::TickBox}, {S::Down, x}, {S::Up, x}, {S::Up, z}},
          {"down Z", "press z", "down X", "press x", "up X"}},
-        {"a release is delivered once",
-         {{S::Down, x}, {S::Up, x}, {S::Up, x}},
-         {"down X", "press x", "up X"}},
+        {"a release is delivered once", {{S::Down, x}, {S::Up, x}, {S::Up, x}}, {"down X", "press x", "up X"}},
     };
     for (const Case& c : cases) {
         KeyProgram k;
         for (const Step& step : c.steps) {
             switch (step.kind) {
-                case S::Down: k.program.keyGoesDown(WindowId::Fhae, step.key); break;
-                case S::Repeat: k.program.keyGoesDown(WindowId::Fhae, step.key, true); break;
-                case S::Up: k.program.keyGoesUp(WindowId::Fhae, step.key); break;
-                case S::TickBox: k.program.tick(WindowId::Fhae); break;
+                case S::Down:
+                    k.program.keyGoesDown(WindowId::Fhae, step.key);
+                    break;
+                case S::Repeat:
+                    k.program.keyGoesDown(WindowId::Fhae, step.key, true);
+                    break;
+                case S::Up:
+                    k.program.keyGoesUp(WindowId::Fhae, step.key);
+                    break;
+                case S::TickBox:
+                    k.program.tick(WindowId::Fhae);
+                    break;
                 case S::DownInBox:
                     k.platform.onBox = [&](const Box&) { k.program.keyGoesDown(WindowId::Fhae, step.key); };
                     k.program.tick(WindowId::Fhae);

@@ -84,8 +84,12 @@ TEST(Menu, XOnAGameOpensItsWindowAndShowsTheRules) {
 
 TEST(Menu, EveryGameOpensItsFamilyWindow) {
     const auto family = [](int game) {
-        return game <= 7 ? WindowId::Fhae : game <= 14 ? WindowId::Fren : game <= 18 ? WindowId::Fsec
-             : game <= 23 ? WindowId::Felse : game <= 32 ? WindowId::FVS : WindowId::Fneo;
+        return game <= 7    ? WindowId::Fhae
+               : game <= 14 ? WindowId::Fren
+               : game <= 18 ? WindowId::Fsec
+               : game <= 23 ? WindowId::Felse
+               : game <= 32 ? WindowId::FVS
+                            : WindowId::Fneo;
     };
     for (int game = 1; game <= 33; ++game) {
         TestProgram t;

@@ -169,8 +169,8 @@ TEST(FileFailures, UnreadableFileIsToldAndTheDefaultsStandIn) {
     Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(platform.boxes[0].text, "記録ファイルを読めませんでした。\r\n" + t.recordsPath + "\r\n理由: " +
-                                          denied + "\r\n初期値の記録で始めます。このファイルには保存しません。");
+    EXPECT_EQ(platform.boxes[0].text, "記録ファイルを読めませんでした。\r\n" + t.recordsPath + "\r\n理由: " + denied +
+                                          "\r\n初期値の記録で始めます。このファイルには保存しません。");
     EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
     EXPECT_EQ(platform.records.back().detail, denied);
     EXPECT_EQ(program.m1().Records(1), 0);
@@ -351,9 +351,7 @@ TEST(RecordsFile, LinkSwappedInAfterTheLoadDoesNotSteerTheSave) {
 TEST(RecordsFile, HugeFileIsReadOnlyAsFarAsARecordsFileGoes) {
     TestProgram t;
     const std::string start = fileOf(numbered(33));
-    {
-        std::ofstream(t.recordsPath, std::ios::binary) << start;
-    }
+    { std::ofstream(t.recordsPath, std::ios::binary) << start; }
     std::filesystem::resize_file(t.recordsPath, 1ull << 30);  // sparse: no gigabyte is written
     ScriptedPlatform platform;
     Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
@@ -374,9 +372,9 @@ TEST(RecordsFile, SaveKeepsWhatAnotherCopySavedMeanwhile) {
         Program second(platform, ProgramOptions{first.recordsPath, makeGameWindows});
         second.start();
         RecordsFile& secondFile = dynamic_cast<Fmain&>(second.window(WindowId::Fmain)).recordsFile();
-        first.m.Records(8) = 30;          // higher is better
+        first.m.Records(8) = 30;                  // higher is better
         first.m.Records(15) = Fixed4::tenths(5);  // lower is better
-        first.m.Records(24) = 7;          // the last positive result counts
+        first.m.Records(24) = 7;                  // the last positive result counts
         second.m1().Records(8) = 20;
         second.m1().Records(15) = Fixed4::tenths(3);
         second.m1().Records(9) = 11;
@@ -402,9 +400,9 @@ TEST(RecordsFile, MergeTakesEachSidesChangeAndTheBetterWhereBothChanged) {
         int loaded, onFile, ours, kept;
     };
     const Case cases[] = {
-        {8, 0, 0, 5, 5},      {8, 0, 6, 0, 6},       {8, 0, 6, 5, 6},   {8, 0, 4, 5, 5},
-        {15, 999, 999, 3, 3}, {15, 999, 2, 999, 2},  {15, 999, 2, 3, 2}, {15, 999, 4, 3, 3},
-        {21, 999, 5, 4, 4},   {24, 0, 9, 3, 3},      {24, 0, 9, 0, 9},  {33, 0, 8, 2, 2},
+        {8, 0, 0, 5, 5},      {8, 0, 6, 0, 6},      {8, 0, 6, 5, 6},    {8, 0, 4, 5, 5},
+        {15, 999, 999, 3, 3}, {15, 999, 2, 999, 2}, {15, 999, 2, 3, 2}, {15, 999, 4, 3, 3},
+        {21, 999, 5, 4, 4},   {24, 0, 9, 3, 3},     {24, 0, 9, 0, 9},   {33, 0, 8, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game);

@@ -101,8 +101,8 @@ int expectReplaysShow(const History& history, const Seen& played, const std::str
         driven.insert(driven.end(), replayed.begin(), replayed.end());
         if (!startsFresh(entry)) continue;
         ++plain;
-        EXPECT_EQ(seenOf(throughProtocol(entry)), replayed) << name << ", game " << entry.number
-                                                            << ": the plain script shows what the driver does";
+        EXPECT_EQ(seenOf(throughProtocol(entry)), replayed)
+            << name << ", game " << entry.number << ": the plain script shows what the driver does";
     }
     EXPECT_LE(driven.size(), played.size()) << name;
     for (std::size_t at = 0; at < std::min(driven.size(), played.size()); ++at) {
@@ -151,7 +151,8 @@ Seen seenOn(const ScriptedPlatform& platform, std::size_t captionsFrom, std::siz
     }
     Seen boxes;
     for (std::size_t at = boxesFrom; at < platform.boxes.size(); ++at)
-        if (!(platform.boxes[at].title && menuBox(*platform.boxes[at].title))) boxes.push_back("box " + platform.boxes[at].text);
+        if (!(platform.boxes[at].title && menuBox(*platform.boxes[at].title)))
+            boxes.push_back("box " + platform.boxes[at].text);
     seen.insert(seen.end(), boxes.begin(), boxes.end());
     return seen;
 }
@@ -174,20 +175,82 @@ void hits(TestProgram& t, const std::string& keys, int ticksBetween) {
 // boxes compared in their own order (the test platform keeps the two apart).
 TEST(Replay, GamesOfEveryFamilyPlayedOnTheTestPlatformAreReplayedExactly) {
     const std::vector<PlayedGame> games{
-        {"fly", 2, [](TestProgram& t) { hits(t, "ZXCZXCCXZ", 7); t.tick(700); }},
-        {"mark", 6, [](TestProgram& t) { hits(t, "XXZC", 13); t.tick(700); }},
-        {"rapid", 10, [](TestProgram& t) { hits(t, "ZXCZXCZXC", 1); t.hold('X', 5); t.tick(150); }},
-        {"office", 14, [](TestProgram& t) { hits(t, "ZXZXCCC", 2); t.tick(400); }},
-        {"reaction", 16, [](TestProgram& t) { for (int n = 0; n < 60 && t.m.GameState == 2; ++n) hits(t, "ZXC", 3); t.tick(100); }},
-        {"timing", 18, [](TestProgram& t) { t.tick(299); t.key('X'); t.tick(50); }},
-        {"numbers", 20, [](TestProgram& t) { hits(t, "ZCXZZCX", 4); t.tick(400); }},
-        {"charge", 23, [](TestProgram& t) { t.keyDown('X'); t.tick(12); t.keyUp('X'); t.tick(200); }},
-        {"slot", 24, [](TestProgram& t) { hits(t, "XXX", 6); t.tick(100); }},
-        {"pon", 26, [](TestProgram& t) { for (int n = 0; n < 80 && t.m.GameState == 2; ++n) hits(t, "ZXC", 2); t.tick(50); }},
-        {"fight", 27, [](TestProgram& t) { for (int n = 0; n < 300 && t.m.GameState == 2; ++n) hits(t, "XXZC", 1); t.tick(50); }},
-        {"janken", 31, [](TestProgram& t) { for (int n = 0; n < 200 && t.m.GameState == 2; ++n) hits(t, "ZXC", 3); t.tick(50); }},
-        {"baseball", 33, [](TestProgram& t) { for (int n = 0; n < 3000 && t.m.GameNo == 33; ++n) { t.key('X'); t.tick(3); } }},
-        {"broken off", 12, [](TestProgram& t) { hits(t, "ZXC", 2); t.closeBox(); }},
+        {"fly", 2,
+         [](TestProgram& t) {
+             hits(t, "ZXCZXCCXZ", 7);
+             t.tick(700);
+         }},
+        {"mark", 6,
+         [](TestProgram& t) {
+             hits(t, "XXZC", 13);
+             t.tick(700);
+         }},
+        {"rapid", 10,
+         [](TestProgram& t) {
+             hits(t, "ZXCZXCZXC", 1);
+             t.hold('X', 5);
+             t.tick(150);
+         }},
+        {"office", 14,
+         [](TestProgram& t) {
+             hits(t, "ZXZXCCC", 2);
+             t.tick(400);
+         }},
+        {"reaction", 16,
+         [](TestProgram& t) {
+             for (int n = 0; n < 60 && t.m.GameState == 2; ++n) hits(t, "ZXC", 3);
+             t.tick(100);
+         }},
+        {"timing", 18,
+         [](TestProgram& t) {
+             t.tick(299);
+             t.key('X');
+             t.tick(50);
+         }},
+        {"numbers", 20,
+         [](TestProgram& t) {
+             hits(t, "ZCXZZCX", 4);
+             t.tick(400);
+         }},
+        {"charge", 23,
+         [](TestProgram& t) {
+             t.keyDown('X');
+             t.tick(12);
+             t.keyUp('X');
+             t.tick(200);
+         }},
+        {"slot", 24,
+         [](TestProgram& t) {
+             hits(t, "XXX", 6);
+             t.tick(100);
+         }},
+        {"pon", 26,
+         [](TestProgram& t) {
+             for (int n = 0; n < 80 && t.m.GameState == 2; ++n) hits(t, "ZXC", 2);
+             t.tick(50);
+         }},
+        {"fight", 27,
+         [](TestProgram& t) {
+             for (int n = 0; n < 300 && t.m.GameState == 2; ++n) hits(t, "XXZC", 1);
+             t.tick(50);
+         }},
+        {"janken", 31,
+         [](TestProgram& t) {
+             for (int n = 0; n < 200 && t.m.GameState == 2; ++n) hits(t, "ZXC", 3);
+             t.tick(50);
+         }},
+        {"baseball", 33,
+         [](TestProgram& t) {
+             for (int n = 0; n < 3000 && t.m.GameNo == 33; ++n) {
+                 t.key('X');
+                 t.tick(3);
+             }
+         }},
+        {"broken off", 12,
+         [](TestProgram& t) {
+             hits(t, "ZXC", 2);
+             t.closeBox();
+         }},
     };
     for (const PlayedGame& played : games) {
         TestProgram t;
@@ -293,9 +356,11 @@ TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
     Program program(platform, ProgramOptions{"", makeGameWindows});
     program.start();
     std::int64_t now = 0;
-    ReplayDriver driver(program, "# a comment\n\ntick\nfly away\ntick zero\nrand 2\npress vk:13\nup c\n", [&] { return now; });
+    ReplayDriver driver(program, "# a comment\n\ntick\nfly away\ntick zero\nrand 2\npress vk:13\nup c\n",
+                        [&] { return now; });
     while (auto due = driver.advance()) now = *due;
-    EXPECT_EQ(driver.faults(), (std::vector<std::string>{"4: fly away", "5: tick zero", "6: rand 2", "7: press vk:13"}));
+    EXPECT_EQ(driver.faults(),
+              (std::vector<std::string>{"4: fly away", "5: tick zero", "6: rand 2", "7: press vk:13"}));
     EXPECT_EQ(program.m1().MenuIndex, 1);
 }
 
@@ -309,8 +374,9 @@ TEST(ReplayFile, SaysItsGameAndRecordAndIsAScript) {
     entry.recordBefore = 999;
     entry.replay = "up c\n";
     const std::string text = replayFileText(entry);
-    EXPECT_EQ(text, "# yubisaki replay 7\n# game 15 三KIRI\n# played 2025-06-01T10:00:00\n# record-before 999\n"
-                    "# result 0.3 record\nup c\n");
+    EXPECT_EQ(text,
+              "# yubisaki replay 7\n# game 15 三KIRI\n# played 2025-06-01T10:00:00\n# record-before 999\n"
+              "# result 0.3 record\nup c\n");
     const ReplayFile file = parseReplayFile(text);
     EXPECT_EQ(file.game, 15);
     EXPECT_EQ(file.recordBefore, Fixed4(999));

@@ -70,14 +70,15 @@ NamedKey named(std::string_view name) { return {name, *keyFromName(name)}; }
 const std::array<NamedKey, 3> keysC{named("c"), named("C"), named("NUM3")};
 const std::array<NamedKey, 3> keysZ{named("z"), named("Z"), named("F11")};
 const std::array<NamedKey, 3> keysX{named("x"), named("X"), named("F9")};
-const std::array<NamedKey, 12> otherKeys{named("a"),   named("Q"),    named("5"),    named("SPACE"),
-                                          named("ENTER"), named("ESC"), named("LEFT"), named("TAB"),
-                                          named("vk:0"), named("vk:65535"), named("ch:12354"), named("ch:0")};
+const std::array<NamedKey, 12> otherKeys{named("a"),     named("Q"),        named("5"),        named("SPACE"),
+                                         named("ENTER"), named("ESC"),      named("LEFT"),     named("TAB"),
+                                         named("vk:0"),  named("vk:65535"), named("ch:12354"), named("ch:0")};
 
 class Soak {
 public:
     explicit Soak(const Options& options)
-        : options_(options), dice_(options.seed),
+        : options_(options),
+          dice_(options.seed),
           folder_(std::filesystem::temp_directory_path() /
                   ("yubisaki-soak-" + std::to_string(::getpid()) + "-" + std::to_string(options.seed))),
           recordsPath_((folder_ / "ゆびさき帳 .Txt").string()) {
@@ -158,7 +159,8 @@ int Soak::run() {
     const auto until = static_cast<std::int64_t>(options_.hours * 3600.0 * 1000.0);
     while (virtualMs_ < until) step();
     for (int game = 1; game <= gameCount; ++game)
-        if (games_[static_cast<std::size_t>(game)].started == 0) fail("game " + std::to_string(game) + " was never started");
+        if (games_[static_cast<std::size_t>(game)].started == 0)
+            fail("game " + std::to_string(game) + " was never started");
     report();
     return 0;
 }
@@ -182,8 +184,10 @@ void Soak::startProgram() {
 
 void Soak::step() {
     if (program_->ended()) {
-        if (lastAnswer_.value_or(false)) ++quitsSaved_;
-        else ++quitsUnsaved_;
+        if (lastAnswer_.value_or(false))
+            ++quitsSaved_;
+        else
+            ++quitsUnsaved_;
         startProgram();
         return;
     }
@@ -204,7 +208,8 @@ void Soak::menuEvent() {
     }
     constexpr std::array<double, 5> weights{25, 66, 4, 4, 0.2};  // tick, walk, other key, stray, close
     switch (pick(weights)) {
-        case 0: return tick();
+        case 0:
+            return tick();
         case 1: {
             const int at = m().MenuIndex;
             if (at == menuTarget_) {
@@ -214,9 +219,12 @@ void Soak::menuEvent() {
             const int forward = (menuTarget_ - at + 34) % 34;
             return keystroke(forward <= 17 ? anyOf(keysC) : anyOf(keysZ), 1);
         }
-        case 2: return chance(0.5) ? keystroke(anyOf(otherKeys), 1) : loneKey(anyOf(otherKeys));
-        case 3: return strayTick();
-        default: return closeBox();
+        case 2:
+            return chance(0.5) ? keystroke(anyOf(otherKeys), 1) : loneKey(anyOf(otherKeys));
+        case 3:
+            return strayTick();
+        default:
+            return closeBox();
     }
 }
 
@@ -235,12 +243,18 @@ void Soak::gameEvent() {
         return which == 0 ? anyOf(keysZ) : which == 1 ? anyOf(keysX) : anyOf(keysC);
     };
     switch (pick(weights)) {
-        case 0: return tick();
-        case 1: return keystroke(gameKey(), 1);
-        case 2: return keystroke(gameKey(), std::uniform_int_distribution<int>(2, 30)(dice_));
-        case 3: return loneKey(gameKey());
-        case 4: return chance(0.5) ? keystroke(anyOf(otherKeys), 1) : loneKey(anyOf(otherKeys));
-        case 5: return strayTick();
+        case 0:
+            return tick();
+        case 1:
+            return keystroke(gameKey(), 1);
+        case 2:
+            return keystroke(gameKey(), std::uniform_int_distribution<int>(2, 30)(dice_));
+        case 3:
+            return loneKey(gameKey());
+        case 4:
+            return chance(0.5) ? keystroke(anyOf(otherKeys), 1) : loneKey(anyOf(otherKeys));
+        case 5:
+            return strayTick();
         default:
             ++games_[static_cast<std::size_t>(game)].brokenOff;
             return closeBox();
@@ -330,7 +344,8 @@ void Soak::insideBox(const Box& box) {
     if (insideDropped_) fail("a box opened during an event that should have been dropped");
     if (box.text == endMessage && box.title == std::optional<std::string>("終了")) {
         if (end_ || sessionEnded_) fail("ResultShow entered twice in one game");
-        if (m().GameState != 2) fail("ResultShow entered while no game runs (GameState " + std::to_string(m().GameState) + ")");
+        if (m().GameState != 2)
+            fail("ResultShow entered while no game runs (GameState " + std::to_string(m().GameState) + ")");
         const int game = m().GameNo;
         if (game < 1 || game > gameCount) fail("ResultShow entered with GameNo " + std::to_string(game));
         end_ = EndSeen{game, m().Score, m().TimeLeft, m().Records(game), platform_->eventBoxes.size() - 1};
@@ -355,11 +370,21 @@ void Soak::droppedEvent() {
     const WindowId window = allWindows[std::uniform_int_distribution<std::size_t>(0, windowCount - 1)(dice_)];
     const NamedKey& key = anyOf(keysX);
     switch (std::uniform_int_distribution<int>(0, 4)(dice_)) {
-        case 0: program_->tick(window); break;
-        case 1: program_->keyDown(window, *key.key.code, key.key.shift); break;
-        case 2: program_->keyPress(window, *key.key.character); break;
-        case 3: program_->keyUp(window, *key.key.code, key.key.shift); break;
-        default: program_->closeBox(window); break;
+        case 0:
+            program_->tick(window);
+            break;
+        case 1:
+            program_->keyDown(window, *key.key.code, key.key.shift);
+            break;
+        case 2:
+            program_->keyPress(window, *key.key.character);
+            break;
+        case 3:
+            program_->keyUp(window, *key.key.code, key.key.shift);
+            break;
+        default:
+            program_->closeBox(window);
+            break;
     }
     insideDropped_ = false;
     ++dropped_;
@@ -421,8 +446,9 @@ void Soak::checkEnd(const EndSeen& end) {
     if (program_->ended()) return;
     const Fixed4 expected = replaced ? end.score : end.record;
     if (m().Records(end.game) != expected)
-        fail("record of game " + std::to_string(end.game) + " is " + m().Records(end.game).text() + ", its rule gives " +
-             expected.text() + " (score " + end.score.text() + ", TimeLeft " + end.timeLeft.text() + ")");
+        fail("record of game " + std::to_string(end.game) + " is " + m().Records(end.game).text() +
+             ", its rule gives " + expected.text() + " (score " + end.score.text() + ", TimeLeft " +
+             end.timeLeft.text() + ")");
     if (replaced) ++coverage.newRecords;
     if (m().GameNo != 0 || m().GameState != 0 || m().Score != 0 || m().TimeLeft != 0)
         fail("after the end of a game the shared state is not reset and the menu is not back");
@@ -431,11 +457,10 @@ void Soak::checkEnd(const EndSeen& end) {
 std::string Soak::state() {
     const M1& s = program_->m1();
     std::ostringstream out;
-    out << "GameState " << s.GameState << ", MenuIndex " << s.MenuIndex << ", GameNo " << s.GameNo
-        << ", DispText \"" << s.DispText << "\", TimeLeft " << s.TimeLeft.text() << ", Score " << s.Score.text()
-        << ", SubCount " << s.SubCount.text() << ", TickCount " << s.TickCount << ", RandVal " << s.RandVal
-        << ", NumLeft " << s.NumLeft << ", NumRight " << s.NumRight << ", LoopIdx " << s.LoopIdx << ", LoopIdx2 "
-        << s.LoopIdx2 << "\nCards";
+    out << "GameState " << s.GameState << ", MenuIndex " << s.MenuIndex << ", GameNo " << s.GameNo << ", DispText \""
+        << s.DispText << "\", TimeLeft " << s.TimeLeft.text() << ", Score " << s.Score.text() << ", SubCount "
+        << s.SubCount.text() << ", TickCount " << s.TickCount << ", RandVal " << s.RandVal << ", NumLeft " << s.NumLeft
+        << ", NumRight " << s.NumRight << ", LoopIdx " << s.LoopIdx << ", LoopIdx2 " << s.LoopIdx2 << "\nCards";
     for (Int16 card : s.Cards) out << ' ' << card;
     out << ", Tiles";
     for (Int16 tile : s.Tiles) out << ' ' << tile;
@@ -467,8 +492,8 @@ std::string Soak::state() {
 
 void Soak::fail(const std::string& what) {
     std::fprintf(stderr, "soak: FAILED: %s\nseed %llu, event %llu (%s), virtual time %lld ms\nlast events:\n",
-                 what.c_str(), static_cast<unsigned long long>(options_.seed),
-                 static_cast<unsigned long long>(events_), label_.c_str(), static_cast<long long>(virtualMs_));
+                 what.c_str(), static_cast<unsigned long long>(options_.seed), static_cast<unsigned long long>(events_),
+                 label_.c_str(), static_cast<long long>(virtualMs_));
     for (const std::string& line : recent_) std::fprintf(stderr, "  %s\n", line.c_str());
     if (program_) std::fprintf(stderr, "state:\n%s\n", state().c_str());
     std::fflush(stderr);
@@ -476,17 +501,17 @@ void Soak::fail(const std::string& what) {
 }
 
 void Soak::report() const {
-    std::printf("soak: seed %llu, %.2f virtual hours, %llu events (%llu ticks, %llu keys, %llu close boxes),\n"
-                "      %llu boxes, %llu events dropped while a box was open, %llu programs started,\n"
-                "      %llu quits saved, %llu quits without saving, %llu records files written, %llu random draws\n",
-                static_cast<unsigned long long>(options_.seed), static_cast<double>(virtualMs_) / 3'600'000.0,
-                static_cast<unsigned long long>(events_), static_cast<unsigned long long>(ticks_),
-                static_cast<unsigned long long>(keys_), static_cast<unsigned long long>(closes_),
-                static_cast<unsigned long long>(boxes_), static_cast<unsigned long long>(dropped_),
-                static_cast<unsigned long long>(programs_), static_cast<unsigned long long>(quitsSaved_),
-                static_cast<unsigned long long>(quitsUnsaved_),
-                static_cast<unsigned long long>(saves_ + platform_->saves),
-                static_cast<unsigned long long>(draws_ + platform_->draws));
+    std::printf(
+        "soak: seed %llu, %.2f virtual hours, %llu events (%llu ticks, %llu keys, %llu close boxes),\n"
+        "      %llu boxes, %llu events dropped while a box was open, %llu programs started,\n"
+        "      %llu quits saved, %llu quits without saving, %llu records files written, %llu random draws\n",
+        static_cast<unsigned long long>(options_.seed), static_cast<double>(virtualMs_) / 3'600'000.0,
+        static_cast<unsigned long long>(events_), static_cast<unsigned long long>(ticks_),
+        static_cast<unsigned long long>(keys_), static_cast<unsigned long long>(closes_),
+        static_cast<unsigned long long>(boxes_), static_cast<unsigned long long>(dropped_),
+        static_cast<unsigned long long>(programs_), static_cast<unsigned long long>(quitsSaved_),
+        static_cast<unsigned long long>(quitsUnsaved_), static_cast<unsigned long long>(saves_ + platform_->saves),
+        static_cast<unsigned long long>(draws_ + platform_->draws));
     std::printf("game   started finished broken-off too-long new-records  title\n");
     for (int game = 1; game <= gameCount; ++game) {
         const GameCoverage& c = games_[static_cast<std::size_t>(game)];

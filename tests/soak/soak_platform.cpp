@@ -65,7 +65,8 @@ FileReplaced SoakPlatform::replaceFile(const std::string& path, std::size_t limi
         return next;
     });
     if (replaced.error) return replaced;
-    if (!testing::isWellFormedRecordsFile(contents)) fault("records written are not 33 plain decimal lines:\n" + contents);
+    if (!testing::isWellFormedRecordsFile(contents))
+        fault("records written are not 33 plain decimal lines:\n" + contents);
     const FileContents onDisk = readFile(path, limit);
     if (onDisk.error || onDisk.text != contents) fault("the records file does not hold what was written");
     if (onDisk.identity != replaced.identity) fault("the records file is not the one written");
@@ -85,7 +86,11 @@ bool validUtf8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return false;
         std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
         for (int follow = 1; follow < length; ++follow) {
@@ -100,6 +105,5 @@ bool validUtf8(std::string_view text) {
     }
     return true;
 }
-
 
 }  // namespace yubisaki::soak

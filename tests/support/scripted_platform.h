@@ -74,9 +74,9 @@ public:
     std::array<bool, windowCount> shown{};
     std::array<int, windowCount> timers{};
     std::array<Geometry, windowCount> geometry{};
-    std::vector<WindowId> closed;      // every close, in order
-    std::vector<Box> boxes;            // every box, in order
-    std::deque<int> answers;           // answers to Yes/No boxes; none left: No
+    std::vector<WindowId> closed;  // every close, in order
+    std::vector<Box> boxes;        // every box, in order
+    std::deque<int> answers;       // answers to Yes/No boxes; none left: No
     int unansweredQuestions = 0;
     std::function<void(const Box&)> onBox;  // called as each box opens
     std::vector<RecordsEvent> records;

@@ -12,8 +12,8 @@ namespace yubisaki::terminal {
 void PrintTo(const InputEvent& e, std::ostream* os) {
     *os << "{kind " << static_cast<int>(e.kind) << " action " << static_cast<int>(e.action) << " code "
         << (e.code ? std::to_string(*e.code) : "-") << " shift " << e.shift << " char "
-        << (e.character ? std::to_string(*e.character) : "-") << " at " << e.column << "," << e.row
-        << " flags " << e.flags << "}";
+        << (e.character ? std::to_string(*e.character) : "-") << " at " << e.column << "," << e.row << " flags "
+        << e.flags << "}";
 }
 
 namespace {
@@ -21,8 +21,7 @@ namespace {
 using Kind = InputEvent::Kind;
 constexpr auto none = std::nullopt;
 
-InputEvent key(std::optional<int> code, int shift, std::optional<int> character,
-               KeyAction action = KeyAction::Stroke) {
+InputEvent key(std::optional<int> code, int shift, std::optional<int> character, KeyAction action = KeyAction::Stroke) {
     InputEvent e;
     e.action = action;
     e.code = code;
@@ -63,101 +62,127 @@ void expectDecoded(const std::vector<Case>& cases, bool reportsReleases) {
 }
 
 TEST(InputDecoder, PlainBytesAreStrokesOfUsKeys) {
-    expectDecoded({
-        {"z", "z", {key('Z', 0, 'z')}},
-        {"upper-case X carries shift", "X", {key('X', 1, 'X')}},
-        {"digit", "5", {key('5', 0, '5')}},
-        {"punctuation", ";", {key(186, 0, ';')}},
-        {"Enter as CR and as LF", "\r\n", {key(13, 0, 13), key(13, 0, 13)}},
-        {"Space, Tab, Backspace (DEL and BS)", " \t\x7f\b",
-         {key(32, 0, 32), key(9, 0, 9), key(8, 0, 8), key(8, 0, 8)}},
-        {"a lone Esc acts at once", "\x1b", {key(27, 0, 27)}},
-        {"Esc Esc", "\x1b\x1b", {key(27, 0, 27), key(27, 0, 27)}},
-        {"Ctrl-letter", "\x01\x18", {key('A', 2, 1), key('X', 2, 24)}},
-        {"Ctrl-C and Ctrl-Z", "\x03\x1a", {of(Kind::Interrupt), of(Kind::Suspend)}},
-        {"Alt-x types nothing", "\x1bx", {key('X', 4, none)}},
-        {"several keys in one read", "zxc", {key('Z', 0, 'z'), key('X', 0, 'x'), key('C', 0, 'c')}},
-        {"UTF-8 character: a press with no key code", "\xe3\x81\x82", {key(none, 0, 0x3042)}},
-        {"four-byte UTF-8", "\xf0\x9f\x98\x80", {key(none, 0, 0x1F600)}},
-    }, false);
+    expectDecoded(
+        {
+            {"z", "z", {key('Z', 0, 'z')}},
+            {"upper-case X carries shift", "X", {key('X', 1, 'X')}},
+            {"digit", "5", {key('5', 0, '5')}},
+            {"punctuation", ";", {key(186, 0, ';')}},
+            {"Enter as CR and as LF", "\r\n", {key(13, 0, 13), key(13, 0, 13)}},
+            {"Space, Tab, Backspace (DEL and BS)",
+             " \t\x7f\b",
+             {key(32, 0, 32), key(9, 0, 9), key(8, 0, 8), key(8, 0, 8)}},
+            {"a lone Esc acts at once", "\x1b", {key(27, 0, 27)}},
+            {"Esc Esc", "\x1b\x1b", {key(27, 0, 27), key(27, 0, 27)}},
+            {"Ctrl-letter", "\x01\x18", {key('A', 2, 1), key('X', 2, 24)}},
+            {"Ctrl-C and Ctrl-Z", "\x03\x1a", {of(Kind::Interrupt), of(Kind::Suspend)}},
+            {"Alt-x types nothing", "\x1bx", {key('X', 4, none)}},
+            {"several keys in one read", "zxc", {key('Z', 0, 'z'), key('X', 0, 'x'), key('C', 0, 'c')}},
+            {"UTF-8 character: a press with no key code", "\xe3\x81\x82", {key(none, 0, 0x3042)}},
+            {"four-byte UTF-8", "\xf0\x9f\x98\x80", {key(none, 0, 0x1F600)}},
+        },
+        false);
 }
 
 TEST(InputDecoder, LegacySequences) {
-    expectDecoded({
-        {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {key(38, 0, none), key(40, 0, none), key(39, 0, none), key(37, 0, none)}},
-        {"arrows in application mode", "\x1bOA\x1bOD", {key(38, 0, none), key(37, 0, none)}},
-        {"Ctrl-Up carries control", "\x1b[1;5A", {key(38, 2, none)}},
-        {"Shift-Alt-Right", "\x1b[1;4C", {key(39, 5, none)}},
-        {"F1 to F4 (SS3)", "\x1bOP\x1bOQ\x1bOR\x1bOS", {key(112, 0, none), key(113, 0, none), key(114, 0, none), key(115, 0, none)}},
-        {"F5, F9, F11, F12", "\x1b[15~\x1b[20~\x1b[23~\x1b[24~", {key(116, 0, none), key(120, 0, none), key(122, 0, none), key(123, 0, none)}},
-        {"Linux console F1", "\x1b[[A", {key(112, 0, none)}},
-        {"Home, End, Insert, Delete, Page Up, Page Down", "\x1b[H\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-         {key(36, 0, none), key(35, 0, none), key(45, 0, none), key(46, 0, none), key(33, 0, none), key(34, 0, none)}},
-        {"keypad in application mode", "\x1bOp\x1bOy\x1bOM\x1bOk",
-         {key(96, 0, '0'), key(105, 0, '9'), key(13, 0, 13), key(107, 0, '+')}},
-        {"Shift-Tab", "\x1b[Z", {key(9, 1, 9)}},
-        {"xterm modifyOtherKeys Ctrl-C", "\x1b[27;5;99~", {of(Kind::Interrupt)}},
-        {"focus reports are dropped", "\x1b[I\x1b[O", {}},
-        {"unknown sequences are dropped", "\x1b[99~\x1b[5n\x1b[>1;2m", {}},
-    }, false);
+    expectDecoded(
+        {
+            {"arrows",
+             "\x1b[A\x1b[B\x1b[C\x1b[D",
+             {key(38, 0, none), key(40, 0, none), key(39, 0, none), key(37, 0, none)}},
+            {"arrows in application mode", "\x1bOA\x1bOD", {key(38, 0, none), key(37, 0, none)}},
+            {"Ctrl-Up carries control", "\x1b[1;5A", {key(38, 2, none)}},
+            {"Shift-Alt-Right", "\x1b[1;4C", {key(39, 5, none)}},
+            {"F1 to F4 (SS3)",
+             "\x1bOP\x1bOQ\x1bOR\x1bOS",
+             {key(112, 0, none), key(113, 0, none), key(114, 0, none), key(115, 0, none)}},
+            {"F5, F9, F11, F12",
+             "\x1b[15~\x1b[20~\x1b[23~\x1b[24~",
+             {key(116, 0, none), key(120, 0, none), key(122, 0, none), key(123, 0, none)}},
+            {"Linux console F1", "\x1b[[A", {key(112, 0, none)}},
+            {"Home, End, Insert, Delete, Page Up, Page Down",
+             "\x1b[H\x1b[4~\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+             {key(36, 0, none), key(35, 0, none), key(45, 0, none), key(46, 0, none), key(33, 0, none),
+              key(34, 0, none)}},
+            {"keypad in application mode",
+             "\x1bOp\x1bOy\x1bOM\x1bOk",
+             {key(96, 0, '0'), key(105, 0, '9'), key(13, 0, 13), key(107, 0, '+')}},
+            {"Shift-Tab", "\x1b[Z", {key(9, 1, 9)}},
+            {"xterm modifyOtherKeys Ctrl-C", "\x1b[27;5;99~", {of(Kind::Interrupt)}},
+            {"focus reports are dropped", "\x1b[I\x1b[O", {}},
+            {"unknown sequences are dropped", "\x1b[99~\x1b[5n\x1b[>1;2m", {}},
+        },
+        false);
 }
 
 TEST(InputDecoder, KittyProtocol) {
     const KeyAction press = KeyAction::Press, repeat = KeyAction::Repeat, release = KeyAction::Release;
-    expectDecoded({
-        {"x pressed, repeated, released", "\x1b[120u\x1b[120;1:2u\x1b[120;1:3u",
-         {key('X', 0, 'x', press), key('X', 0, 'x', repeat), key('X', 0, 'x', release)}},
-        {"Shift-z with its alternate key", "\x1b[122:90;2u", {key('Z', 1, 'Z', press)}},
-        {"Shift-z with text", "\x1b[122;2;90u", {key('Z', 1, 'Z', press)}},
-        {"Shift-1 types !", "\x1b[49:33;2u", {key('1', 1, '!', press)}},
-        {"Caps Lock upper-cases", "\x1b[99;65u", {key('C', 0, 'C', press)}},
-        {"Esc, Enter, Tab, Backspace", "\x1b[27u\x1b[13u\x1b[9u\x1b[127u",
-         {key(27, 0, 27, press), key(13, 0, 13, press), key(9, 0, 9, press), key(8, 0, 8, press)}},
-        {"keypad 5 and keypad Enter", "\x1b[57404u\x1b[57414u", {key(101, 0, '5', press), key(13, 0, 13, press)}},
-        {"left Shift pressed and released", "\x1b[57441;2u\x1b[57441;1:3u", {key(16, 1, none, press), key(16, 0, none, release)}},
-        {"Up released", "\x1b[1;1:3A", {key(38, 0, none, release)}},
-        {"F5 repeated", "\x1b[15;1:2~", {key(116, 0, none, repeat)}},
-        {"Ctrl-x types its control character", "\x1b[120;5u", {key('X', 2, 24, press)}},
-        {"Ctrl-C interrupts on press, not on release", "\x1b[99;5u\x1b[99;5:3u", {of(Kind::Interrupt)}},
-        {"Ctrl-Z suspends", "\x1b[122;5u", {of(Kind::Suspend)}},
-        {"a letter of another layout keeps its base key", "\x1b[1092::97u", {withBase(key('A', 0, 1092, press), 'a')}},
-        {"W where a US Z sits (AZERTY)", "\x1b[119::122u", {withBase(key('W', 0, 'w', press), 'z')}},
-        {"unknown event type and unknown numbers are dropped", "\x1b[120;1:9u\x1b[57430u\x1b[63000u", {}},
-        {"plain bytes stay strokes", "x", {key('X', 0, 'x')}},
-    }, true);
+    expectDecoded(
+        {
+            {"x pressed, repeated, released",
+             "\x1b[120u\x1b[120;1:2u\x1b[120;1:3u",
+             {key('X', 0, 'x', press), key('X', 0, 'x', repeat), key('X', 0, 'x', release)}},
+            {"Shift-z with its alternate key", "\x1b[122:90;2u", {key('Z', 1, 'Z', press)}},
+            {"Shift-z with text", "\x1b[122;2;90u", {key('Z', 1, 'Z', press)}},
+            {"Shift-1 types !", "\x1b[49:33;2u", {key('1', 1, '!', press)}},
+            {"Caps Lock upper-cases", "\x1b[99;65u", {key('C', 0, 'C', press)}},
+            {"Esc, Enter, Tab, Backspace",
+             "\x1b[27u\x1b[13u\x1b[9u\x1b[127u",
+             {key(27, 0, 27, press), key(13, 0, 13, press), key(9, 0, 9, press), key(8, 0, 8, press)}},
+            {"keypad 5 and keypad Enter", "\x1b[57404u\x1b[57414u", {key(101, 0, '5', press), key(13, 0, 13, press)}},
+            {"left Shift pressed and released",
+             "\x1b[57441;2u\x1b[57441;1:3u",
+             {key(16, 1, none, press), key(16, 0, none, release)}},
+            {"Up released", "\x1b[1;1:3A", {key(38, 0, none, release)}},
+            {"F5 repeated", "\x1b[15;1:2~", {key(116, 0, none, repeat)}},
+            {"Ctrl-x types its control character", "\x1b[120;5u", {key('X', 2, 24, press)}},
+            {"Ctrl-C interrupts on press, not on release", "\x1b[99;5u\x1b[99;5:3u", {of(Kind::Interrupt)}},
+            {"Ctrl-Z suspends", "\x1b[122;5u", {of(Kind::Suspend)}},
+            {"a letter of another layout keeps its base key",
+             "\x1b[1092::97u",
+             {withBase(key('A', 0, 1092, press), 'a')}},
+            {"W where a US Z sits (AZERTY)", "\x1b[119::122u", {withBase(key('W', 0, 'w', press), 'z')}},
+            {"unknown event type and unknown numbers are dropped", "\x1b[120;1:9u\x1b[57430u\x1b[63000u", {}},
+            {"plain bytes stay strokes", "x", {key('X', 0, 'x')}},
+        },
+        true);
 }
 
 TEST(InputDecoder, RepliesAndMouse) {
-    expectDecoded({
-        {"kitty flags reply", "\x1b[?31u", {flags(31)}},
-        {"kitty reply without flags", "\x1b[?u", {flags(0)}},
-        {"device attributes", "\x1b[?62;22c", {of(Kind::DeviceAttributes)}},
-        {"SGR left press, release dropped", "\x1b[<0;10;3M\x1b[<0;10;3m", {click(9, 2)}},
-        {"SGR with Ctrl still clicks", "\x1b[<16;1;1M", {click(0, 0)}},
-        {"SGR right button, motion and wheel are dropped", "\x1b[<2;5;5M\x1b[<32;5;5M\x1b[<64;5;5M", {}},
-        {"legacy mouse press", std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 1), {click(4, 1)}},
-        {"legacy mouse release is dropped", std::string("\x1b[M") + char(35) + char(40) + char(40), {}},
-    }, false);
+    expectDecoded(
+        {
+            {"kitty flags reply", "\x1b[?31u", {flags(31)}},
+            {"kitty reply without flags", "\x1b[?u", {flags(0)}},
+            {"device attributes", "\x1b[?62;22c", {of(Kind::DeviceAttributes)}},
+            {"SGR left press, release dropped", "\x1b[<0;10;3M\x1b[<0;10;3m", {click(9, 2)}},
+            {"SGR with Ctrl still clicks", "\x1b[<16;1;1M", {click(0, 0)}},
+            {"SGR right button, motion and wheel are dropped", "\x1b[<2;5;5M\x1b[<32;5;5M\x1b[<64;5;5M", {}},
+            {"legacy mouse press", std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 1), {click(4, 1)}},
+            {"legacy mouse release is dropped", std::string("\x1b[M") + char(35) + char(40) + char(40), {}},
+        },
+        false);
 }
 
 TEST(InputDecoder, MalformedInputIsDroppedAndDecodingGoesOn) {
-    expectDecoded({
-        {"stray continuation byte", "\x80z", {key('Z', 0, 'z')}},
-        {"overlong UTF-8", "\xc0\xafz", {key('Z', 0, 'z')}},
-        {"UTF-8 surrogate", "\xed\xa0\x80z", {key('Z', 0, 'z')}},
-        {"UTF-8 cut by a plain byte", "\xe3\x81z", {key('Z', 0, 'z')}},
-        {"truncated UTF-8 at the end", "z\xe3\x81", {key('Z', 0, 'z')}},
-        {"sequence broken off by a control byte", "\x1b[12\x03", {of(Kind::Interrupt)}},
-        {"sequence broken off by Esc", "\x1b[1;\x1b[A", {key(38, 0, none)}},
-        {"truncated sequence at the end", "z\x1b[1;5", {key('Z', 0, 'z')}},
-        {"too many fields", "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1u", {}},
-        {"too many sub-fields", "\x1b[120:1:2:3:4u", {}},
-        {"huge numbers name nothing", "\x1b[99999999999999999999u\x1b[1;99999999999999A", {}},
-        {"intermediate bytes", "\x1b[1 q", {}},
-        {"a whole sequence too long to wait for", "\x1b[?" + std::string(200, '1') + "uz", {key('Z', 0, 'z')}},
-        {"Alt-[ alone", "\x1b[", {key(219, 4, none)}},
-        {"Alt-Shift-O alone", "\x1bO", {key('O', 5, none)}},
-    }, false);
+    expectDecoded(
+        {
+            {"stray continuation byte", "\x80z", {key('Z', 0, 'z')}},
+            {"overlong UTF-8", "\xc0\xafz", {key('Z', 0, 'z')}},
+            {"UTF-8 surrogate", "\xed\xa0\x80z", {key('Z', 0, 'z')}},
+            {"UTF-8 cut by a plain byte", "\xe3\x81z", {key('Z', 0, 'z')}},
+            {"truncated UTF-8 at the end", "z\xe3\x81", {key('Z', 0, 'z')}},
+            {"sequence broken off by a control byte", "\x1b[12\x03", {of(Kind::Interrupt)}},
+            {"sequence broken off by Esc", "\x1b[1;\x1b[A", {key(38, 0, none)}},
+            {"truncated sequence at the end", "z\x1b[1;5", {key('Z', 0, 'z')}},
+            {"too many fields", "\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1u", {}},
+            {"too many sub-fields", "\x1b[120:1:2:3:4u", {}},
+            {"huge numbers name nothing", "\x1b[99999999999999999999u\x1b[1;99999999999999A", {}},
+            {"intermediate bytes", "\x1b[1 q", {}},
+            {"a whole sequence too long to wait for", "\x1b[?" + std::string(200, '1') + "uz", {key('Z', 0, 'z')}},
+            {"Alt-[ alone", "\x1b[", {key(219, 4, none)}},
+            {"Alt-Shift-O alone", "\x1bO", {key('O', 5, none)}},
+        },
+        false);
 }
 
 TEST(InputDecoder, PiecesSplitAcrossReadsJoin) {

@@ -112,7 +112,8 @@ TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
                 int marked = 0;
                 for (int row = 0; row < canvas.rows(); ++row)
                     for (int column = 0; column < canvas.columns(); ++column)
-                        if (canvas.at(row, column).look == Look::marked && canvas.at(row, column).glyph() == "█") ++marked;
+                        if (canvas.at(row, column).look == Look::marked && canvas.at(row, column).glyph() == "█")
+                            ++marked;
                 EXPECT_EQ(marked, 1);
             }
         }

@@ -22,7 +22,7 @@ TEST(ScreenLayout, CutsBetweenCharactersNeverThroughAWideOne) {
         {"残り時間 9.9", 4, "残り"},
         {"残り時間 9.9", 5, "残り"},  // the third wide character would need columns 5 and 6
         {"Ready?　3.0", 7, "Ready?"},
-        {"ｍ｡", 1, ""},               // full-width m takes two, the half-width stop one
+        {"ｍ｡", 1, ""},  // full-width m takes two, the half-width stop one
         {"｡ｍ", 1, "｡"},
         {"abc", 0, ""},
         {"abc", -3, ""},
@@ -36,7 +36,9 @@ TEST(ScreenLayout, CutsBetweenCharactersNeverThroughAWideOne) {
 
 TEST(ScreenLayout, NothingThatReachesTheTerminalCanStartASequence) {
     EXPECT_EQ(shownText("a\x1b[2Jb\tc\x7f"), "a [2Jb c ");
-    EXPECT_EQ(shownText("\xc2\x9b" "x"), " x");           // the one-byte CSI of C1
+    EXPECT_EQ(shownText("\xc2\x9b"
+                        "x"),
+              " x");                                                               // the one-byte CSI of C1
     EXPECT_EQ(shownText("\xff\xe3\x81"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");  // broken UTF-8
     EXPECT_EQ(shownText("ゆびさき"), "ゆびさき");
 }
@@ -214,8 +216,8 @@ TEST(ScreenLayout, BoxLeavesTheLastCellOfTheScreenInBothWidths) {
         for (int columns = 2; columns <= 90; ++columns) {
             for (int rows = 1; rows <= 30; ++rows) {
                 const BoxLayout box = layoutBox(text, std::nullopt, Buttons::Ok, columns, rows, rows / 2, ambiguous);
-                const std::string where =
-                    std::to_string(columns) + "x" + std::to_string(rows) + (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow");
+                const std::string where = std::to_string(columns) + "x" + std::to_string(rows) +
+                                          (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow");
                 ASSERT_FALSE(box.top + box.height == rows && box.left + box.width == columns) << where;
                 ASSERT_GE(box.width, std::min(columns - 1, 12)) << where << ": only one column less";
             }

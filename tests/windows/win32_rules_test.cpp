@@ -76,8 +76,7 @@ TEST(KeyMessages, CharactersAtTheUsPlacesOfZXAndCTypeTheirLetters) {
         {"other characters pass", U'\u3042', keyParam(0x1E), 0, U'\u3042'},
         {"an extended key's character passes", U'/', keyParam(0x2E, true), 0, U'/'},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(characterOfCharMessage(c.typed, c.lParam, c.shift), c.character) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(characterOfCharMessage(c.typed, c.lParam, c.shift), c.character) << c.name;
 }
 
 TEST(CharacterJoiner, JoinsSurrogatePairsAndDropsLoneHalves) {
@@ -111,9 +110,7 @@ TEST(ScreenGeometry, TwipsBecomePixelsAtTheScreensDpi) {
         PixelRect expected;
     };
     const std::vector<Case> cases{
-        {96, {275, 390, 457, frame}},
-        {120, {344, 488, 571, frame}},
-        {144, {413, 585, 686, frame}},  // 412.5 rounds up
+        {96, {275, 390, 457, frame}}, {120, {344, 488, 571, frame}}, {144, {413, 585, 686, frame}},  // 412.5 rounds up
     };
     for (const Case& c : cases) EXPECT_EQ(outerRect(load, c.dotsPerInch, frame), c.expected) << c.dotsPerInch;
 }
@@ -183,7 +180,8 @@ TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
     run.schedule.set(WindowId::Fmain, 100, 0);
     run.schedule.set(WindowId::Fneo, 70, 0);
     const int delivered = deliverDueTicks(
-        run.schedule, 210, [&](const TimerSchedule::Due& due) { run.ticks.emplace_back(windowName(due.window)); }, [] { return false; });
+        run.schedule, 210, [&](const TimerSchedule::Due& due) { run.ticks.emplace_back(windowName(due.window)); },
+        [] { return false; });
     EXPECT_EQ(delivered, 5);
     EXPECT_EQ(run.ticks, (std::vector<std::string>{"Fneo", "Fmain", "Fneo", "Fmain", "Fneo"}));
     EXPECT_EQ(run.schedule.next()->time, 280);
@@ -192,15 +190,20 @@ TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
 TEST(TickPump, ATickDueWithinAMillisecondCountsAsDue) {
     PumpRun run;
     run.schedule.set(WindowId::Fren, 100, 0);
-    EXPECT_EQ(deliverDueTicks(run.schedule, 98, [](const TimerSchedule::Due&) {}, [] { return false; }), 0);
-    EXPECT_EQ(deliverDueTicks(run.schedule, 99, [](const TimerSchedule::Due&) {}, [] { return false; }), 1);
+    EXPECT_EQ(deliverDueTicks(
+                  run.schedule, 98, [](const TimerSchedule::Due&) {}, [] { return false; }),
+              0);
+    EXPECT_EQ(deliverDueTicks(
+                  run.schedule, 99, [](const TimerSchedule::Due&) {}, [] { return false; }),
+              1);
     EXPECT_EQ(run.schedule.next()->time, 200);
 }
 
 TEST(TickPump, ALongStallDropsTheBacklogInsteadOfBursting) {
     PumpRun run;
     run.schedule.set(WindowId::Fhae, 100, 0);
-    const int delivered = deliverDueTicks(run.schedule, 10'000, [](const TimerSchedule::Due&) {}, [] { return false; });
+    const int delivered = deliverDueTicks(
+        run.schedule, 10'000, [](const TimerSchedule::Due&) {}, [] { return false; });
     EXPECT_EQ(delivered, 3);  // 9800, 9900 and 10000 are within the catch-up limit
     EXPECT_EQ(run.schedule.next()->time, 10'100);
 }
@@ -222,7 +225,8 @@ TEST(TickPump, HandlersThatChangeTheScheduleAreFollowed) {
         TimerSchedule schedule;
         schedule.set(WindowId::Fneo, 100, 0);
         const int delivered = deliverDueTicks(
-            schedule, 300, [&](const TimerSchedule::Due& due) { c.handler(schedule, due.window); }, [] { return false; });
+            schedule, 300, [&](const TimerSchedule::Due& due) { c.handler(schedule, due.window); },
+            [] { return false; });
         EXPECT_EQ(delivered, c.expectedTicks) << c.name;
     }
 }
@@ -231,7 +235,8 @@ TEST(TickPump, StopsAsSoonAsTheProgramHasEnded) {
     PumpRun run;
     run.schedule.set(WindowId::Fmain, 100, 0);
     bool ended = false;
-    const int delivered = deliverDueTicks(run.schedule, 500, [&](const TimerSchedule::Due&) { ended = true; }, [&] { return ended; });
+    const int delivered = deliverDueTicks(
+        run.schedule, 500, [&](const TimerSchedule::Due&) { ended = true; }, [&] { return ended; });
     EXPECT_EQ(delivered, 1);
 }
 
@@ -255,15 +260,35 @@ TEST(ScreenGeometry, ABoxLaidOutAgainFitsItsTextAndKeepsItsButtonsInPlace) {
     };
     const std::vector<Case> cases{
         {"unchanged", centred, 200, 40, 0, centred},
-        {"wider and taller text: the row moves down, centred", centred, 500, 64, 0,
+        {"wider and taller text: the row moves down, centred",
+         centred,
+         500,
+         64,
+         0,
          {540, 124, {20, 10, 500, 64}, {232, 84, 75, 25}}},
-        {"narrower text: the box shrinks but keeps room for the buttons", centred, 40, 16, 0,
+        {"narrower text: the box shrinks but keeps room for the buttons",
+         centred,
+         40,
+         16,
+         0,
          {239, 76, {20, 10, 40, 16}, {82, 36, 75, 25}}},
-        {"a row a few pixels off centre stays centred", {240, 100, {20, 10, 200, 40}, {86, 60, 75, 25}}, 500, 40, 0,
+        {"a row a few pixels off centre stays centred",
+         {240, 100, {20, 10, 200, 40}, {86, 60, 75, 25}},
+         500,
+         40,
+         0,
          {540, 100, {20, 10, 500, 40}, {232, 60, 75, 25}}},
-        {"a right-aligned row keeps its right margin", rightAligned, 400, 40, 0,
+        {"a right-aligned row keeps its right margin",
+         rightAligned,
+         400,
+         40,
+         0,
          {440, 100, {20, 10, 400, 40}, {350, 60, 75, 25}}},
-        {"a title that needs more widens the box", centred, 200, 40, 300,
+        {"a title that needs more widens the box",
+         centred,
+         200,
+         40,
+         300,
          {300, 100, {20, 10, 200, 40}, {112, 60, 75, 25}}},
     };
     for (const Case& c : cases)

@@ -49,7 +49,8 @@ private:
 std::vector<std::string> threeStrikeOuts() {
     std::vector<std::string> boxes;
     for (int batter = 0; batter < 3; ++batter)
-        boxes.insert(boxes.end(), {"ストラ～～～イク！！", "ストラ～～～イク！！", "ストラ～～～イク！！", "三振！！", "アウト！！"});
+        boxes.insert(boxes.end(), {"ストラ～～～イク！！", "ストラ～～～イク！！", "ストラ～～～イク！！", "三振！！",
+                                   "アウト！！"});
     return boxes;
 }
 
@@ -67,8 +68,9 @@ std::vector<std::string> gameBoxes(const HeadlessRun& run) {
 }
 
 TEST(BaseballHeadless, OnePitchWithItsIntervalsOnTheVirtualClock) {
-    const auto run = runHeadlessScript(startBaseball + "state\nrand 0 0.3 0\ntick 51\nstate\ntick 7\nstate\ntick\nstate\n",
-                                       recordsIn(TemporaryFolder("yubisaki-baseball-pitch")));
+    const auto run =
+        runHeadlessScript(startBaseball + "state\nrand 0 0.3 0\ntick 51\nstate\ntick 7\nstate\ntick\nstate\n",
+                          recordsIn(TemporaryFolder("yubisaki-baseball-pitch")));
     const auto states = run.only("state");
     ASSERT_EQ(states.size(), 4u);
     EXPECT_EQ(states[0]["t"], 3000);
@@ -142,8 +144,13 @@ TEST(BaseballHeadless, AHomeRunWinsAfterTheTopOfTheNinthAndIsSaved) {
     const auto run = runHeadlessScript(game.script(), records);
 
     const auto boxes = gameBoxes(run);
-    const std::vector<std::string> ending{"三振！！", "アウト！！", "チェンジ！！", "そこまでーーーー！", "結果　YouWin！！",
-                                          "今回の記録をセーブしました。", "ゲームを終了しますか？"};
+    const std::vector<std::string> ending{"三振！！",
+                                          "アウト！！",
+                                          "チェンジ！！",
+                                          "そこまでーーーー！",
+                                          "結果　YouWin！！",
+                                          "今回の記録をセーブしました。",
+                                          "ゲームを終了しますか？"};
     ASSERT_GE(boxes.size(), ending.size() + 1);
     EXPECT_EQ(std::vector<std::string>(boxes.end() - static_cast<std::ptrdiff_t>(ending.size()) - 1, boxes.end() - 1),
               ending);

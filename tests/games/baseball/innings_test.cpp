@@ -18,10 +18,18 @@ enum class Play { Single, Double, Triple, HomeRun, Walk };
 // walk from a fourth ball.
 void playerBats(BaseballGame& g, Play play) {
     switch (play) {
-        case Play::Single: g.swingAt(1, 3, 1); break;
-        case Play::Double: g.swingAt(1, 1, 3); break;
-        case Play::Triple: g.swingAt(1, 1, 1); break;
-        case Play::HomeRun: g.swingAt(1, 2, 1); break;
+        case Play::Single:
+            g.swingAt(1, 3, 1);
+            break;
+        case Play::Double:
+            g.swingAt(1, 1, 3);
+            break;
+        case Play::Triple:
+            g.swingAt(1, 1, 1);
+            break;
+        case Play::HomeRun:
+            g.swingAt(1, 2, 1);
+            break;
         case Play::Walk:
             g.f.Balls = 3;
             g.computerThrows(2);
@@ -32,11 +40,16 @@ void playerBats(BaseballGame& g, Play play) {
 
 std::vector<std::string> boxesOf(Play play) {
     switch (play) {
-        case Play::Single: return {"真芯で捉えた！！！", "ヒット！！"};
-        case Play::Double: return {"真芯で捉えた！！！", "ツーベース！！"};
-        case Play::Triple: return {"真芯で捉えた！！！", "スリーベース！！"};
-        case Play::HomeRun: return {"真芯で捉えた！！！", "ホームラン！！"};
-        case Play::Walk: return {"ボール！", "フォアボール！！"};
+        case Play::Single:
+            return {"真芯で捉えた！！！", "ヒット！！"};
+        case Play::Double:
+            return {"真芯で捉えた！！！", "ツーベース！！"};
+        case Play::Triple:
+            return {"真芯で捉えた！！！", "スリーベース！！"};
+        case Play::HomeRun:
+            return {"真芯で捉えた！！！", "ホームラン！！"};
+        case Play::Walk:
+            return {"ボール！", "フォアボール！！"};
     }
     return {};
 }
@@ -119,11 +132,10 @@ TEST(BaseballInnings, TheThirdOutChangesSidesWithAProgressReport) {
         bool topHalfAfter;
         const char* report;
     };
-    for (const Case& c : {Case{true, 1, 0, 0, 1, false, "現在　you 0-0 com"},
-                          Case{false, 1, 2, 5, 2, true, "現在　you 2-5 com"},
-                          Case{false, 8, 3, 1, 9, true, "現在　you 3-1 com"},
-                          Case{true, 9, 1, 1, 9, false, "現在　you 1-1 com"},
-                          Case{true, 9, 0, 4, 9, false, "現在　you 0-4 com"}}) {
+    for (const Case& c :
+         {Case{true, 1, 0, 0, 1, false, "現在　you 0-0 com"}, Case{false, 1, 2, 5, 2, true, "現在　you 2-5 com"},
+          Case{false, 8, 3, 1, 9, true, "現在　you 3-1 com"}, Case{true, 9, 1, 1, 9, false, "現在　you 1-1 com"},
+          Case{true, 9, 0, 4, 9, false, "現在　you 0-4 com"}}) {
         BaseballGame g;
         g.set(c.topHalf, c.inning, c.you, c.com);
         g.setBases(loaded);
@@ -167,7 +179,7 @@ struct Ending {
 };
 
 void computerSingles(BaseballGame& g) {
-    g.playerThrows(1, 3, 1, 1);              // swings at the batter with swing 3: a single
+    g.playerThrows(1, 3, 1, 1);  // swings at the batter with swing 3: a single
     g.t.platform.forceRandom({drawFor(4, 6, 1)});
     g.finishPitch();
 }
@@ -176,13 +188,20 @@ TEST(BaseballEnd, TheThreeWaysTheGameEnds) {
     const std::vector<std::string> won{"そこまでーーーー！", "結果　YouWin！！", "今回の記録をセーブしました。"};
     const Ending endings[] = {
         {"top of the ninth over, player ahead", true, 3, 1, loaded, calledThirdStrike,
-         plus(strikeOut, {"チェンジ！！", "そこまでーーーー！", "結果　YouWin！！", "今回の記録をセーブしました。"}), 3},
+         plus(strikeOut, {"チェンジ！！", "そこまでーーーー！", "結果　YouWin！！", "今回の記録をセーブしました。"}),
+         3},
         {"bottom of the ninth over, tied", false, 2, 2, empty, calledThirdStrike,
          plus(strikeOut, {"チェンジ！！", "現在　you 2-2 com", "そこまでーーーー！", "結果　Draw！"}), 0},
         {"bottom of the ninth over, player behind", false, 1, 2, empty, calledThirdStrike,
          plus(strikeOut, {"チェンジ！！", "現在　you 1-2 com", "そこまでーーーー！", "結果　YouLose・・・。"}), 0},
-        {"player's single wins it", false, 2, 2, {false, false, true},
-         [](BaseballGame& g) { playerBats(g, Play::Single); }, plus(boxesOf(Play::Single), won), 3},
+        {"player's single wins it",
+         false,
+         2,
+         2,
+         {false, false, true},
+         [](BaseballGame& g) { playerBats(g, Play::Single); },
+         plus(boxesOf(Play::Single), won),
+         3},
         {"player's walk with the bases loaded wins it", false, 3, 3, loaded,
          [](BaseballGame& g) { playerBats(g, Play::Walk); }, plus(boxesOf(Play::Walk), won), 4},
         {"computer's single leaves the player ahead", true, 2, 1, empty, computerSingles,
@@ -256,7 +275,8 @@ TEST(BaseballEnd, EveryGameStartsAfreshFromTheTopOfTheFirst) {
         EXPECT_EQ(g.t.m.Score, 0);
         EXPECT_EQ(g.t.m.TimeLeft, 0);
         EXPECT_EQ(g.t.caption(WindowId::Fneo),
-                  std::string(emptyTrack) + "　現在1回の表、0死、カウント0-0投球まであと5.1") << c.name;
+                  std::string(emptyTrack) + "　現在1回の表、0死、カウント0-0投球まであと5.1")
+            << c.name;
     }
 }
 

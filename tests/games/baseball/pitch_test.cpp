@@ -74,10 +74,10 @@ TEST(BaseballPitch, XBeforeThePitchChoosesThePlayersPitch) {
         int periodMs;
         const char* call;
     };
-    for (const Case& c : {Case{0, 1, 70, "ストラ～～～イク！！"}, Case{1, 2, 70, "ボール！"},
-                          Case{2, 3, 60, "ストラ～～～イク！！"}, Case{3, 4, 60, "ボール！"},
-                          Case{4, 5, 50, "ストラ～～～イク！！"}, Case{5, 1, 70, "ストラ～～～イク！！"},
-                          Case{6, 2, 70, "ボール！"}}) {
+    for (const Case& c :
+         {Case{0, 1, 70, "ストラ～～～イク！！"}, Case{1, 2, 70, "ボール！"}, Case{2, 3, 60, "ストラ～～～イク！！"},
+          Case{3, 4, 60, "ボール！"}, Case{4, 5, 50, "ストラ～～～イク！！"}, Case{5, 1, 70, "ストラ～～～イク！！"},
+          Case{6, 2, 70, "ボール！"}}) {
         BaseballGame g;
         for (int press = 0; press < c.presses; ++press) g.t.key('x');
         EXPECT_EQ(g.f.PitchType, c.pitchType) << c.presses;
@@ -98,10 +98,10 @@ TEST(BaseballPitch, TheComputerPitchesByItsDraw) {
         int periodMs;
         const char* call;
     };
-    for (const Case& c : {Case{1, 1, 70, "ストラ～～～イク！！"}, Case{2, 2, 70, "ボール！"},
-                          Case{3, 3, 60, "ストラ～～～イク！！"}, Case{4, 4, 60, "ボール！"},
-                          Case{5, 5, 50, "ストラ～～～イク！！"}, Case{6, 2, 70, "ボール！"},
-                          Case{7, 4, 60, "ボール！"}, Case{8, 2, 70, "ボール！"}, Case{9, 4, 60, "ボール！"}}) {
+    for (const Case& c :
+         {Case{1, 1, 70, "ストラ～～～イク！！"}, Case{2, 2, 70, "ボール！"}, Case{3, 3, 60, "ストラ～～～イク！！"},
+          Case{4, 4, 60, "ボール！"}, Case{5, 5, 50, "ストラ～～～イク！！"}, Case{6, 2, 70, "ボール！"},
+          Case{7, 4, 60, "ボール！"}, Case{8, 2, 70, "ボール！"}, Case{9, 4, 60, "ボール！"}}) {
         BaseballGame g;
         g.set(false, 1, 0, 0);
         g.throwOnNextTick();

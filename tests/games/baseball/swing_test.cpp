@@ -10,19 +10,25 @@ namespace {
 
 // How well the ball was met, by BallPos 1 to 7.
 constexpr std::array<const char*, 7> contact{
-    "真芯で捉えた！！！", "伸びるっ、伸びるっ！！", "いい当たりだ！", "まずまずの当たり。",
+    "真芯で捉えた！！！",           "伸びるっ、伸びるっ！！", "いい当たりだ！", "まずまずの当たり。",
     "フラフラっとあがった・・・。", "ボテボテのゴロ・・・。", nullptr,
 };
 
 // The box a result shows: S single, D double, T triple, H home run, O out, N none.
 const char* resultBox(char result) {
     switch (result) {
-        case 'S': return "ヒット！！";
-        case 'D': return "ツーベース！！";
-        case 'T': return "スリーベース！！";
-        case 'H': return "ホームラン！！";
-        case 'O': return "アウト！！";
-        default: return nullptr;
+        case 'S':
+            return "ヒット！！";
+        case 'D':
+            return "ツーベース！！";
+        case 'T':
+            return "スリーベース！！";
+        case 'H':
+            return "ホームラン！！";
+        case 'O':
+            return "アウト！！";
+        default:
+            return nullptr;
     }
 }
 
@@ -40,12 +46,9 @@ TEST(BaseballSwing, ResultsTableByPlaceSwingAndDie) {
         std::string_view byDie;  // the result for the die 1 to 6
     };
     const Row table[] = {
-        {1, 1, "TTDDDD"}, {1, 2, "HHHHHH"}, {1, 3, "SSSSSS"},
-        {2, 1, "DDDOOO"}, {2, 2, "TTTTOO"}, {2, 3, "SSSSSO"},
-        {3, 1, "DSOOOO"}, {3, 2, "DDDOOO"}, {3, 3, "SSSSOO"},
-        {4, 1, "SSOOOO"}, {4, 2, "OOOOOO"}, {4, 3, "SSSOOO"},
-        {5, 1, "SOOOOO"}, {5, 2, "OOOOOO"}, {5, 3, "SSOOOO"},
-        {6, 1, "OOOOOO"}, {6, 2, "OOOOOO"}, {6, 3, "SOOOOO"},
+        {1, 1, "TTDDDD"}, {1, 2, "HHHHHH"}, {1, 3, "SSSSSS"}, {2, 1, "DDDOOO"}, {2, 2, "TTTTOO"}, {2, 3, "SSSSSO"},
+        {3, 1, "DSOOOO"}, {3, 2, "DDDOOO"}, {3, 3, "SSSSOO"}, {4, 1, "SSOOOO"}, {4, 2, "OOOOOO"}, {4, 3, "SSSOOO"},
+        {5, 1, "SOOOOO"}, {5, 2, "OOOOOO"}, {5, 3, "SSOOOO"}, {6, 1, "OOOOOO"}, {6, 2, "OOOOOO"}, {6, 3, "SOOOOO"},
         {7, 1, "NNNNNN"}, {7, 2, "NNNNNN"}, {7, 3, "NNNNNN"},
     };
     for (const Row& row : table) {
@@ -54,8 +57,8 @@ TEST(BaseballSwing, ResultsTableByPlaceSwingAndDie) {
             g.set(false, 1, 0, 0);
             g.swingAt(row.ballPos, row.swingType, die);
             const char result = row.byDie[static_cast<std::size_t>(die - 1)];
-            const std::string where = "at " + std::to_string(row.ballPos) + ", swing " +
-                                      std::to_string(row.swingType) + ", die " + std::to_string(die);
+            const std::string where = "at " + std::to_string(row.ballPos) + ", swing " + std::to_string(row.swingType) +
+                                      ", die " + std::to_string(die);
             EXPECT_EQ(g.t.boxTexts(), boxesOfSwing(row.ballPos, result)) << where;
             EXPECT_EQ(g.t.m.SubCount, die) << where;
             EXPECT_EQ(g.f.Outs, result == 'O' ? 1 : 0) << where;
@@ -115,12 +118,16 @@ TEST(BaseballComputerBatter, SwingsByItsReadAndTiming) {
         const char* firstBox;
     };
     const Case cases[] = {
-        {1, 1, 1, 1, "真芯で捉えた！！！"},     {1, 1, 2, 2, "伸びるっ、伸びるっ！！"},
-        {1, 1, 3, 2, "伸びるっ、伸びるっ！！"}, {5, 5, 1, 1, "真芯で捉えた！！！"},
-        {1, 3, 1, 3, "いい当たりだ！"},         {1, 3, 2, 4, "まずまずの当たり。"},
+        {1, 1, 1, 1, "真芯で捉えた！！！"},
+        {1, 1, 2, 2, "伸びるっ、伸びるっ！！"},
+        {1, 1, 3, 2, "伸びるっ、伸びるっ！！"},
+        {5, 5, 1, 1, "真芯で捉えた！！！"},
+        {1, 3, 1, 3, "いい当たりだ！"},
+        {1, 3, 2, 4, "まずまずの当たり。"},
         {3, 5, 3, 5, "フラフラっとあがった・・・。"},
-        {2, 1, 2, 4, "ストラ～～～イク！！"},   // reads a strike, swings at a ball and misses
-        {1, 2, 1, 0, "ストラ～～～イク！！"},   {1, 4, 3, 0, "ストラ～～～イク！！"},
+        {2, 1, 2, 4, "ストラ～～～イク！！"},  // reads a strike, swings at a ball and misses
+        {1, 2, 1, 0, "ストラ～～～イク！！"},
+        {1, 4, 3, 0, "ストラ～～～イク！！"},
         {2, 4, 1, 0, "ボール！"},
     };
     for (const Case& c : cases) {

@@ -39,12 +39,9 @@ TEST(FlyAndMark, FirstPatternAppearsInThePeriodthTickOfPlay) {
         std::string caption;
     };
     const std::vector<Case> cases{
-        {1, 7, playCaption("[ハエ・　　・ハエ]", "0", "59.5")},
-        {2, 1, playCaption("[　　・　　・　　]", "0", "59.6")},
-        {3, 8, playCaption("[ハエ・ハエ・ハエ]", "0", "59.7")},
-        {4, 2, playCaption("[ハエ・　　・　　]", "0", "59.9")},
-        {5, 1, playCaption("[〇・×・　]", "0", "59.5")},
-        {6, 4, playCaption("[　・×・〇]", "0", "59.6")},
+        {1, 7, playCaption("[ハエ・　　・ハエ]", "0", "59.5")}, {2, 1, playCaption("[　　・　　・　　]", "0", "59.6")},
+        {3, 8, playCaption("[ハエ・ハエ・ハエ]", "0", "59.7")}, {4, 2, playCaption("[ハエ・　　・　　]", "0", "59.9")},
+        {5, 1, playCaption("[〇・×・　]", "0", "59.5")},        {6, 4, playCaption("[　・×・〇]", "0", "59.6")},
         {7, 6, playCaption("[×・　・〇]", "0", "59.7")},
     };
     for (const Case& c : cases) {
@@ -73,7 +70,7 @@ TEST(FlyAndMark, DrawsEveryPeriodAndEndsInThe600thTickOfPlay) {
         std::string result;
     };
     const std::vector<Case> cases{
-        {1, 120, "結果　0匹殺"}, {2, 150, "結果　0匹殺"}, {3, 200, "結果　0匹殺"}, {4, 600, "結果　0匹殺"},
+        {1, 120, "結果　0匹殺"},   {2, 150, "結果　0匹殺"},   {3, 200, "結果　0匹殺"},   {4, 600, "結果　0匹殺"},
         {5, 120, "結果　0花マル"}, {6, 150, "結果　0花マル"}, {7, 200, "結果　0花マル"},
     };
     for (const Case& c : cases) {
@@ -114,25 +111,34 @@ void checkScoringTable(int game, const std::vector<ScoringRow>& rows, const std:
             playToFirstPattern(t, game, row.pattern);
             t.key(keys[slot]);
             EXPECT_EQ(t.m.Score, row.points[slot]);
-            EXPECT_EQ(t.caption(WindowId::Fhae),
-                      playCaption(texts[static_cast<std::size_t>(row.pattern - 1)],
-                                  std::to_string(row.points[slot]), "59.5"));
+            EXPECT_EQ(t.caption(WindowId::Fhae), playCaption(texts[static_cast<std::size_t>(row.pattern - 1)],
+                                                             std::to_string(row.points[slot]), "59.5"));
         }
     }
 }
 
 TEST(FlyAndMark, FlyScoring) {
     checkScoringTable(1,
-                      {{1, {-1, -1, -1}}, {2, {1, -1, -1}}, {3, {-1, 1, -1}}, {4, {-1, -1, 1}},
-                       {5, {1, 1, -1}}, {6, {-1, 1, 1}}, {7, {1, -1, 1}}, {8, {1, 1, 1}}},
+                      {{1, {-1, -1, -1}},
+                       {2, {1, -1, -1}},
+                       {3, {-1, 1, -1}},
+                       {4, {-1, -1, 1}},
+                       {5, {1, 1, -1}},
+                       {6, {-1, 1, 1}},
+                       {7, {1, -1, 1}},
+                       {8, {1, 1, 1}}},
                       {"[　　・　　・　　]", "[ハエ・　　・　　]", "[　　・ハエ・　　]", "[　　・　　・ハエ]",
                        "[ハエ・ハエ・　　]", "[　　・ハエ・ハエ]", "[ハエ・　　・ハエ]", "[ハエ・ハエ・ハエ]"});
 }
 
 TEST(FlyAndMark, CircleAndCrossScoring) {
     checkScoringTable(5,
-                      {{1, {5, -10, -1}}, {2, {5, -1, -10}}, {3, {-1, 5, -10}}, {4, {-1, -10, 5}},
-                       {5, {-10, 5, -1}}, {6, {-10, -1, 5}}},
+                      {{1, {5, -10, -1}},
+                       {2, {5, -1, -10}},
+                       {3, {-1, 5, -10}},
+                       {4, {-1, -10, 5}},
+                       {5, {-10, 5, -1}},
+                       {6, {-10, -1, 5}}},
                       {"[〇・×・　]", "[〇・　・×]", "[　・〇・×]", "[　・×・〇]", "[×・〇・　]", "[×・　・〇]"});
 }
 
@@ -169,8 +175,8 @@ TEST(FlyAndMark, HeldKeyScoresEveryRepeatUntilThePatternChanges) {
         int repeats;
         int score;
     };
-    for (const Case& c : {Case{1, 2, 'Z', 6, 6}, Case{4, 1, 'X', 3, -3}, Case{5, 1, 'Z', 4, 20},
-                          Case{5, 1, 'X', 3, -30}}) {
+    for (const Case& c :
+         {Case{1, 2, 'Z', 6, 6}, Case{4, 1, 'X', 3, -3}, Case{5, 1, 'Z', 4, 20}, Case{5, 1, 'X', 3, -30}}) {
         SCOPED_TRACE(::testing::Message() << "game " << c.game << " key " << c.key);
         TestProgram t;
         playToFirstPattern(t, c.game, c.pattern);

@@ -89,8 +89,7 @@ TEST(Kansei, SurvivalRecordIsTheSmallestMarginAboveZero) {
         Fixed4 recordAfter;
     };
     const Case cases[] = {
-        {20, "新記録樹立！！！", 2},
-        {21, "現在の最高記録は999です｡", 999},  // over the edge: -4 is never a record
+        {20, "新記録樹立！！！", 2}, {21, "現在の最高記録は999です｡", 999},  // over the edge: -4 is never a record
     };
     for (const Case& c : cases) {
         TestProgram t;

@@ -37,21 +37,35 @@ struct AnswerCase {
 
 const AnswerCase answerCases[] = {
     // game 19: the bigger side, X for equal
-    {19, 0, 7, 3, 'z', 1}, {19, 0, 7, 3, 'c', -1}, {19, 0, 7, 3, 'x', -1},
-    {19, 0, 3, 7, 'c', 1}, {19, 0, 3, 7, 'z', -1},
-    {19, 0, 4, 4, 'x', 2}, {19, 0, 4, 4, 'z', -1}, {19, 0, 4, 4, 'c', -1},
+    {19, 0, 7, 3, 'z', 1},
+    {19, 0, 7, 3, 'c', -1},
+    {19, 0, 7, 3, 'x', -1},
+    {19, 0, 3, 7, 'c', 1},
+    {19, 0, 3, 7, 'z', -1},
+    {19, 0, 4, 4, 'x', 2},
+    {19, 0, 4, 4, 'z', -1},
+    {19, 0, 4, 4, 'c', -1},
     // game 20, "Big?": as game 19
-    {20, 1, 8, 0, 'z', 1}, {20, 1, 8, 0, 'c', -1}, {20, 1, 0, 8, 'c', 1}, {20, 1, 0, 8, 'z', -1},
-    {20, 1, 5, 5, 'x', 2}, {20, 1, 5, 5, 'c', -1},
+    {20, 1, 8, 0, 'z', 1},
+    {20, 1, 8, 0, 'c', -1},
+    {20, 1, 0, 8, 'c', 1},
+    {20, 1, 0, 8, 'z', -1},
+    {20, 1, 5, 5, 'x', 2},
+    {20, 1, 5, 5, 'c', -1},
     // game 20, "Small?": the same pair asks for the other side
-    {20, 2, 8, 0, 'c', 1}, {20, 2, 8, 0, 'z', -1}, {20, 2, 0, 8, 'z', 1}, {20, 2, 0, 8, 'c', -1},
-    {20, 2, 5, 5, 'x', 2}, {20, 2, 5, 5, 'z', -1}, {20, 2, 8, 0, 'x', -1},
+    {20, 2, 8, 0, 'c', 1},
+    {20, 2, 8, 0, 'z', -1},
+    {20, 2, 0, 8, 'z', 1},
+    {20, 2, 0, 8, 'c', -1},
+    {20, 2, 5, 5, 'x', 2},
+    {20, 2, 5, 5, 'z', -1},
+    {20, 2, 8, 0, 'x', -1},
 };
 
 TEST(NumberChoice, ScoringTable) {
     for (const AnswerCase& c : answerCases) {
-        SCOPED_TRACE(::testing::Message() << "game " << c.game << " instruction " << c.instruction << " pair "
-                                          << c.left << "," << c.right << " key " << c.key);
+        SCOPED_TRACE(::testing::Message() << "game " << c.game << " instruction " << c.instruction << " pair " << c.left
+                                          << "," << c.right << " key " << c.key);
         TestProgram t;
         t.startPlaying(c.game);
         // The first answer, Z on 2 and 1 (under "Big?"), is right; it brings the pair of the case.

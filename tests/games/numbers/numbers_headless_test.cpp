@@ -70,9 +70,9 @@ TEST(NumbersHeadless, LaunchWithHeldXGoesOverTheEdge) {
     EXPECT_EQ(felseCaptions(run).back(), "ガケップチまであと-3m ");
     const auto boxes = run.boxTexts();
     ASSERT_GE(boxes.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(boxes.end() - 3, boxes.end()),
-              (std::vector<std::string>{"そこまでーーーー！", "結果　おらは死んじまっただー",
-                                        "現在の最高記録は999です｡"}));
+    EXPECT_EQ(
+        std::vector<std::string>(boxes.end() - 3, boxes.end()),
+        (std::vector<std::string>{"そこまでーーーー！", "結果　おらは死んじまっただー", "現在の最高記録は999です｡"}));
 }
 
 }  // namespace

@@ -28,7 +28,12 @@ std::string robotCaption(const char* robot, int time, int norm) {
 
 // The keys that strike the robot of an arrangement right, in order.
 constexpr std::array<std::array<char, 3>, 6> rightKeys{{
-    {'z', 'x', 'c'}, {'z', 'c', 'x'}, {'x', 'z', 'c'}, {'c', 'z', 'x'}, {'x', 'c', 'z'}, {'c', 'x', 'z'},
+    {'z', 'x', 'c'},
+    {'z', 'c', 'x'},
+    {'x', 'z', 'c'},
+    {'c', 'z', 'x'},
+    {'x', 'c', 'z'},
+    {'c', 'x', 'z'},
 }};
 
 struct ArrangementCase {
@@ -80,8 +85,8 @@ TEST(Robots, EveryArrangementShowsAndClearsItsLettersInOrder) {
 TEST(Robots, AWholeGameTakesItsTicksPlusThreePerWrongKey) {
     TestProgram t;
     startFromMenu(t, 21);
-    t.platform.forceRandom({arrangement(3), arrangement(1), arrangement(6), arrangement(2), arrangement(5),
-                            arrangement(4)});
+    t.platform.forceRandom(
+        {arrangement(3), arrangement(1), arrangement(6), arrangement(2), arrangement(5), arrangement(4)});
     t.runCountdown();
     EXPECT_EQ(felseCaption(t), "ABCロボ　タイム 1　ノルマ 5") << "the title stays until the second tick";
     const std::array<int, 5> played{3, 1, 6, 2, 5};
@@ -182,8 +187,8 @@ TEST(Robots, RecordMustBeAboveZeroAndLower) {
     }
     TestProgram t(file);
     t.startGame(22);
-    t.platform.forceRandom({arrangement(1), arrangement(1), arrangement(1), arrangement(1), arrangement(1),
-                            arrangement(1)});
+    t.platform.forceRandom(
+        {arrangement(1), arrangement(1), arrangement(1), arrangement(1), arrangement(1), arrangement(1)});
     t.runCountdown();
     for (int robot = 0; robot < 5; ++robot)
         for (char key : {'z', 'x', 'c'}) t.key(key);

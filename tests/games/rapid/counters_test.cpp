@@ -47,11 +47,21 @@ TEST(RapidCounters, KeysCountByTheGamesRule) {
         int count;
     };
     const std::vector<Case> cases{
-        {8, "XXZCX", 3}, {13, "XZxC", 2}, {8, "ZC", 0},
+        {8, "XXZCX", 3},
+        {13, "XZxC", 2},
+        {8, "ZC", 0},
         // Game 9: Z and C in turn, from Z; a key out of turn waits.
-        {9, "C", 0}, {9, "ZZC", 2}, {9, "ZCCZ", 3}, {9, "ZXC", 2}, {9, "zczc", 4},
+        {9, "C", 0},
+        {9, "ZZC", 2},
+        {9, "ZCCZ", 3},
+        {9, "ZXC", 2},
+        {9, "zczc", 4},
         // Game 10: Z, X, C over and over.
-        {10, "ZXCZ", 4}, {10, "ZC", 1}, {10, "ZCX", 2}, {10, "ZXCZXC", 6}, {10, "XCZ", 1},
+        {10, "ZXCZ", 4},
+        {10, "ZC", 1},
+        {10, "ZCX", 2},
+        {10, "ZXCZXC", 6},
+        {10, "XCZ", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "game " << c.game << " keys " << c.keys);
@@ -70,8 +80,14 @@ TEST(RapidCounters, OnlyKeysOfTheGameRedrawTheCaption) {
         bool redraws;
     };
     const std::vector<Case> cases{
-        {8, 'Z', false}, {8, 'C', false}, {8, 'X', true}, {13, 'Z', false}, {13, 'X', true},
-        {9, 'X', false}, {9, 'C', true} /* out of turn */, {10, 'X', true} /* out of turn */,
+        {8, 'Z', false},
+        {8, 'C', false},
+        {8, 'X', true},
+        {13, 'Z', false},
+        {13, 'X', true},
+        {9, 'X', false},
+        {9, 'C', true} /* out of turn */,
+        {10, 'X', true} /* out of turn */,
         {10, 'A', false},
     };
     for (const Case& c : cases) {

@@ -70,7 +70,7 @@ TEST(HurryGame, TheAskedKeyScoresAndTheOthersCost) {
         int points;
     };
     const std::vector<Case> cases{
-        {1, 'Z', 1}, {1, 'X', -1}, {1, 'C', -1}, {2, 'Z', -1}, {2, 'x', 1},
+        {1, 'Z', 1},  {1, 'X', -1}, {1, 'C', -1}, {2, 'Z', -1}, {2, 'x', 1},
         {2, 'C', -1}, {3, 'Z', -1}, {3, 'X', -1}, {3, 'c', 1},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,8 @@ void startWithSign(TestProgram& t, int first, std::initializer_list<double> late
 }
 
 std::string officeCaption(const std::string& desk, int work, int efficiency, const std::string& clock) {
-    return desk + " こなした仕事 " + std::to_string(work) + "　作業能率 " + std::to_string(efficiency) + "％　〆切まで " +
-           clock + "時間";
+    return desk + " こなした仕事 " + std::to_string(work) + "　作業能率 " + std::to_string(efficiency) +
+           "％　〆切まで " + clock + "時間";
 }
 
 TEST(OfficeGame, FirstCaptionShowsTheMenuTitleUntilTheFirstZOrX) {
@@ -72,8 +72,10 @@ TEST(OfficeGame, DeskPictureFollowsTheKeyAndTheSign) {
         std::string desk;
     };
     const std::vector<Case> cases{
-        {signUp, 'Z', "[任　・％]"}, {signDown, 'Z', "[任　・　]"},
-        {signUp, 'X', "[　務・％]"}, {signDown, 'x', "[　務・　]"},
+        {signUp, 'Z', "[任　・％]"},
+        {signDown, 'Z', "[任　・　]"},
+        {signUp, 'X', "[　務・％]"},
+        {signDown, 'x', "[　務・　]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "sign " << c.sign << " key " << c.key);

@@ -65,8 +65,8 @@ TEST(PitGame, WrongCountEndsTheGameAtTheEndOfItsFiveSeconds) {
         int presses;      // against a target of 20
         std::string result;
     };
-    for (const Case& c : {Case{0, 0, "結果　0回"}, Case{0, 19, "結果　0回"}, Case{0, 21, "結果　0回"},
-                          Case{1, 22, "結果　1回"}}) {
+    for (const Case& c :
+         {Case{0, 0, "結果　0回"}, Case{0, 19, "結果　0回"}, Case{0, 21, "結果　0回"}, Case{1, 22, "結果　1回"}}) {
         SCOPED_TRACE(::testing::Message() << c.solvedFirst << " solved, " << c.presses << " presses");
         TestProgram t;
         // A second target of 1 + 19 = 20 too.

@@ -22,8 +22,8 @@ TEST(Fighting, EveryPairOfCellsHasItsPicture) {
         const char* picture;
     };
     const Case cases[] = {
-        {1, 1, 1, "[人火　　　]"}, {1, 2, 2, "[人　火　　]"}, {1, 3, 3, "[人　　火　]"}, {1, 4, 4, "[人　　　火]"},
-        {2, 2, 5, "[　人火　　]"}, {2, 3, 6, "[　人　火　]"}, {2, 4, 7, "[　人　　火]"}, {3, 3, 8, "[　　人火　]"},
+        {1, 1, 1, "[人火　　　]"}, {1, 2, 2, "[人　火　　]"},  {1, 3, 3, "[人　　火　]"}, {1, 4, 4, "[人　　　火]"},
+        {2, 2, 5, "[　人火　　]"}, {2, 3, 6, "[　人　火　]"},  {2, 4, 7, "[　人　　火]"}, {3, 3, 8, "[　　人火　]"},
         {3, 4, 9, "[　　人　火]"}, {4, 4, 10, "[　　　人火]"},
     };
     for (const Case& c : cases) {
@@ -137,7 +137,8 @@ TEST(Fighting, PunchingTheComputerDownWinsAndKeepsTheCells) {
     forceWhole(t, 5, 1, {3});
     t.tick();  // the computer's turn falls here: it still punches once before the end
     EXPECT_EQ(lastCaption(t), "1P 99 [　　　人火] -4 CPU");
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　99差でYouWin！！", "新記録樹立！！！"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　99差でYouWin！！", "新記録樹立！！！"}));
     EXPECT_EQ(t.m.Records(27), 99);
     EXPECT_EQ(listed(fvs(t).FighterPos), (std::vector<int>{4, 4}));
     EXPECT_EQ(listed(fvs(t).PunchPower), (std::vector<int>{4, 2}));
@@ -165,8 +166,8 @@ TEST(Fighting, FallingBelowZeroLosesAndClearsTheCells) {
     t.tick(2);
     ASSERT_EQ(t.m.GameState, 2);
     t.tick();
-    EXPECT_EQ(endBoxes(t),
-              (std::vector<std::string>{"そこまでーーーー！", "結果　99差でYouLose・・・。", "現在の最高記録は0です｡"}));
+    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　99差でYouLose・・・。",
+                                                     "現在の最高記録は0です｡"}));
     EXPECT_EQ(listed(fvs(t).FighterPos), (std::vector<int>{0, 0}));
     EXPECT_EQ(listed(fvs(t).PunchPower), (std::vector<int>{0, 0}));
     expectBackAtTheMenu(t);
@@ -189,8 +190,8 @@ TEST(Fighting, AtZeroHpThePlayerFightsOnButAWinReadsAsALoss) {
     t.m.TimeLeft = 1;
     t.key('X');
     t.tick();
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　0差でYouLose・・・。",
-                                                     "現在の最高記録は0です｡"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　0差でYouLose・・・。", "現在の最高記録は0です｡"}));
     EXPECT_EQ(listed(fvs(t).FighterPos), (std::vector<int>{4, 4}));  // not a loss by HP: kept
 }
 

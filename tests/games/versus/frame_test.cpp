@@ -66,21 +66,13 @@ TEST(VersusFrame, WhichCountersEndWhichGame) {
         bool ends;
     };
     const Case cases[] = {
-        {25, 1, 0, true},      // the computer has played all its cards
-        {25, 0, 5, true},      // the player has
-        {25, 1, 1, false},
-        {27, 50, 0, false},    // a fighter at exactly 0 fights on
-        {27, 50, -1, true},
-        {27, 0, 50, true},
-        {28, 50, 0, true},     // a pencil or janken side at 0 has lost
-        {29, 0, 50, true},
-        {30, 1, 1, false},
-        {31, 9, 0, true},
-        {31, 0, 9, true},
-        {31, 1, 1, false},
-        {26, -3, 0, false},    // these two are never ended by the tick
-        {32, 0, 0, false},
-        {32, -2, 0, false},
+        {25, 1, 0, true},                                           // the computer has played all its cards
+        {25, 0, 5, true},                                           // the player has
+        {25, 1, 1, false},  {27, 50, 0, false},                     // a fighter at exactly 0 fights on
+        {27, 50, -1, true}, {27, 0, 50, true},  {28, 50, 0, true},  // a pencil or janken side at 0 has lost
+        {29, 0, 50, true},  {30, 1, 1, false},  {31, 9, 0, true},
+        {31, 0, 9, true},   {31, 1, 1, false},  {26, -3, 0, false},  // these two are never ended by the tick
+        {32, 0, 0, false},  {32, -2, 0, false},
     };
     for (const Case& c : cases) {
         TestProgram t;

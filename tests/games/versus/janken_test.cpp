@@ -16,10 +16,14 @@ TEST(Janken, EveryPairOfHands) {
         int timeLeft, score;
     };
     const Case cases[] = {
-        {'Z', rock, "グーとグーであいこ！", 9, 9},       {'Z', scissors, "グーとチョキで勝ち！！", 8, 9},
-        {'Z', paper, "グーとパーで負け", 9, 8},          {'X', rock, "チョキとグーで負け", 9, 8},
-        {'X', scissors, "チョキとチョキであいこ！", 9, 9}, {'X', paper, "チョキとパーで勝ち！！", 8, 9},
-        {'C', rock, "パーとグーで勝ち！！", 8, 9},       {'C', scissors, "パーとチョキで負け", 9, 8},
+        {'Z', rock, "グーとグーであいこ！", 9, 9},
+        {'Z', scissors, "グーとチョキで勝ち！！", 8, 9},
+        {'Z', paper, "グーとパーで負け", 9, 8},
+        {'X', rock, "チョキとグーで負け", 9, 8},
+        {'X', scissors, "チョキとチョキであいこ！", 9, 9},
+        {'X', paper, "チョキとパーで勝ち！！", 8, 9},
+        {'C', rock, "パーとグーで勝ち！！", 8, 9},
+        {'C', scissors, "パーとチョキで負け", 9, 8},
         {'C', paper, "パーとパーであいこ！", 9, 9},
     };
     for (const Case& c : cases) {
@@ -73,7 +77,8 @@ TEST(Janken, NineWinsWin) {
     EXPECT_EQ(t.m.Score, 8);
     EXPECT_EQ(t.m.GameState, 2);
     t.tick();
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　8差でYouWin！！", "新記録樹立！！！"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　8差でYouWin！！", "新記録樹立！！！"}));
     EXPECT_EQ(t.m.Records(31), 8);
     expectBackAtTheMenu(t);
 }
@@ -89,8 +94,8 @@ TEST(Janken, NineLossesLoseAndAThrowBeforeTheTickStillCounts) {
     t.key('X');  // one more win, before the end comes
     EXPECT_EQ(t.m.TimeLeft, 8);
     t.tick();
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　8差でYouLose・・・。",
-                                                     "現在の最高記録は0です｡"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　8差でYouLose・・・。", "現在の最高記録は0です｡"}));
     expectBackAtTheMenu(t);
 }
 

@@ -40,8 +40,8 @@ TEST(Not25, TheComputersAnswer) {
         int score;
     };
     const Case cases[] = {
-        {3, 2, 4, 0},   {6, 2, 8, 0},    {5, 2, 8, 0},    {4, 2, 6, 0},    {21, 2, 24, 0},   {23, 2, 24, 0},
-        {22, 2, 24, 0}, {20, 3, 23, 0},  {24, 1, 25, 1},  {24, 3, 27, 1},  {25, 2, 25, -1},  {26, 2, 26, -1},
+        {3, 2, 4, 0},   {6, 2, 8, 0},   {5, 2, 8, 0},   {4, 2, 6, 0},   {21, 2, 24, 0},  {23, 2, 24, 0},
+        {22, 2, 24, 0}, {20, 3, 23, 0}, {24, 1, 25, 1}, {24, 3, 27, 1}, {25, 2, 25, -1}, {26, 2, 26, -1},
     };
     for (const Case& c : cases) {
         TestProgram t;
@@ -76,8 +76,8 @@ TEST(Not25, ReachingEveryMultipleOfFourWins) {
         t.key("CXZ"[move - 1]);  // up to the next multiple of 4
     }
     EXPECT_EQ(lastCaption(t), countCaption(26));
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　大勝利！！",
-                                                     "今回の記録をセーブしました。"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　大勝利！！", "今回の記録をセーブしました。"}));
     EXPECT_EQ(t.m.Records(32), 1);
     expectBackAtTheMenu(t);
 }

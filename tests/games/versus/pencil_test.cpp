@@ -28,12 +28,12 @@ struct FaceCase {
 };
 
 const FaceCase faces[] = {
-    {attack, 1, "ミス！", 0, 0},      {attack, 2, "ミス！", 0, 0},      {attack, 3, "ミス！", 0, 0},
-    {attack, 4, "相手に10", 10, 0},   {attack, 5, "相手に50", 50, 0},   {attack, 6, "相手に50", 50, 0},
-    {balance, 1, "ミス！", 0, 0},     {balance, 2, "相手に30", 30, 0},  {balance, 3, "相手に30", 30, 0},
-    {balance, 4, "相手に30", 30, 0},  {balance, 5, "相手に40", 40, 0},  {balance, 6, "相手に40", 40, 0},
-    {defense, 1, "自分30回復", 0, 30}, {defense, 2, "相手に20", 20, 0},  {defense, 3, "相手に20", 20, 0},
-    {defense, 4, "相手に20", 20, 0},  {defense, 5, "相手に20", 20, 0},  {defense, 6, "相手に20", 20, 0},
+    {attack, 1, "ミス！", 0, 0},       {attack, 2, "ミス！", 0, 0},     {attack, 3, "ミス！", 0, 0},
+    {attack, 4, "相手に10", 10, 0},    {attack, 5, "相手に50", 50, 0},  {attack, 6, "相手に50", 50, 0},
+    {balance, 1, "ミス！", 0, 0},      {balance, 2, "相手に30", 30, 0}, {balance, 3, "相手に30", 30, 0},
+    {balance, 4, "相手に30", 30, 0},   {balance, 5, "相手に40", 40, 0}, {balance, 6, "相手に40", 40, 0},
+    {defense, 1, "自分30回復", 0, 30}, {defense, 2, "相手に20", 20, 0}, {defense, 3, "相手に20", 20, 0},
+    {defense, 4, "相手に20", 20, 0},   {defense, 5, "相手に20", 20, 0}, {defense, 6, "相手に20", 20, 0},
 };
 
 TEST(Pencil, ThePlayersFaceByTheGamesPencilType) {
@@ -122,7 +122,8 @@ TEST(Pencil, FourBigHitsWinOnTheNextTick) {
     EXPECT_EQ(t.m.GameState, 2);
     playerRolls(t, 3);
     EXPECT_EQ(lastCaption(t), "残りHP 160  ミス！  相手残りHP 0");
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　160差でYouWin！！", "新記録樹立！！！"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　160差でYouWin！！", "新記録樹立！！！"}));
     EXPECT_EQ(t.m.Records(28), 160);
     EXPECT_EQ(t.m.Records(29), 0);
     expectBackAtTheMenu(t);
@@ -133,7 +134,7 @@ TEST(Pencil, BothDownReadsAsALossWithTheComputersHp) {
     t.startPlaying(29);
     t.m.TimeLeft = 30;
     t.m.Score = 40;
-    playerRolls(t, 5);  // 40: the computer to -10
+    playerRolls(t, 5);              // 40: the computer to -10
     computerThrows(t, balance, 6);  // 40: the player to 0
     t.key('X');
     t.tick();

@@ -101,8 +101,8 @@ TEST(Pon, ThePlayersPonPutsTheDiscardOnOfferForTheNextMove) {
     EXPECT_EQ(t.m.GameState, 2);
     forceWhole(t, 9, 1, {4, 1});
     t.key('C');  // whichever tile goes, the 5 on offer comes in
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　5でロン！！",
-                                                     "今回の記録をセーブしました。"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　5でロン！！", "今回の記録をセーブしました。"}));
     EXPECT_EQ(t.m.Records(26), 5);
     expectBackAtTheMenu(t);
 }

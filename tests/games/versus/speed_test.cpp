@@ -120,7 +120,8 @@ TEST(Speed, PlayingAllThirtyCardsWins) {
     EXPECT_EQ(t.m.TimeLeft, 0);
     EXPECT_EQ(t.m.GameState, 2);
     t.tick();
-    EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　30枚差で勝利！！", "新記録樹立！！！"}));
+    EXPECT_EQ(endBoxes(t),
+              (std::vector<std::string>{"そこまでーーーー！", "結果　30枚差で勝利！！", "新記録樹立！！！"}));
     EXPECT_EQ(t.m.Records(25), 30);
     expectBackAtTheMenu(t);
 }

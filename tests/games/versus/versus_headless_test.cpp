@@ -1,7 +1,6 @@
 // versus_headless_test.cpp: whole versus games played through the scripting protocol.
 #include <gtest/gtest.h>
 
-
 #include "support/headless_run.h"
 #include "support/temporary_folder.h"
 
@@ -61,14 +60,14 @@ TEST_F(VersusHeadless, SlotWonWithThreeSevens) {
 
 TEST_F(VersusHeadless, Not25LostBySayingTwentyFive) {
     const std::string script = startGame(32) +
-                               "rand 0.5\ntick\n"        // opening: 2
-                               "rand 0.9\nkey X\n"       // 4, the computer 3: 7
-                               "rand 0.1\nkey Z\n"       // 8, the computer 1: 9
-                               "rand 0.5\nkey C\n"       // 12, the computer 2: 14
-                               "rand 0.9\nkey X\n"       // 16, the computer 3: 19
-                               "rand 0.5\nkey Z\n"       // 20, the computer 2: 22
-                               "key Z\n"                 // 23, the computer 1: 24
-                               "key Z\n"                 // 25: lost
+                               "rand 0.5\ntick\n"   // opening: 2
+                               "rand 0.9\nkey X\n"  // 4, the computer 3: 7
+                               "rand 0.1\nkey Z\n"  // 8, the computer 1: 9
+                               "rand 0.5\nkey C\n"  // 12, the computer 2: 14
+                               "rand 0.9\nkey X\n"  // 16, the computer 3: 19
+                               "rand 0.5\nkey Z\n"  // 20, the computer 2: 22
+                               "key Z\n"            // 23, the computer 1: 24
+                               "key Z\n"            // 25: lost
                                "state\n";
     const HeadlessRun run = runHeadlessScript(script, recordsPath());
     EXPECT_EQ(run.status, 0);
