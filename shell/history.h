@@ -38,6 +38,10 @@ std::string historyPathFor(const std::string& recordsPath);
 std::string formatHistoryLine(const HistoryEntry& entry);
 // Lines longer than this are taken as damaged without being read further.
 inline constexpr std::size_t longestHistoryLine = 8u << 20;
+// One line without its line end: the entry it holds, or nothing when it is
+// torn or damaged (a member missing or of the wrong type, a number out of
+// range, anything nested). Never throws, whatever the line holds.
+std::optional<HistoryEntry> parseHistoryLine(std::string_view line, bool withReplay = true);
 History parseHistory(std::string_view text, bool withReplays = true);
 // A missing file is an empty history.
 History readHistory(Platform& platform, const std::string& path, bool withReplays = true);

@@ -116,6 +116,67 @@ TEST(HistoryReader, SkipsWhatIsTornOrDamagedAndReadsTheRest) {
         {"CR LF line ends", good(4).substr(0, good(4).size() - 1) + "\r\n" + good(6), {4, 6}, 0},
         {"bytes that are no text", std::string("\0\xff\xfe{\"v\":1\n", 10) + good(9), {9}, 1},
         {"two lines run together", whole + whole + "\n" + good(8), {8}, 1},
+        {"version null",
+         R"({"v":null})"
+         "\n" +
+             good(8),
+         {8},
+         1},
+        {"version a text",
+         R"({"v":"1"})"
+         "\n" +
+             good(8),
+         {8},
+         1},
+        {"broken no Boolean",
+         R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})"
+         "\n",
+         {},
+         1},
+        {"game a text",
+         R"({"v":1,"when":"x","game":"3","result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"game past 32 bits",
+         R"({"v":1,"when":"x","game":4294967304,"result":"1","record":false,"before":"0"})"
+         "\n"
+         R"({"v":1,"when":"x","game":-4294967288,"result":"1","record":false,"before":"0"})"
+         "\n"
+         R"({"v":4294967297,"when":"x","game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         3},
+        {"game a fraction",
+         R"({"v":1,"when":"x","game":3.0,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"when no text",
+         R"({"v":1,"when":7,"game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"before missing",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false})"
+         "\n",
+         {},
+         1},
+        {"nested where nothing nests",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","extra":[1]})"
+         "\n"
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","extra":{}})"
+         "\n"
+         R"({"v":{"v":1},"when":"x","game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         3},
+        {"members of other names are passed over",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","new":null,"n":1.5})"
+         "\n",
+         {3},
+         0},
+        {"deeply nested", std::string(1u << 20, '[') + "\n" + std::string(100000, '{') + "\n" + good(8), {8}, 2},
     };
     for (const ReaderCase& c : cases) {
         const History read = parseHistory(c.text);
@@ -325,6 +386,27 @@ TEST(HistoryKeeping, AGameBrokenOffIsKeptAsBrokenOff) {
     ASSERT_EQ(history.entries.size(), 1u);
     EXPECT_TRUE(history.entries[0].brokenOff);
     EXPECT_NE(history.entries[0].replay.find("close"), std::string::npos);
+}
+
+// Past the size at which it is compacted, a damaged line of any shape is
+// dropped and the game just played is kept with every good line.
+TEST(HistoryKeeping, CompactionPassesDamagedLinesOfAnyShape) {
+    TestProgram t;
+    std::string text =
+        std::string(R"({"v":null})") + "\n" + R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})" + "\n";
+    const std::string line = lineOf(finishedEntry(2, 1, false, std::string(4000, 't')));
+    while (text.size() < HistoryKeeper::compactionSize) text += line;
+    text += R"({"v":1,"when":"x","game":"3","result":"1","record":false,"before":"0"})"
+            "\n";
+    std::ofstream(historyPathFor(t.recordsPath), std::ios::binary) << text;
+    t.startPlaying(8);
+    t.tick(200);
+    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
+    EXPECT_EQ(history.skippedLines, 0) << "compacted";
+    ASSERT_FALSE(history.entries.empty());
+    EXPECT_EQ(history.entries.back().game, 8);
+    EXPECT_GT(history.entries.size(), 500u);
 }
 
 TEST(HistoryKeeping, AFailedAppendIsToldOnceAndPlayGoesOn) {
