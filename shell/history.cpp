@@ -212,11 +212,32 @@ History parseHistory(std::string_view text, bool withReplays) {
     return history;
 }
 
+HistoryRead readHistory(Platform& platform, const std::string& path, bool withReplays,
+                        const std::function<void(HistoryEntry&&)>& use) {
+    HistoryRead read;
+    const FileLines lines = platform.readLines(path, longestHistoryLine, [&](std::string_view text, bool tooLong) {
+        const auto line = content(text);
+        if (!line && !tooLong) return;
+        std::optional<HistoryEntry> entry;
+        if (!tooLong) entry = parseHistoryLine(*line, withReplays);
+        if (!entry) {
+            ++read.skippedLines;
+            return;
+        }
+        entry->number = ++read.entries;
+        use(std::move(*entry));
+    });
+    if (!lines.missing) read.error = lines.error;
+    return read;
+}
+
 History readHistory(Platform& platform, const std::string& path, bool withReplays) {
-    const FileContents contents = platform.readFile(path, historyFileLimit);
-    if (contents.missing) return {};
-    if (contents.error) return {{}, 0, contents.error};
-    return parseHistory(contents.text, withReplays);
+    History history;
+    const HistoryRead read = readHistory(platform, path, withReplays,
+                                         [&](HistoryEntry&& entry) { history.entries.push_back(std::move(entry)); });
+    if (read.error) return {{}, 0, read.error};
+    history.skippedLines = read.skippedLines;
+    return history;
 }
 
 std::optional<std::string> compactHistory(std::string_view text) {

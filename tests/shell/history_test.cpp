@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "shell/board.h"
+#include "shell/records.h"
 #include "support/temporary_folder.h"
 #include "support/test_program.h"
 
@@ -221,6 +223,78 @@ TEST(HistoryReader, HugeFilesAndHugeLines) {
     const History past = parseHistory(huge);
     ASSERT_EQ(past.entries.size(), 1u);
     EXPECT_EQ(past.skippedLines, 1);
+}
+
+// Lines as the file reader hands them over, whatever the size of its reads.
+TEST(FileLines, EveryLineOnceAndAnOverlongOnePassedOver) {
+    constexpr std::size_t longest = 100;
+    const std::string fits(longest, 'a');
+    const std::string over(longest + 1, 'b');
+    // Lines that run across the reader's 64 KiB reads, at every place near a boundary.
+    std::string across;
+    std::vector<std::string> acrossLines;
+    while (across.size() < (64u << 10) + 300) {
+        acrossLines.push_back(
+            std::string(37 + acrossLines.size() % 60, static_cast<char>('c' + acrossLines.size() % 20)));
+        across += acrossLines.back() + "\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;  // "!" marks a line passed over as too long
+        std::size_t longest = 100;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", {}},
+        {"no line end at the end", "one\ntwo", {"one", "two"}},
+        {"blank lines and CR", "\n\r\nx\n", {"", "\r", "x"}},
+        {"as long as taken", fits + "\n" + fits, {fits, fits}},
+        {"one longer", "x\n" + over + "\ny\n", {"x", "!", "y"}},
+        {"longer at the end", "x\n" + over, {"x", "!"}},
+        {"across reads", across, acrossLines},
+        {"overlong across reads", std::string((64u << 10) - 10, 'x') + "\nz\n", {"!", "z"}, 1000},
+        {"overlong from the second read on", std::string((64u << 10) + 1500, 'x') + "\nz\n", {"!", "z"}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string path = folder.file("lines");
+        std::ofstream(path, std::ios::binary) << c.text;
+        ScriptedPlatform platform;
+        std::vector<std::string> seen;
+        const FileLines read = platform.readLines(path, c.longest, [&](std::string_view line, bool tooLong) {
+            seen.push_back(tooLong ? "!" : std::string(line));
+        });
+        EXPECT_FALSE(read.error);
+        EXPECT_EQ(seen, c.lines);
+    }
+    ScriptedPlatform platform;
+    const FileLines missing = platform.readLines("/no/such/file", 10, [](std::string_view, bool) {});
+    EXPECT_TRUE(missing.missing);
+}
+
+// Past any size a whole read could take: a damaged line far longer than
+// any line, then games that are all read, and the board counts them.
+TEST(HistoryReader, AHugeDamagedLineIsSkippedAndWhatFollowsIsRead) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    {
+        std::ofstream out(historyPathFor(records), std::ios::binary);
+        const std::string block(1u << 20, 'x');
+        for (int mebibyte = 0; mebibyte < 72; ++mebibyte) out << block;
+        out << "\n" << good(4) << good(5) << good(4);
+    }
+    ScriptedPlatform platform;
+    const History read = readHistory(platform, historyPathFor(records));
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.skippedLines, 1);
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_EQ(read.entries[2].game, 4);
+    EXPECT_EQ(read.entries[2].number, 3);
+    const Board board = loadBoard(platform, records, defaultRecords());
+    EXPECT_EQ(board.skippedLines, 1);
+    EXPECT_EQ(board.games[3].played, 2);
+    EXPECT_EQ(board.games[4].played, 1);
 }
 
 TEST(HistoryReader, AMissingFileIsAnEmptyHistoryAndAnUnreadableOneSaysWhy) {
