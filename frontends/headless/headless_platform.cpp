@@ -305,10 +305,8 @@ void HeadlessPlatform::emitSync(const std::vector<std::string>& arguments) {
 
 void HeadlessPlatform::emitBoard() {
     const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
-    Json event{{"ev", "board"}};
-    const Json data = boardJson(board);
-    for (const auto& [name, value] : data.items()) event[name] = value;
-    emit(event);
+    writeBoardJson(board, out_, {{"ev", "board"}});
+    out_ << '\n';
 }
 
 void HeadlessPlatform::emitState() {
