@@ -149,17 +149,16 @@ FileAppend Platform::appendLine(const std::string& path, std::string_view line) 
     return appendUnderLock(path, line);
 }
 
-FileError Platform::rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) {
+FileError Platform::rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite) {
     const FileLock lock(path);
     if (lock.error()) return lock.error();
-    const FileContents contents = readFile(path, limit);
-    if (contents.missing) return std::nullopt;  // nothing to rewrite yet
-    if (contents.error) return contents.error;
-    // A file longer than the limit is not rewritten from its start alone.
-    if (contents.cut) return std::nullopt;
-    const std::optional<std::string> replacement = rewrite(contents.text);
-    if (!replacement) return std::nullopt;
-    return replaceFile(path, limit, [&](const FileContents&) { return FileUpdate{*replacement, std::nullopt}; }).error;
+    // Nothing of the file is read here: `rewrite` reads it as it needs.
+    return replaceFile(path, 0,
+                       [&](const FileContents& current) {
+                           if (current.missing) return FileUpdate{.unchanged = true};
+                           return rewrite();
+                       })
+        .error;
 }
 
 }  // namespace yubisaki

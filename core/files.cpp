@@ -396,6 +396,7 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
 
         const FileUpdate next = update(current);
         if (next.refusal) return {next.refusal, {}};
+        if (next.unchanged) return {std::nullopt, current.identity};
 
         if (exists) removeStaleTemporaries(folder.get(), prefix);
         std::string temporary;
@@ -405,7 +406,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
             ::unlinkat(folder.get(), temporary.c_str(), 0);
             return {std::move(error), {}};
         };
-        FileError error = writeAll(out.get(), next.contents);
+        FileError error = next.writer ? next.writer([&](std::string_view piece) { return writeAll(out.get(), piece); })
+                                      : writeAll(out.get(), next.contents);
         if (!error && exists) {
             // The new file takes the old one's mode and owner; a change of
             // owner that only root may make is left undone for others.
@@ -486,6 +488,7 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
 
         const FileUpdate next = update(current);
         if (next.refusal) return {next.refusal, {}};
+        if (next.unchanged) return {std::nullopt, current.identity};
 
         std::error_code ignored;
         if (exists)
@@ -501,7 +504,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
             if (!out.open() && GetLastError() != ERROR_FILE_EXISTS) break;
         }
         if (!out.open()) return {lastError(), {}};
-        FileError error = writeAll(out.get(), next.contents);
+        FileError error = next.writer ? next.writer([&](std::string_view piece) { return writeAll(out.get(), piece); })
+                                      : writeAll(out.get(), next.contents);
         if (!error && !FlushFileBuffers(out.get())) error = lastError();
         if (!out.close() && !error) error = lastError();
         if (!error && exists && !ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr))

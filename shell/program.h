@@ -104,6 +104,9 @@ public:
     void gameStarts();
     void gameEnds(HistoryEntry finished);
     bool replaying() const { return options_.replayRecords.has_value(); }
+    // Returns once what the program does in the background (a compaction
+    // of the history) has ended; the program's end waits for it too.
+    void settle() { history_.settle(); }
     // A replay's draws and Yes/No answers, taken before the platform's.
     void forceDraw(double value) { forcedDraws_.push_back(value); }
     void forceAnswer(int button) { forcedAnswers_.push_back(button); }

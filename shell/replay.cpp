@@ -14,6 +14,9 @@
 namespace yubisaki {
 
 namespace {
+// The most of a replay file that is read.
+constexpr std::size_t replayFileLimit = 64u << 20;
+
 // Ticks the menu shows the chosen title for, before the game starts.
 constexpr int menuTicksBeforeGame = 5;
 
@@ -176,7 +179,7 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
     const bool isNumber = !which.empty() && std::from_chars(which.data(), which.data() + which.size(), number).ptr ==
                                                 which.data() + which.size();
     if (!isNumber) {
-        const FileContents contents = files.readFile(which, historyFileLimit);
+        const FileContents contents = files.readFile(which, replayFileLimit);
         if (contents.missing) return {std::nullopt, "再生ファイルがありません: " + which};
         if (contents.error) return {std::nullopt, "再生ファイルを読めません: " + which + "（" + *contents.error + "）"};
         return {parseReplayFile(contents.text), ""};
