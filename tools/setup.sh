@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # setup.sh: installs what the build needs and is missing, then configures and builds.
-# Run by ./play and ./check; BUILD_TYPE, CMAKE_ARGS and EXTRA_PACKAGES may be set first.
+# Run by ./play and ./check; BUILD_DIR (default build/), BUILD_TYPE, CMAKE_ARGS and EXTRA_PACKAGES may be set first.
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,7 +54,7 @@ if command -v npm >/dev/null 2>&1 && [ -f "$top/tests/web/package-lock.json" ] &
 fi
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-build_dir="$top/build"
+build_dir="${BUILD_DIR:-$top/build}"
 # A folder configured with another generator cannot be reused.
 if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -q "CMAKE_GENERATOR:INTERNAL=${generator[1]:-Unix Makefiles}" "$build_dir/CMakeCache.txt"; then
     rm -rf "$build_dir"
