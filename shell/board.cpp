@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ostream>
 
 #include "shell/records.h"
@@ -95,7 +96,8 @@ ResultChart resultChart(const BoardGame& game, int width) {
             if (results[at].record && results[at].value == game.record) chart.recordColumn = column;
         }
         std::size_t level = blocks.size() / 2;
-        if (span > 0) level = static_cast<std::size_t>((best - lowest->value).toDouble() / span.toDouble() * 7 + 0.5);
+        if (span > 0)
+            level = static_cast<std::size_t>(std::lround((best - lowest->value).toDouble() / span.toDouble() * 7));
         chart.bars += blocks[std::min(level, blocks.size() - 1)];
     }
     return chart;
