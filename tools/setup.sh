@@ -11,6 +11,8 @@ packages=(
     # the build
     build-essential cmake ninja-build pkg-config
     libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # the style checks: layout and static analysis
+    clang-format clang-tidy
     # the terminal and desktop front ends
     libncurses-dev libunistring-dev qt6-base-dev libxcb-xkb-dev qt6-wayland fonts-ipafont-gothic
     # their tests: tmux, X, screenshots, fault injection, fuzzing
