@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/text.h"
 #include "frontends/terminal/terminal_keys.h"
 
 namespace yubisaki::terminal {
@@ -205,25 +206,6 @@ void controlSequence(std::string_view body, char final, KeyAction byDefault, std
 bool isParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
 bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
-// Length of the UTF-8 character that starts with `lead`, 0 for a byte that starts none.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether the second byte of a UTF-8 character is allowed after `lead`
-// (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool secondByteFits(unsigned char lead, unsigned char second) {
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    return second >= low && second <= high;
-}
-
 enum class Step { Done, NeedMore };
 
 // One character typed as a plain byte or UTF-8.
@@ -247,17 +229,11 @@ Step plainCharacter(std::string_view s, std::size_t& used, std::vector<Event>& o
         }
         return Step::Done;
     }
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return Step::Done;  // a stray byte
-    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (std::size_t at = 1; at < length; ++at) {
-        if (at >= s.size()) return Step::NeedMore;
-        const auto next = static_cast<unsigned char>(s[at]);
-        if ((at == 1 && !secondByteFits(lead, next)) || (next & 0xC0) != 0x80) return Step::Done;  // drop the lead
-        code = (code << 6) | (next & 0x3F);
-    }
-    used = length;
-    out.push_back(keyEvent(Key{std::nullopt, 0, static_cast<int>(code)}, KeyAction::Stroke));
+    const Utf8Start character = utf8Start(s);
+    if (character.kind == Utf8Start::Kind::cutShort) return Step::NeedMore;
+    if (character.kind == Utf8Start::Kind::invalid) return Step::Done;  // drop the lead
+    used = character.length;
+    out.push_back(keyEvent(Key{std::nullopt, 0, static_cast<int>(character.code)}, KeyAction::Stroke));
     return Step::Done;
 }
 
