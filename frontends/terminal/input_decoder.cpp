@@ -220,12 +220,12 @@ Step plainCharacter(std::string_view s, std::size_t& used, std::vector<Event>& o
         } else if (auto key = keyOfCharacter(lead)) {
             out.push_back(keyEvent(*key, KeyAction::Stroke));
         } else if (lead == 0) {
-            out.push_back(keyEvent(Key{vk::space, 2, std::nullopt}, KeyAction::Stroke));  // Ctrl-Space
+            out.push_back(keyEvent(Key{vk::space, shiftBit::control, std::nullopt}, KeyAction::Stroke));  // Ctrl-Space
         } else if (lead < 27) {
-            out.push_back(keyEvent(Key{'A' + lead - 1, 2, lead}, KeyAction::Stroke));  // Ctrl-letter
+            out.push_back(keyEvent(Key{'A' + lead - 1, shiftBit::control, lead}, KeyAction::Stroke));  // Ctrl-letter
         } else {
             constexpr std::array<int, 4> controlPunctuation{220, 221, 54, 189};  // Ctrl- \ ] ^ _
-            out.push_back(keyEvent(Key{controlPunctuation[lead - 28], 2, lead}, KeyAction::Stroke));
+            out.push_back(keyEvent(Key{controlPunctuation[lead - 28], shiftBit::control, lead}, KeyAction::Stroke));
         }
         return Step::Done;
     }
@@ -311,7 +311,7 @@ Step decodeOne(std::string_view s, std::size_t& used, KeyAction byDefault, std::
     if (s[1] > 0x20 && s[1] < 0x7F) {  // Alt and a key: no character typed
         used = 2;
         if (auto key = keyOfCharacter(s[1])) {
-            key->shift |= 4;
+            key->shift |= shiftBit::alt;
             key->character.reset();
             out.push_back(keyEvent(*key, KeyAction::Stroke));
         }
@@ -369,7 +369,7 @@ void InputDecoder::expire(std::vector<InputEvent>& out) {
     // An Alt-[ or Alt-O looks like the start of a sequence until the wait is over.
     if (held_ == "\x1b[" || held_ == "\x1bO") {
         if (auto key = keyOfCharacter(held_[1])) {
-            key->shift |= 4;
+            key->shift |= shiftBit::alt;
             key->character.reset();
             out.push_back(keyEvent(*key, KeyAction::Stroke));
         }
@@ -382,7 +382,7 @@ Key keyForGames(const InputEvent& event) {
     Key key = event.key();
     const bool labelledGameKey = key.character && *key.character < 128 && gameKeyOf(*key.character);
     if (labelledGameKey || !event.baseLayoutKey || !gameKeyOf(*event.baseLayoutKey)) return key;
-    const bool upper = (key.shift & 1) != 0;
+    const bool upper = (key.shift & shiftBit::shift) != 0;
     Key placed = *keyForCharacter(static_cast<char>(upper ? *event.baseLayoutKey - 'a' + 'A' : *event.baseLayoutKey));
     placed.shift = key.shift;
     if (!key.character) placed.character.reset();  // with Ctrl or Alt it typed nothing

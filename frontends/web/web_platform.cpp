@@ -76,7 +76,7 @@ std::optional<Key> WebPlatform::keyOf(const std::string& code, const std::string
     Key key;
     key.code = virtualKeyFromCode(code);
     key.shift = shift;
-    key.character = typedCharacter(keyName, (shift & 2) != 0);
+    key.character = typedCharacter(keyName, (shift & shiftBit::control) != 0);
     // A key without a physical code (a phone's keyboard) is known by what it types.
     if (!key.code && key.character && *key.character < 0x80)
         if (const auto typed = keyForCharacter(static_cast<char>(*key.character))) key.code = typed->code;
