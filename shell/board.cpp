@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/records.h"
 
 namespace yubisaki {
@@ -131,7 +133,7 @@ std::string boardText(const Board& board) {
     return text;
 }
 
-Json boardJson(const Board& board) {
+std::string boardJson(const Board& board) {
     Json games = Json::array();
     for (const BoardGame& game : board.games) {
         Json last = Json::array();
@@ -154,16 +156,17 @@ Json boardJson(const Board& board) {
                          {"last", last},
                          {"results", results}});
     }
-    return {{"games", games},
-            {"skipped", board.skippedLines},
-            {"historyError", board.historyError ? Json(*board.historyError) : Json(nullptr)}};
+    const Json whole{{"games", games},
+                     {"skipped", board.skippedLines},
+                     {"historyError", board.historyError ? Json(*board.historyError) : Json(nullptr)}};
+    return whole.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out) {
     WindowlessPlatform files;
     const Board board = loadBoard(files, recordsPath, recordsForBoard(files, recordsPath));
     if (json)
-        out << boardJson(board).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        out << boardJson(board) << '\n';
     else
         out << boardText(board);
     out.flush();

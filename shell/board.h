@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/fixed4.h"
 #include "core/platform.h"
 #include "shell/game_table.h"
@@ -64,9 +62,10 @@ struct ResultChart {
 };
 ResultChart resultChart(const BoardGame& game, int width);
 
-// For any terminal or pipe; for programs.
+// For any terminal or pipe; for programs: one line of JSON, in which a
+// title or unit that is not sound UTF-8 shows a replacement character.
 std::string boardText(const Board& board);
-nlohmann::ordered_json boardJson(const Board& board);
+std::string boardJson(const Board& board);
 
 // `yubisaki --board [--json]`: returns the exit status.
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out);

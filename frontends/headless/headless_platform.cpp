@@ -306,7 +306,7 @@ void HeadlessPlatform::emitSync(const std::vector<std::string>& arguments) {
 void HeadlessPlatform::emitBoard() {
     const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
     Json event{{"ev", "board"}};
-    const Json data = boardJson(board);
+    const Json data = Json::parse(boardJson(board));
     for (const auto& [name, value] : data.items()) event[name] = value;
     emit(event);
 }
