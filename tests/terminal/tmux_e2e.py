@@ -8,6 +8,7 @@ it failed, 77 when tmux is missing (ctest then reports it skipped).
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -420,6 +421,38 @@ def scenario_signals(s):
     s.expect_terminal_restored()
 
 
+def game_clock(screen):
+    """Game 8's clock on the screen, in tenths of a second; None when none shows."""
+    found = re.search(r"残り時間 (\d+)\.(\d)", screen)
+    return int(found.group(1)) * 10 + int(found.group(2)) if found else None
+
+
+def scenario_stall(s):
+    """Stopped from outside for 900 ms in game 8: the clock stands still through the stall and goes on."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    pid = s.pid()
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        time.sleep(0.3)  # what was on its way to the screen lands
+        before = game_clock(s.screen())
+        time.sleep(0.6)
+    finally:
+        os.kill(pid, signal.SIGCONT)
+    if before is None:
+        raise Failure("no clock on show when the program stopped:\n" + s.screen())
+    after = game_clock(s.wait_until(lambda screen: game_clock(screen) not in (None, before),
+                                    "the clock going on after the stall"))
+    print("stall: the clock stood at %.1f through 900 ms; its first change after: %.1f" % (before / 10, after / 10))
+    # A slow reader may miss a tick of the ones that follow; a burst would show nine at once.
+    if not 1 <= before - after <= 3:
+        raise Failure("the clock fell by %d ticks at once after the stall" % (before - after))
+    finish_game_8(s, 0)
+    quit_without_saving(s)
+    s.expect_terminal_restored()
+
+
 def scenario_paste(s):
     """A paste is not play: 1000 x pasted into game 8 count nothing; typed keys still count."""
     s.start()
@@ -543,6 +576,7 @@ SCENARIOS = {
     "kitty": scenario_kitty,
     "kitty-without-releases": scenario_kitty_without_releases,
     "signals": scenario_signals,
+    "stall": scenario_stall,
     "paste": scenario_paste,
     "outside-interrupt": scenario_outside_interrupt,
     "interrupt-in-boxes": scenario_interrupt_in_boxes,
