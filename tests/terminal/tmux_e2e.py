@@ -428,7 +428,11 @@ def game_clock(screen):
 
 
 def scenario_stall(s):
-    """Stopped from outside for 900 ms in game 8: the clock stands still through the stall and goes on."""
+    """Stopped from outside for 900 ms in game 8: the clock stands still through the stall and goes on.
+
+    By the time its first change after the stall is read, the clock has
+    fallen by no more ticks than fit in the time since the program went on,
+    never by the nine the stall lasted."""
     s.start()
     open_game_8(s)
     s.wait_for("残り時間")
@@ -439,15 +443,18 @@ def scenario_stall(s):
         before = game_clock(s.screen())
         time.sleep(0.6)
     finally:
+        continued = time.monotonic()
         os.kill(pid, signal.SIGCONT)
     if before is None:
         raise Failure("no clock on show when the program stopped:\n" + s.screen())
     after = game_clock(s.wait_until(lambda screen: game_clock(screen) not in (None, before),
                                     "the clock going on after the stall"))
-    print("stall: the clock stood at %.1f through 900 ms; its first change after: %.1f" % (before / 10, after / 10))
-    # A slow reader may miss a tick of the ones that follow; a burst would show nine at once.
-    if not 1 <= before - after <= 3:
-        raise Failure("the clock fell by %d ticks at once after the stall" % (before - after))
+    seen = time.monotonic()
+    fit = int((seen - continued) * 1000 + 1) // 100 + 1
+    print("stall: the clock stood at %.1f through 900 ms; its first change, read %d ms after, %.1f: "
+          "%d ticks, at most %d fit" % (before / 10, (seen - continued) * 1000, after / 10, before - after, fit))
+    if not 1 <= before - after <= fit:
+        raise Failure("the clock ran on through the stall")
     finish_game_8(s, 0)
     quit_without_saving(s)
     s.expect_terminal_restored()
