@@ -112,6 +112,7 @@ void WebPlatform::loadRecords(const std::string& path) {
 
 void WebPlatform::showBoard() {
     const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
+    // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
     pageShowBoard(boardJson(board).c_str());
 }
 
