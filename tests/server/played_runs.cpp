@@ -9,6 +9,7 @@
 
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
+#include "server/verifier.h"
 #include "shell/replay.h"
 #include "support/temporary_folder.h"
 
@@ -45,6 +46,49 @@ const HistoryEntry& freshRunOf(int game) {
     ADD_FAILURE() << "no run of game " << game << " starts fresh";
     static const HistoryEntry none;
     return none;
+}
+
+namespace {
+// The replay with `press a` after the tick lines whose place is set in `mask`, counting from the middle.
+std::string withIgnoredKeys(const std::string& replay, unsigned mask) {
+    std::string varied;
+    std::size_t at = 0;
+    int tickLine = 0;
+    const std::size_t middle = replay.size() / 2;
+    while (at < replay.size()) {
+        std::size_t end = replay.find('\n', at);
+        if (end == std::string::npos) end = replay.size();
+        const std::string line = replay.substr(at, end - at);
+        varied += line + "\n";
+        if (at > middle && line.starts_with("tick")) {
+            if (tickLine < 31 && (mask >> tickLine & 1u)) varied += "press a\n";
+            ++tickLine;
+        }
+        at = end + 1;
+    }
+    return varied;
+}
+}  // namespace
+
+std::vector<HistoryEntry> distinctProvenRuns(int count) {
+    static const std::vector<HistoryEntry> proven = [] {
+        server::VerifyLimits machine;
+        machine.keysPerTick.fill(1000);
+        std::vector<HistoryEntry> found;
+        for (const HistoryEntry& run : corpusRuns())
+            if (startsFresh(run) && verifyRun({run.game, run.result, run.replay}, machine).proven())
+                found.push_back(run);
+        return found;
+    }();
+    std::vector<HistoryEntry> runs;
+    for (unsigned variant = 0; static_cast<int>(runs.size()) < count; ++variant)
+        for (const HistoryEntry& run : proven) {
+            if (static_cast<int>(runs.size()) >= count) break;
+            HistoryEntry varied = run;
+            varied.replay = withIgnoredKeys(run.replay, variant);
+            runs.push_back(std::move(varied));
+        }
+    return runs;
 }
 
 }  // namespace yubisaki::testing

@@ -17,4 +17,9 @@ const HistoryEntry& freshRunOf(int game);
 // Whether the replay starts from a fresh copy's start state.
 bool startsFresh(const HistoryEntry& entry);
 
+// `count` runs that a server proves (with the key limit lifted: the corpus
+// is a machine's play), each with inputs of its own: fresh corpus runs with
+// keys no game heeds pressed between their ticks.
+std::vector<HistoryEntry> distinctProvenRuns(int count);
+
 }  // namespace yubisaki::testing
