@@ -233,7 +233,11 @@ BarPlacement placeBar(std::string_view caption, int screenColumns, std::optional
     return {(screenColumns - wanted) / 2, wanted};
 }
 
-BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous) {
+BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous, CaptionKind kind) {
+    const auto cut = [&](int columns) {
+        return kind == CaptionKind::title ? cutWithEllipsis(caption, columns, ambiguous)
+                                          : cutCaption(caption, columns, ambiguous);
+    };
     const int frame = barFrame(ambiguous);
     const int close = widthOf(closeMark, ambiguous);
     BarLayout bar;
@@ -243,12 +247,12 @@ BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousW
         bar.iconColumn = bar.left + 1;
         bar.captionColumn = bar.left + 4;
         bar.closeColumn = bar.left + bar.width - 1 - close;
-        bar.caption = cutCaption(caption, bar.width - frame, ambiguous);
+        bar.caption = cut(bar.width - frame);
     } else {
         // Too narrow for the frame: the close box still comes first, for the mouse.
         bar.captionColumn = bar.left;
         if (bar.width >= close + 1) bar.closeColumn = bar.left + bar.width - 1 - close;
-        bar.caption = cutCaption(caption, std::max(bar.closeColumn - bar.left - 1, 0), ambiguous);
+        bar.caption = cut(std::max(bar.closeColumn - bar.left - 1, 0));
     }
     return bar;
 }

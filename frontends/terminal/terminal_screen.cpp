@@ -90,7 +90,8 @@ void TerminalScreen::drawNotice(Canvas& canvas) {
 void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active) {
     auto& placement = placements_[static_cast<std::size_t>(windowIndex(window))];
     placement = placeBar(caption, columns_, placement, ambiguous_);
-    const BarLayout bar = layoutBar(caption, *placement, ambiguous_);
+    const CaptionKind kind = window == WindowId::Fmain ? CaptionKind::title : CaptionKind::liveFigure;
+    const BarLayout bar = layoutBar(caption, *placement, ambiguous_, kind);
     const Look look = active ? Look::bar : Look::inactiveBar;
     const int end = bar.left + bar.width;
     canvas.fill(row, bar.left, bar.width, look);

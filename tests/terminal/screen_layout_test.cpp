@@ -6,6 +6,7 @@
 
 #include "frontends/terminal/screen_layout.h"
 #include "core/text.h"
+#include "shell/game_table.h"
 
 namespace yubisaki::terminal {
 namespace {
@@ -131,6 +132,28 @@ TEST(ScreenLayout, CutCaptionsKeepTheChangingPartAndShowTheCut) {
         const std::string shown = cutCaption(c.text, c.columns, c.ambiguous);
         EXPECT_EQ(shown, c.shown) << c.text << " in " << c.columns;
         EXPECT_LE(widthOf(shown, c.ambiguous), std::max(c.columns, 0)) << c.text;
+    }
+}
+
+// The menu's caption is a title: cut at its end, never taken for a count
+// (titles 10, 31, 32 and 33 hold digits, "１ボタン編").
+TEST(ScreenLayout, MenuTitlesAreCutAtTheirEndNeverDropped) {
+    for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
+        for (int game = 1; game <= gameCount; ++game) {
+            const std::string title(gameOf(game).catalogue.title);
+            const std::string menu = "右[Z]  " + title + "  左[C]　　決定[X]";
+            for (const int columns : {20, 40, 60}) {
+                const std::string shown = layoutBar(menu, columns, ambiguous, CaptionKind::title).caption;
+                if (shown == menu) continue;
+                ASSERT_TRUE(shown.ends_with(ellipsis)) << game << " at " << columns;
+                const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+                EXPECT_EQ(menu.substr(0, kept.size()), kept) << "the start stays, game " << game << " at " << columns;
+                if (columns == 40) {
+                    EXPECT_GE(widthOf(kept, ambiguous), std::min(widthOf("右[Z]  " + title, ambiguous), 28))
+                        << "the title is in sight, game " << game;
+                }
+            }
+        }
     }
 }
 
