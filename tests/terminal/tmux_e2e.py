@@ -327,6 +327,17 @@ def scenario_close_box(s):
     s.expect_terminal_restored()
 
 
+def scenario_escape_then_key(s):
+    """Esc then a key within tmux's escape-time reaches the program as one
+    Alt sequence: both count, the game is broken off and the key steps the menu."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    s.keys("Escape", "c")  # one write: tmux passes them on as "ESC c"
+    s.wait_for("右[Z]  連DADADA(左右連打）  左[C]")
+    quit_without_saving(s)
+
+
 def kitty(number, modifiers=1, event=None):
     field = "%d" % modifiers + (":%d" % event if event else "")
     return b"\x1b[%d;%su" % (number, field.encode())
@@ -539,6 +550,7 @@ SCENARIOS = {
     "resize": scenario_resize,
     "interrupt": scenario_interrupt,
     "closebox": scenario_close_box,
+    "escape-then-key": scenario_escape_then_key,
     "nocolor": scenario_no_color,
     "kitty": scenario_kitty,
     "kitty-without-releases": scenario_kitty_without_releases,
