@@ -23,6 +23,7 @@ std::string unitOf(const Game& game) {
 }
 
 constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+constexpr std::array<std::string_view, 8> digits{"１", "２", "３", "４", "５", "６", "７", "８"};
 constexpr std::string_view recordMark = "▲";
 
 std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return value.text() + game.unit; }
@@ -71,7 +72,7 @@ Board loadBoard(Platform& platform, const std::string& recordsPath, const Record
 
 std::vector<BoardResult> lastResults(const BoardGame& game, int count) {
     const auto shown = std::min<std::size_t>(game.results.size(), static_cast<std::size_t>(std::max(count, 0)));
-    return {game.results.rbegin(), game.results.rbegin() + static_cast<std::ptrdiff_t>(shown)};
+    return {game.results.end() - static_cast<std::ptrdiff_t>(shown), game.results.end()};
 }
 
 ResultChart resultChart(const BoardGame& game, int width) {
@@ -96,9 +97,17 @@ ResultChart resultChart(const BoardGame& game, int width) {
         }
         std::size_t level = blocks.size() / 2;
         if (span > 0) level = static_cast<std::size_t>((best - lowest->value).toDouble() / span.toDouble() * 7 + 0.5);
-        chart.bars += blocks[std::min(level, blocks.size() - 1)];
+        chart.levels.push_back(static_cast<int>(std::min(level, blocks.size() - 1)));
     }
+    chart.bars = chartText(chart, ChartGlyphs::blocks);
     return chart;
+}
+
+std::string chartText(const ResultChart& chart, ChartGlyphs glyphs) {
+    const auto& set = glyphs == ChartGlyphs::digits ? digits : blocks;
+    std::string text;
+    for (const int level : chart.levels) text += set[static_cast<std::size_t>(std::clamp(level, 0, 7))];
+    return text;
 }
 
 std::string boardText(const Board& board) {

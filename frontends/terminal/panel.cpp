@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view resultPrefix = "結果　";
 constexpr int boardEntryWidth = 25, boardGap = 1;
 constexpr std::string_view chartLabel = "推移：";
+constexpr std::string_view recordMark = "▲", recordMarkLabel = " 記録";
 
 bool isDefault(int game, Fixed4 record) {
     const RecordRule rule = gameOf(game).record;
@@ -79,7 +80,7 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
     for (int at = 0; at < std::min(room, static_cast<int>(history.rows.size())); ++at) {
         canvas.put(row, left + 2, history.rows[static_cast<std::size_t>(at)], Look::plain, left + width);
         if (at == history.chartRow && history.chartRecordColumn)
-            canvas.put(row, left + 2 + *history.chartRecordColumn, history.recordBar, Look::marked, left + width);
+            canvas.put(row, left + 2 + *history.chartRecordColumn, history.recordBar, Look::record, left + width);
         ++row;
     }
     return row;
@@ -135,23 +136,42 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
     history.rows.push_back(counts);
     if (game.results.empty()) return history;
 
+    // Oldest first, as the chart runs; where not all fit, the newest stay.
     std::string last = "最近：";
-    pieces.clear();
-    for (const BoardResult& result : lastResults(game)) pieces.push_back(valueWithUnit(game, result.value) + " ");
-    appendWhileFits(last, pieces, width, ambiguous);
+    const auto results = lastResults(game);
+    std::size_t from = results.size();
+    int used = widthOf(last, ambiguous);
+    while (from > 0) {
+        const int piece = widthOf(valueWithUnit(game, results[from - 1].value) + " ", ambiguous);
+        if (used + piece > width) break;
+        used += piece;
+        --from;
+    }
+    for (std::size_t at = from; at < results.size(); ++at) last += valueWithUnit(game, results[at].value) + " ";
     history.rows.push_back(last);
 
-    // Block characters are of ambiguous width: two columns each where the terminal draws them wide.
+    // Block characters are of ambiguous width: where the terminal draws them
+    // wide it takes them from its Japanese font, which may lack them (the
+    // IPA fonts do); digits are in every such font, and as wide.
+    const ChartGlyphs glyphs = ambiguous == AmbiguousWidth::Wide ? ChartGlyphs::digits : ChartGlyphs::blocks;
     const int labelWidth = widthOf(chartLabel, ambiguous);
-    const int barWidth = widthOf("█", ambiguous);
+    const int barWidth = widthOf(glyphs == ChartGlyphs::digits ? "１" : "█", ambiguous);
     const ResultChart chart = resultChart(game, (width - labelWidth) / barWidth);
     if (chart.columns == 0) return history;
+    const std::string bars = chartText(chart, glyphs);
     history.chartRow = static_cast<int>(history.rows.size());
-    history.rows.push_back(std::string(chartLabel) + chart.bars);
+    history.rows.push_back(std::string(chartLabel) + bars);
     if (chart.recordColumn) {
         // Every bar is one glyph of three bytes.
-        history.recordBar = chart.bars.substr(static_cast<std::size_t>(*chart.recordColumn) * 3, 3);
+        history.recordBar = bars.substr(static_cast<std::size_t>(*chart.recordColumn) * 3, 3);
         history.chartRecordColumn = labelWidth + *chart.recordColumn * barWidth;
+        // Marked beside it too, for a terminal without colours.
+        const int markColumn = *history.chartRecordColumn;
+        const std::string mark =
+            widthOf(recordMark, ambiguous) + markColumn + widthOf(recordMarkLabel, ambiguous) <= width
+                ? std::string(recordMark) + std::string(recordMarkLabel)
+                : std::string(recordMark);
+        history.rows.push_back(std::string(static_cast<std::size_t>(markColumn), ' ') + mark);
     }
     return history;
 }

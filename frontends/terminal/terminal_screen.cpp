@@ -20,6 +20,8 @@ LookCodes looksFor(bool colour) {
     set(Look::focused, ";7");
     set(Look::heading, ";1");
     set(Look::marked, ";7");
+    // Not reversed: a reversed block element shows its complement, a low bar for a high one.
+    set(Look::record, colour ? ";1;31" : ";1");
     return looks;
 }
 }  // namespace

@@ -56,7 +56,7 @@ TEST(Board, CountsEachGamesPlaysResultsAndRecord) {
     EXPECT_EQ(fly.recordReplay, std::nullopt) << "that game's replay is gone";
     std::vector<std::string> last;
     for (const BoardResult& result : lastResults(fly)) last.push_back(result.value.text());
-    EXPECT_EQ(last, (std::vector<std::string>{"11", "15", "9", "12"}));
+    EXPECT_EQ(last, (std::vector<std::string>{"12", "9", "15", "11"})) << "oldest first, as the chart runs";
     const BoardGame& quickDraw = board.games[14];
     EXPECT_EQ(quickDraw.unit, "秒殺");
     EXPECT_EQ(quickDraw.recordReplay, 5) << "entries are numbered among the readable, broken-off ones too";
@@ -107,7 +107,7 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     EXPECT_NE(text.str().find("履歴の壊れた行を1行読み飛ばしました。"), std::string::npos);
     EXPECT_NE(
         text.str().find(
-            "1. HAEタタキ\n   記録 15匹殺（2025-06-03）\n   4回プレイ（中断1回）  最近: 11匹殺 15匹殺 9匹殺 12匹殺\n"),
+            "1. HAEタタキ\n   記録 15匹殺（2025-06-03）\n   4回プレイ（中断1回）  最近: 12匹殺 9匹殺 15匹殺 11匹殺\n"),
         std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find("15. 三KIRI\n   記録 0.4秒殺（2025-06-05）  再生: --replay 5\n"), std::string::npos);
@@ -116,7 +116,8 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     const auto parsed = nlohmann::json::parse(json.str());
     EXPECT_EQ(parsed["games"].size(), 33u);
     EXPECT_EQ(parsed["games"][0]["played"], 4);
-    EXPECT_EQ(parsed["games"][0]["last"][0], "11");
+    EXPECT_EQ(parsed["games"][0]["last"][0], "12");
+    EXPECT_EQ(parsed["games"][0]["last"][3], "11") << "the newest last";
     EXPECT_EQ(parsed["skipped"], 1);
 }
 

@@ -58,23 +58,31 @@ TEST(Panel, HistoryRowsFitTheirWidthAndMarkTheRecordsBar) {
             SCOPED_TRACE(std::to_string(width) + (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow"));
             const HistoryRows history = historyRows(game, width, ambiguous);
             for (const std::string& row : history.rows) EXPECT_LE(widthOf(row, ambiguous), width) << row;
-            ASSERT_EQ(history.rows.size(), 3u);
+            ASSERT_EQ(history.rows.size(), 4u);
             ASSERT_EQ(history.chartRow, 2);
-            // The chart gets a column per result where they fit, the record's bar the highest.
+            // The chart gets a column per result where they fit, the record's bar the highest; where
+            // the terminal draws block elements wide, from a Japanese font that may lack them, digits.
+            const bool wide = ambiguous == AmbiguousWidth::Wide;
             const std::string& chart = history.rows[2];
             if (width >= 40) {
-                EXPECT_EQ(chart, "推移：▂▄▁█▃");
+                EXPECT_EQ(chart, wide ? "推移：２４１８３" : "推移：▂▄▁█▃");
                 EXPECT_NE(history.rows[0].find("記録の日付：2025-06-04"), std::string::npos);
-                EXPECT_EQ(history.rows[1].rfind("最近：4", 0), 0u) << history.rows[1];
+                EXPECT_EQ(history.rows[1], "最近：3回 5回 2回 9回 4回 ") << "oldest first, as the chart runs";
+            }
+            if (width == 20) {
+                EXPECT_EQ(history.rows[1], "最近：2回 9回 4回 ") << "the newest stay where not all fit";
             }
             if (width >= 76) {
                 EXPECT_EQ(history.rows[0], "記録の日付：2025-06-04　5回プレイ（中断1回）");
             }
             ASSERT_TRUE(history.chartRecordColumn);
-            EXPECT_EQ(history.recordBar, "█");
-            const int barWidth = ambiguous == AmbiguousWidth::Wide ? 2 : 1;
+            EXPECT_EQ(history.recordBar, wide ? "８" : "█");
+            const int barWidth = wide ? 2 : 1;
             EXPECT_EQ((*history.chartRecordColumn - widthOf("推移：", ambiguous)) % barWidth, 0);
             EXPECT_LE(*history.chartRecordColumn + barWidth, width);
+            // The row under the chart points at the record's bar, for a terminal without colours.
+            const std::string& mark = history.rows[3];
+            EXPECT_EQ(widthOf(mark.substr(0, mark.find("▲")), ambiguous), *history.chartRecordColumn) << mark;
         }
     }
 }
@@ -108,12 +116,16 @@ TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
             EXPECT_EQ(canvasHas(canvas, "5回プレイ"), size.history);
             EXPECT_EQ(canvasHas(canvas, "推移："), size.history);
             if (size.history) {
-                // The record's bar, and only it, is drawn marked.
+                // The record's bar, and only it, is drawn in the record's look, never reversed
+                // (a reversed block element shows its complement: a high bar looks low).
                 int marked = 0;
+                const std::string recordBar = ambiguous == AmbiguousWidth::Wide ? "８" : "█";
                 for (int row = 0; row < canvas.rows(); ++row)
-                    for (int column = 0; column < canvas.columns(); ++column)
-                        if (canvas.at(row, column).look == Look::marked && canvas.at(row, column).glyph() == "█")
-                            ++marked;
+                    for (int column = 0; column < canvas.columns(); ++column) {
+                        const Cell& cell = canvas.at(row, column);
+                        if (cell.look == Look::record && cell.glyph() == recordBar) ++marked;
+                        EXPECT_FALSE(cell.look == Look::marked && cell.glyph() == recordBar);
+                    }
                 EXPECT_EQ(marked, 1);
             }
         }
