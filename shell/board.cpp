@@ -16,6 +16,7 @@ using Json = nlohmann::ordered_json;
 // for a count, the words before "で" for a won game ("枚差で勝利！！"), none
 // for a message that shows no number.
 std::string unitOf(const Game& game) {
+    if (!game.result.unit.empty()) return std::string(game.result.unit);
     const ResultLine& line = game.result.won;
     if (line.value != Shows::score) return "";
     if (game.result.judged == Judged::count) return std::string(line.after);
@@ -26,8 +27,14 @@ constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "�
 constexpr std::array<std::string_view, 8> digits{"１", "２", "３", "４", "５", "６", "７", "８"};
 constexpr std::string_view recordMark = "▲";
 
-std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return value.text() + game.unit; }
+std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return resultText(game, value); }
 }  // namespace
+
+std::string resultText(const BoardGame& game, Fixed4 value) {
+    // Such a game's lost result is no count of anything (the slot's 0).
+    if (game.rule == RecordRule::SavedWhenPositive && value <= Fixed4(0)) return std::string(lostResult);
+    return value.text() + game.unit;
+}
 
 Board makeBoard(const History& history, const RecordTable& records) {
     Board board;

@@ -45,6 +45,11 @@ struct Board {
 
 inline constexpr int lastResultsShown = 5;
 
+// A result as the boards show it: with its unit ("15匹殺", "8点"); a game
+// lost where only a win counts (a score of 0 or less) as 「負け」.
+inline constexpr std::string_view lostResult = "負け";
+std::string resultText(const BoardGame& game, Fixed4 value);
+
 Board makeBoard(const History& history, const RecordTable& records);
 // The board of the records given and the history beside their file.
 Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records);

@@ -49,8 +49,6 @@ std::string allRules(int game) {
     return rules;
 }
 
-std::string valueWithUnit(const BoardGame& game, Fixed4 value) { return plainText(value) + game.unit; }
-
 // Appends pieces to `row` in order while they fit in `width` columns.
 void appendWhileFits(std::string& row, const std::vector<std::string>& pieces, int width, AmbiguousWidth ambiguous) {
     for (const std::string& piece : pieces) {
@@ -121,7 +119,7 @@ std::string recordText(int game, Fixed4 record) {
         return std::string(withoutPrefix(result.won.before)) + plainText(record) + std::string(result.won.after);
     // The won line's unit, without the cheer after it ("枚差で勝利！！" gives 枚差).
     std::string_view after = result.won.after;
-    after = after.substr(0, after.find("で"));
+    after = result.unit.empty() ? after.substr(0, after.find("で")) : result.unit;
     return plainText(record) + std::string(after);
 }
 
@@ -142,12 +140,12 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
     std::size_t from = results.size();
     int used = widthOf(last, ambiguous);
     while (from > 0) {
-        const int piece = widthOf(valueWithUnit(game, results[from - 1].value) + " ", ambiguous);
+        const int piece = widthOf(resultText(game, results[from - 1].value) + " ", ambiguous);
         if (used + piece > width) break;
         used += piece;
         --from;
     }
-    for (std::size_t at = from; at < results.size(); ++at) last += valueWithUnit(game, results[at].value) + " ";
+    for (std::size_t at = from; at < results.size(); ++at) last += resultText(game, results[at].value) + " ";
     history.rows.push_back(last);
 
     // Block characters are of ambiguous width: where the terminal draws them

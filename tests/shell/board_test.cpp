@@ -74,9 +74,24 @@ TEST(Board, ARecordTheFileDoesNotHoldHasNoDate) {
 TEST(Board, UnitsComeFromTheResultMessages) {
     const Board board = makeBoard({}, defaultRecords());
     const std::vector<std::pair<int, std::string>> units{{5, "花マル"}, {14, "万円"}, {18, "秒"}, {23, "ｍ"}, {24, ""},
-                                                         {25, "枚差"},  {27, "差"},   {32, ""},   {33, ""}};
+                                                         {25, "枚差"},  {27, "差"},   {32, ""},   {33, "点"}};
     for (const auto& [game, unit] : units)
         EXPECT_EQ(board.games[static_cast<std::size_t>(game - 1)].unit, unit) << game;
+}
+
+// Every result the boards show says what it counts; a lost game that only saves wins shows no bare 0.
+TEST(Board, ResultsAreShownWithTheirUnitsAndLossesAsSuch) {
+    const Board board = makeBoard({}, defaultRecords());
+    const auto shown = [&](int game, int value) {
+        return resultText(board.games[static_cast<std::size_t>(game - 1)], Fixed4(value));
+    };
+    EXPECT_EQ(shown(1, 15), "15匹殺");
+    EXPECT_EQ(shown(33, 8), "8点") << "baseball's runs";
+    EXPECT_EQ(shown(33, 0), "0点");
+    EXPECT_EQ(shown(24, 777), "777");
+    EXPECT_EQ(shown(24, 0), "負け") << "the slot's 0 counts nothing";
+    EXPECT_EQ(shown(32, 0), "負け");
+    EXPECT_EQ(shown(25, -3), "-3枚差") << "a game that keeps its best keeps its numbers";
 }
 
 TEST(BoardChart, OneColumnAResultOrTheBestOfSeveral) {

@@ -146,7 +146,9 @@ def finish_game_8(s, hits):
     s.keys("Enter")
     s.wait_for("結果　%d回" % hits)
     s.keys("Enter")
-    s.wait_for("新記録樹立！！！" if hits > 0 else "現在の最高記録は")
+    screen = s.wait_for("新記録樹立！！！" if hits > 0 else "現在の最高記録は")
+    if hits > 0 and "記録：%d回" % hits not in screen:
+        raise Failure("the panel shows the old record while the new one is told:\n" + screen)
     s.keys("Enter")
     s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
 
@@ -200,8 +202,8 @@ def scenario_board(s):
     for text in ("記録の日付：", "最近：5回", "推移：", "記録一覧"):
         if text not in screen:
             raise Failure("the panel lacks %r:\n%s" % (text, screen))
-    # The record's bar is drawn reversed.
-    if not re.search("推移：\x1b\\[7m[▁▂▃▄▅▆▇█]", s.screen_with_attributes()):
+    # The record's bar is drawn bold and red, never reversed (which shows a block's complement).
+    if not re.search("推移：\x1b\\[1m\x1b\\[31m[▁▂▃▄▅▆▇█]", s.screen_with_attributes()):
         raise Failure("the record's bar is not marked:\n" + s.screen_with_attributes())
     quit_with_yes(s)
     if s.exit_status() != 0:
