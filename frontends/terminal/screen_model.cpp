@@ -27,6 +27,14 @@ std::string keysOfGame(int gameNo) {
 }  // namespace
 
 std::string keyHelp(const ScreenModel& model, const Whereabouts& where) {
+    if (where.replaying) {
+        // Only the end of the replay is the player's; its boxes close by themselves.
+        // Appended piece by piece: GCC 12 warns falsely on chains of "text" + string.
+        std::string help = "リプレイ中";
+        if (isGameNumber(where.gameNo)) help.append(" ").append(gameOf(where.gameNo).catalogue.title);
+        if (model.box()) help.append("　自動で閉じます");
+        return help.append("　Esc・Ctrl-C：リプレイを終わる");
+    }
     if (model.box()) {
         const OpenBox& box = *model.box();
         const std::string scroll = where.boxScrolls ? "　↑↓：スクロール" : "";

@@ -94,6 +94,7 @@ struct Whereabouts {
     int menuIndex = 0;  // the menu's position
     int gameNo = 0;     // the game being played; 0 at the menu
     bool boxScrolls = false;
+    bool replaying = false;  // a replay plays: no key of the player's reaches a game
     bool operator==(const Whereabouts&) const = default;
 };
 

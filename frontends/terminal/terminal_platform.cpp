@@ -138,7 +138,7 @@ bool TerminalPlatform::endsReplay(const InputEvent& event) {
     return event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release;
 }
 
-Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false}; }
+Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false, replaying_}; }
 
 void TerminalPlatform::reloadBoard() {
     board_ = std::make_shared<const Board>(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));

@@ -116,6 +116,21 @@ TEST(ScreenModel, KeyHelpSaysWhatTheKeysDoWhereThePlayerIs) {
          {},
          OpenBox{std::string(saveAndQuitQuestion), "終了？", {Buttons::YesNo, 0}, 0, true},
          "Y か N で答えてください　Y：保存して終了　N：保存せずに終了"},
+        {"replay at the menu",
+         WindowId::Fmain,
+         {8, 0, false, true},
+         std::nullopt,
+         "リプレイ中　Esc・Ctrl-C：リプレイを終わる"},
+        {"replay of game 8",
+         WindowId::Fren,
+         {8, 8, false, true},
+         std::nullopt,
+         "リプレイ中 連DADADA(中央連打）　Esc・Ctrl-C：リプレイを終わる"},
+        {"a replay's box closes itself",
+         WindowId::Fren,
+         {8, 8, false, true},
+         OpenBox{"結果　5回", "成績", {Buttons::Ok, 0}},
+         "リプレイ中 連DADADA(中央連打）　自動で閉じます　Esc・Ctrl-C：リプレイを終わる"},
     };
     for (const Case& c : cases) {
         ScreenModel model;

@@ -224,8 +224,11 @@ def scenario_replay(s):
         os.remove(s.path(name))
     s.start(arguments="--replay 1")
     s.wait_for("Ready?")
+    s.wait_for("リプレイ中 連DADADA(中央連打）　Esc・Ctrl-C：リプレイを終わる")  # the help says what plays
     s.wait_for("現在 5", seconds=20)
-    s.wait_for("結果　5回", seconds=20)  # its box, closing itself
+    screen = s.wait_for("結果　5回", seconds=20)  # its box, closing itself
+    if "自動で閉じます" not in screen or "閉じる" in screen.replace("自動で閉じます", ""):
+        raise Failure("a replay's box offers keys that do nothing:\n" + screen)
     s.wait_for("結果　5回", gone=True, seconds=10)
     if s.exit_status(seconds=30) != 0:
         raise Failure("exit status is not 0")
