@@ -57,12 +57,24 @@ void appendWhileFits(std::string& row, const std::vector<std::string>& pieces, i
     }
 }
 
+// The rules wrapped to the panel, cut with an ellipsis to the rows there
+// are (the title and the record take two more).
+std::vector<std::string> rulesLines(int game, int width, int rows, AmbiguousWidth ambiguous) {
+    std::vector<std::string> lines = wrapLines(allRules(game), width - 2, ambiguous);
+    const auto room = static_cast<std::size_t>(std::max(rows - 2, 0));
+    if (lines.size() > room && room > 0) {
+        lines.resize(room);
+        lines.back() = cutWithEllipsis(lines.back() + std::string(ellipsis), width - 2, ambiguous);
+    }
+    return lines;
+}
+
 // Rows of the rules, the record and what of the history `historyRoom` rows
-// hold; returns the row after them, or `top` when the rules do not fit.
+// hold; returns the row after them, or `top` when not even a line of the
+// rules fits.
 int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& facts, int historyRoom) {
-    const auto lines = wrapLines(allRules(facts.game), width - 2, canvas.ambiguous());
-    const int needed = 1 + static_cast<int>(lines.size()) + 1;
-    if (top + needed > canvas.rows()) return top;
+    if (canvas.rows() - top < 3) return top;
+    const auto lines = rulesLines(facts.game, width, canvas.rows() - top, canvas.ambiguous());
     const Game& game = gameOf(facts.game);
     canvas.put(top, left, std::string(game.catalogue.title), Look::heading, left + width);
     int row = top + 1;
@@ -89,15 +101,23 @@ int boardRowsFor(int width) {
     return (gameCount + perRow - 1) / perRow;
 }
 
+// All 33 records where they fit; else as many as the rows hold, around the selected game.
 void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& facts) {
     constexpr int entryWidth = boardEntryWidth, gap = boardGap;
-    const int rows = boardRowsFor(width);
-    if (width < entryWidth || top + 1 + rows > canvas.rows()) return;
-    canvas.put(top, left, "記録一覧", Look::heading, left + width);
-    for (int game = 1; game <= gameCount; ++game) {
+    const int perRow = std::max((width + gap) / (entryWidth + gap), 1);
+    const int rows = std::min(boardRowsFor(width), canvas.rows() - top - 1);
+    if (width < entryWidth || rows < 2) return;
+    const int count = std::min(perRow * rows, gameCount);
+    const int first = std::clamp(std::max(facts.game, 1) - count / 2, 1, gameCount - count + 1);
+    const int last = first + count - 1;
+    std::string heading = "記録一覧";
+    if (count < gameCount)
+        heading.append("　").append(std::to_string(first)).append("〜").append(std::to_string(last)).append("／33");
+    canvas.put(top, left, heading, Look::heading, left + width);
+    for (int game = first; game <= last; ++game) {
         // Down the columns, as a list is read.
-        const int row = top + 1 + (game - 1) % rows;
-        const int column = left + ((game - 1) / rows) * (entryWidth + gap);
+        const int row = top + 1 + (game - first) % rows;
+        const int column = left + ((game - first) / rows) * (entryWidth + gap);
         const std::string record = recordText(game, facts.records(game));
         const int recordWidth = widthOf(record, canvas.ambiguous());
         std::string number(game < 10 ? " " : "");
@@ -180,13 +200,19 @@ void drawPanel(Canvas& canvas, int top, const PanelFacts& facts) {
     const int left = (canvas.columns() - width) / 2;
     int row = top;
     if (facts.game > 0) {
-        // The history takes the rows the board of all records leaves over.
+        // The history takes the rows the board of all records leaves over;
+        // where the whole board does not fit, the history comes first and a
+        // shorter board takes the rest.
         const int rulesRows =
-            1 + static_cast<int>(wrapLines(allRules(facts.game), width - 2, canvas.ambiguous()).size()) + 1;
+            2 + static_cast<int>(rulesLines(facts.game, width, canvas.rows() - top, canvas.ambiguous()).size());
         const int boardRows = facts.playing ? 0 : 1 + 1 + boardRowsFor(width);
         const int spare = canvas.rows() - top - rulesRows;
-        // Where the board does not fit anyway, the history has all of it.
-        const int historyRoom = spare >= boardRows ? spare - boardRows : spare;
+        int historyRoom = spare - boardRows;
+        if (spare < boardRows && facts.board) {
+            const BoardGame& shown = facts.board->games[static_cast<std::size_t>(facts.game - 1)];
+            historyRoom =
+                std::min(spare, static_cast<int>(historyRows(shown, width - 2, canvas.ambiguous()).rows.size()));
+        }
         const int after = drawGame(canvas, row, left, width, facts, historyRoom);
         if (after == row) return;
         row = after + 1;

@@ -98,7 +98,9 @@ struct Whereabouts {
     bool operator==(const Whereabouts&) const = default;
 };
 
-// The one-line key help under the bars: what the keys do here.
+// The one-line key help under the bars: what the keys do here; its forms
+// from the fullest to the shortest, for the screen to take the first that fits.
 std::string keyHelp(const ScreenModel& model, const Whereabouts& where);
+std::vector<std::string> keyHelpForms(const ScreenModel& model, const Whereabouts& where);
 
 }  // namespace yubisaki::terminal

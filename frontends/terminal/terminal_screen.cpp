@@ -64,7 +64,13 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
     if (stack.helpRow >= 0) {
         Whereabouts here = where;
         if (box) here.boxScrolls = box->scrollRoom() > 0;
-        const std::string help = keyHelp(model, here);
+        const std::vector<std::string> forms = keyHelpForms(model, here);
+        std::string help = forms.back();
+        for (const std::string& form : forms)
+            if (widthOf(form, ambiguous_) <= columns_) {
+                help = form;
+                break;
+            }
         const int width = std::min(widthOf(help, ambiguous_), columns_);
         canvas.put(stack.helpRow, std::max((columns_ - width) / 2, 0), cutWithEllipsis(help, columns_, ambiguous_),
                    Look::plain);

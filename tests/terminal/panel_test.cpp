@@ -95,16 +95,19 @@ TEST(Panel, UnplayedGameShowsItsPlayCountOnly) {
     EXPECT_EQ(history.chartRow, -1);
 }
 
-// The board of all 33 keeps its place; the history shows in the rows it leaves, at 80x24 too,
-// and in all of them where the board does not fit.
+// The board of all 33 keeps its place; the history shows in the rows it leaves, at 80x24 too;
+// where the board does not fit, the history comes first and a shorter board around the
+// selected game takes the rows left.
 TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
     const auto board = playedBoard();
     struct Case {
         int rows, columns;
         bool history;
         bool board = true;
+        bool wholeBoard = true;
     };
-    for (const Case& size : {Case{24, 80, true}, Case{16, 80, true, false}, Case{40, 100, true}, Case{30, 80, true}}) {
+    for (const Case& size : {Case{24, 80, true}, Case{16, 80, true, true, false}, Case{40, 100, true},
+                             Case{30, 80, true}, Case{20, 60, true, true, false}, Case{12, 60, true, false}}) {
         for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
             SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) +
                          (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow"));
@@ -112,7 +115,10 @@ TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
             const int top = layoutStack(1, size.rows).helpRow + 2;
             drawPanel(canvas, top, factsFor(board, 8));
             EXPECT_EQ(canvasHas(canvas, "記録一覧"), size.board);
-            EXPECT_EQ(canvasHas(canvas, "33"), size.board);
+            EXPECT_EQ(canvasHas(canvas, "／33"), size.board && !size.wholeBoard) << "a shorter board says which";
+            if (size.board) {
+                EXPECT_TRUE(canvasHas(canvas, " 8 連DADADA")) << "the selected game is on it";
+            }
             EXPECT_EQ(canvasHas(canvas, "5回プレイ"), size.history);
             EXPECT_EQ(canvasHas(canvas, "推移："), size.history);
             if (size.history) {
@@ -129,6 +135,21 @@ TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
                 EXPECT_EQ(marked, 1);
             }
         }
+    }
+}
+
+// Rules taller than the rows left are cut with an ellipsis, never left out (game 33's four at 40x12).
+TEST(Panel, RulesAreCutToTheRowsThereAreNotLeftOut) {
+    for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
+        Canvas canvas(12, 40, ambiguous);
+        PanelFacts facts = factsFor(playedBoard(), 33);
+        facts.playing = true;
+        const int top = layoutStack(1, 12).helpRow + 2;
+        drawPanel(canvas, top, facts);
+        EXPECT_TRUE(canvasHas(canvas, "野球のTETU人")) << "the title";
+        EXPECT_TRUE(canvasHas(canvas, "本格的野球ゲーム")) << "the first rule";
+        EXPECT_TRUE(canvasHas(canvas, "…")) << "the cut is shown";
+        EXPECT_TRUE(canvasHas(canvas, "記録：")) << "and the record to beat";
     }
 }
 

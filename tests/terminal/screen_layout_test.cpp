@@ -227,6 +227,15 @@ TEST(ScreenLayout, BoxFitsEveryTerminalSize) {
             if (columns >= 20 && rows >= 6) {
                 ASSERT_FALSE(box.lines.empty()) << columns << "x" << rows;
                 ASSERT_LT(box.buttonRow, box.top + box.height - 1) << "buttons inside the frame";
+                // Every button whole inside the frame, in its short form where the long one does not fit.
+                for (const ButtonLayout& button : box.buttons) {
+                    ASSERT_GT(button.column, box.left) << columns << "x" << rows;
+                    ASSERT_LT(button.column + button.width, box.left + box.width) << columns << "x" << rows;
+                }
+                // At 26 the long form fits unless the box is narrowed off the last cell.
+                if (columns != 26) {
+                    ASSERT_EQ(box.buttons[0].label, columns > 26 ? "[はい(Y)]" : "[Y]") << columns << "x" << rows;
+                }
             }
         }
     }
