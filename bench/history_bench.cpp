@@ -62,6 +62,7 @@ void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 void BM_MenuBackAfterTheLastBox(benchmark::State& state) {
     const std::string records = recordsBeside(longHistory(static_cast<int>(state.range(0))));
     NullPlatform platform;
+    platform.onDisk = true;  // the append's flush to disk is what the player waits for
     Program program(platform, ProgramOptions{records, makeGameWindows});
     program.start();
     Clock::time_point lastBox;

@@ -417,7 +417,7 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
     const History read = parseHistory(*compacted);
     EXPECT_EQ(read.skippedLines, 0) << "damage is not carried over";
     ASSERT_EQ(read.entries.size(), 36u) << "every result is kept";
-    std::vector<int> kept;
+    std::vector<std::int64_t> kept;
     for (const HistoryEntry& entry : read.entries) {
         EXPECT_EQ(entry.hasReplay, !entry.replay.empty());
         if (entry.game == 1 && !entry.brokenOff && entry.hasReplay) kept.push_back(entry.result.floor());
@@ -425,7 +425,7 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
             EXPECT_TRUE(entry.hasReplay) << "only five games of game 2";
         }
     }
-    std::vector<int> expected{3, 10};
+    std::vector<std::int64_t> expected{3, 10};
     for (int n = 12; n <= 30; ++n) expected.push_back(n);  // 19 finished and the broken-off one are its last 20
     EXPECT_EQ(kept, expected);
     EXPECT_TRUE(read.entries.back().hasReplay);

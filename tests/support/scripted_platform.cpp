@@ -61,11 +61,14 @@ FileAppend ScriptedPlatform::appendLine(const std::string& path, std::string_vie
 
 double ScriptedPlatform::random() {
     ++draws;
-    return random_.next();
+    if (forcedRandom_.empty()) return random_.next();
+    const double value = forcedRandom_.front();
+    forcedRandom_.pop_front();
+    return value;
 }
 
 void ScriptedPlatform::forceRandom(std::initializer_list<double> values) {
-    for (double value : values) random_.force(value);
+    forcedRandom_.insert(forcedRandom_.end(), values.begin(), values.end());
 }
 
 }  // namespace yubisaki::testing

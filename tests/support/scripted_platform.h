@@ -63,7 +63,7 @@ public:
 
     // The next random draws, first in first out; after them a fixed-seed generator.
     void forceRandom(std::initializer_list<double> values);
-    std::size_t forcedRandomLeft() const { return random_.forcedLeft(); }
+    std::size_t forcedRandomLeft() const { return forcedRandom_.size(); }
 
     const std::string& caption(WindowId window) const { return captions[windowIndex(window)]; }
     // The interval the window system was last told for the window's timer.
@@ -87,6 +87,7 @@ public:
     bool quitCalled = false;
 
 private:
+    std::deque<double> forcedRandom_;
     RandomSource random_;
 };
 
