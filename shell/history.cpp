@@ -309,7 +309,7 @@ std::optional<std::string> compactHistory(std::string_view text) {
     }
     const std::uint64_t dropped = planDrops(lines, damagedBytes);
     const bool damaged =
-        std::ranges::any_of(lines, [](const LineFacts& line) { return line.game == 0 && !line.blank; });
+        std::any_of(lines.begin(), lines.end(), [](const LineFacts& line) { return line.game == 0 && !line.blank; });
     if (dropped == 0 && !damaged) return std::nullopt;
     std::string compacted;
     for (std::size_t at = 0; at < lines.size(); ++at) {
