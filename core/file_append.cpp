@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "core/file_errors.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 
 #ifdef _WIN32
@@ -32,11 +33,7 @@ public:
             error_ = lastError();
             return;
         }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            error_ = lastError();
-            return;
-        }
+        error_ = lockWithin(fd_);
     }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
@@ -94,8 +91,7 @@ public:
             error_ = lastError();
             return;
         }
-        OVERLAPPED whole{};
-        if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) error_ = lastError();
+        error_ = lockWithin(handle_);
     }
     ~FileLock() {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);  // closing lets the lock go

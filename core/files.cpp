@@ -2,6 +2,7 @@
 #include "core/platform.h"
 
 #include "core/file_errors.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 
 #include <algorithm>
@@ -256,12 +257,7 @@ LockedFile lockForSave(int folder, const std::string& name, std::size_t limit, F
     LockedFile locked{openForReading(folder, name, O_NOFOLLOW, current, status), std::nullopt};
     if (!locked.fd.open()) return locked;
     // The lock holds off other copies until the new file is in place.
-    while (::flock(locked.fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            locked.error = lastError();
-            return locked;
-        }
-    }
+    if ((locked.error = lockWithin(locked.fd.get()))) return locked;
     struct stat now {};
     if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status)) {
         locked.replacedMeanwhile = true;
@@ -520,9 +516,7 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
         BY_HANDLE_FILE_INFORMATION information{};
         Handle locked = openForReading(target, current, information);
         if (locked.open()) {
-            OVERLAPPED whole{};
-            if (!LockFileEx(locked.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
-                return {lastError(), {}};
+            if (FileError error = lockWithin(locked.get())) return {std::move(error), {}};
             if (fileIndexAt(target) != fileIndex(information)) continue;
             current.identity = placeOf(locked.get());
             readOpened(locked.get(), limit, current);

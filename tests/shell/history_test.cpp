@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/file_lock.h"
 #include "shell/board.h"
 #include "shell/records.h"
+#include "support/stopped_lock_holder.h"
 #include "support/temporary_folder.h"
 #include "support/test_program.h"
 
@@ -357,6 +359,37 @@ TEST(HistoryAppend, AFailureSaysWhyInJapanese) {
         ASSERT_TRUE(appended.error);
         EXPECT_EQ(appended.error->rfind(c.reason, 0), 0u) << *appended.error;
     }
+}
+
+// A copy stopped with the appends' lock held costs the next append a few
+// seconds and the line, told as a failure; the file is left as it was.
+TEST(HistoryAppend, ALockHeldByAStoppedCopyFailsTheAppendInAFewSeconds) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    std::ofstream(path, std::ios::binary) << good(1);
+    StoppedLockHolder holder(path + ".lock");
+    ASSERT_TRUE(holder.holding());
+    WindowlessPlatform files;
+    const FileAppend appended = files.appendLine(path, formatHistoryLine(finishedEntry(2, 2)));
+    EXPECT_EQ(appended.error, FileError(lockNotFree));
+    EXPECT_EQ(fileText(path), good(1));
+    holder.letGo();
+    EXPECT_FALSE(files.appendLine(path, formatHistoryLine(finishedEntry(2, 2))).error);
+    EXPECT_EQ(fileText(path), good(1) + good(2));
+}
+
+TEST(HistoryKeeping, AnAppendHeldUpByAStoppedCopyIsToldAndPlayGoesOn) {
+    TestProgram t;
+    StoppedLockHolder holder(historyPathFor(t.recordsPath) + ".lock");
+    ASSERT_TRUE(holder.holding());
+    t.startPlaying(8);
+    t.tick(200);
+    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    std::vector<std::string> told;
+    for (const Box& box : t.platform.boxes)
+        if (box.title == "履歴") told.push_back(box.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(lockNotFree), std::string::npos);
 }
 
 // Two copies append while a third compacts, over and over: every line survives.

@@ -8,6 +8,8 @@
 #include "games/game_windows.h"
 #include "shell/fmain.h"
 #include "shell/records.h"
+#include "core/file_lock.h"
+#include "support/stopped_lock_holder.h"
 #include "support/test_program.h"
 
 namespace yubisaki::testing {
@@ -266,6 +268,27 @@ TEST(FileFailures, SaveThatWorksAgainEndsTheProgram) {
     t.platform.failFiles.replace.reset();
     t.platform.answers = {answerYes};
     t.closeBox();
+    EXPECT_TRUE(t.program.ended());
+    EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 5);
+}
+
+// A copy that stopped while it held the file's lock holds a save up a few
+// seconds, not for ever: the save is not done and says so, and once the
+// lock is free again the player's next try saves.
+TEST(FileFailures, ALockHeldByAStoppedCopyFailsTheSaveInAFewSeconds) {
+    TestProgram t;
+    t.m.Records(1) = 5;
+    StoppedLockHolder holder(t.recordsPath);
+    ASSERT_TRUE(holder.holding());
+    t.platform.answers = {answerYes};
+    t.key('X');
+    EXPECT_FALSE(t.program.ended());
+    EXPECT_NE(t.platform.boxes.back().text.find("記録を保存できませんでした。"), std::string::npos);
+    EXPECT_NE(t.platform.boxes.back().text.find(lockNotFree), std::string::npos) << t.platform.boxes.back().text;
+    EXPECT_EQ(t.platform.records.back().detail, lockNotFree);
+    holder.letGo();
+    t.platform.answers = {answerYes};
+    t.key('X');
     EXPECT_TRUE(t.program.ended());
     EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 5);
 }
