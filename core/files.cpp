@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -571,6 +572,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
     const std::wstring target = targetPath.wstring();
     const std::filesystem::path folder = targetPath.parent_path();
     const std::string prefix = temporaryPrefix(utf8FromPath(targetPath.filename()), MAX_PATH - 1);
+    const auto staleBefore =
+        std::filesystem::file_time_type::clock::now() - std::chrono::seconds(temporaryStaleSeconds);
 
     for (int turn = 0; turn < lockTurns; ++turn) {
         FileContents current;
@@ -591,10 +594,13 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
         if (next.refusal) return {next.refusal, {}};
         if (next.unchanged) return {std::nullopt, current.identity};
 
+        // A live save's temporary file is open without sharing, so it cannot
+        // be deleted; one closed a moment ago is young, and left alone too.
         std::error_code ignored;
         if (exists)
             for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ignored))
-                if (isTemporaryName(utf8FromPath(entry.path().filename()), prefix) && entry.is_regular_file(ignored))
+                if (isTemporaryName(utf8FromPath(entry.path().filename()), prefix) && entry.is_regular_file(ignored) &&
+                    entry.last_write_time(ignored) < staleBefore)
                     DeleteFileW(entry.path().wstring().c_str());
         std::wstring temporary;
         Handle out;
