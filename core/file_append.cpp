@@ -47,6 +47,18 @@ private:
     FileError error_;
 };
 
+// One write, and more for what a short one left (the disk filling up takes part of it).
+FileError writeWhole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return lastError();
+        if (written == 0) return partlyWritten;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
 bool endsTorn(int fd, off_t size) {
     char last = '\n';
     return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
@@ -67,14 +79,13 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     }
     std::string text = endsTorn(fd, before.st_size) ? "\n" : "";
     text.append(line).push_back('\n');
-    // One write: a short one means a full disk, and is told as a failure.
-    ssize_t written = -1;
-    do written = ::write(fd, text.data(), text.size());
-    while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(text.size()))
-        result.error = written < 0 ? lastError() : partlyWritten;
-    else if (::fdatasync(fd) != 0)
-        result.error = lastError();
+    result.error = writeWhole(fd, text);
+    if (!result.error && ::fdatasync(fd) != 0) result.error = lastError();
+    // The line is kept whole or not at all: what part of it the disk took
+    // is cut off again, so that the file holds it only when the append says so.
+    if (result.error && ::ftruncate(fd, before.st_size) != 0) {
+        // Then part of the line stays, with no line end: read as torn, never as data.
+    }
     struct stat after {};
     if (!result.error && ::fstat(fd, &after) == 0) result.size = static_cast<std::uint64_t>(after.st_size);
     ::close(fd);
@@ -116,8 +127,9 @@ bool endsTorn(HANDLE file, LONGLONG size) {
 }
 
 FileAppend appendUnderLock(const std::string& path, std::string_view line) {
-    // Append-only access: every write goes to the end of the file.
-    HANDLE file = CreateFileW(pathFromUtf8(path).wstring().c_str(), GENERIC_READ | FILE_APPEND_DATA,
+    // Written at the end, found under the lock; write access, so that a
+    // line the disk took only part of can be cut off again.
+    HANDLE file = CreateFileW(pathFromUtf8(path).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {lastError()};
@@ -126,11 +138,18 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     if (!GetFileSizeEx(file, &size)) result.error = lastError();
     std::string text = !result.error && endsTorn(file, size.QuadPart) ? "\n" : "";
     text.append(line).push_back('\n');
-    DWORD written = 0;
-    if (!result.error &&
-        (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size()))
-        result.error = written == 0 ? lastError() : partlyWritten;
+    if (!result.error && !SetFilePointerEx(file, size, nullptr, FILE_BEGIN)) result.error = lastError();
+    for (std::string_view rest = text; !result.error && !rest.empty();) {
+        DWORD written = 0;
+        if (!WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr))
+            result.error = lastError();
+        else if (written == 0)
+            result.error = partlyWritten;
+        rest.remove_prefix(written);
+    }
     if (!result.error && !FlushFileBuffers(file)) result.error = lastError();
+    // The line is kept whole or not at all, so that the file holds it only when the append says so.
+    if (result.error && SetFilePointerEx(file, size, nullptr, FILE_BEGIN)) SetEndOfFile(file);
     if (!result.error && GetFileSizeEx(file, &size)) result.size = static_cast<std::uint64_t>(size.QuadPart);
     CloseHandle(file);
     return result;
