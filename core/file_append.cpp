@@ -59,9 +59,18 @@ FileError writeWhole(int fd, std::string_view text) {
     return std::nullopt;
 }
 
-bool endsTorn(int fd, off_t size) {
+// Whether the last line has no line end, so that the next must start with
+// one; a file whose last byte cannot be read takes no line: it could run
+// into the torn one and be lost.
+FileError endsTorn(int fd, off_t size, bool& torn) {
     char last = '\n';
-    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+    ssize_t got = 0;
+    do got = size > 0 ? ::pread(fd, &last, 1, size - 1) : 0;
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return lastError();
+    if (size > 0 && got != 1) return partlyRead;
+    torn = last != '\n';
+    return std::nullopt;
 }
 
 FileAppend appendUnderLock(const std::string& path, std::string_view line) {
@@ -77,7 +86,13 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
         ::close(fd);
         return result;
     }
-    std::string text = endsTorn(fd, before.st_size) ? "\n" : "";
+    bool torn = false;
+    result.error = endsTorn(fd, before.st_size, torn);
+    if (result.error) {
+        ::close(fd);
+        return result;
+    }
+    std::string text = torn ? "\n" : "";
     text.append(line).push_back('\n');
     result.error = writeWhole(fd, text);
     if (!result.error && ::fdatasync(fd) != 0) result.error = lastError();
@@ -116,14 +131,19 @@ private:
     FileError error_;
 };
 
-bool endsTorn(HANDLE file, LONGLONG size) {
-    if (size <= 0) return false;
+// As on POSIX: a file whose last byte cannot be read takes no line.
+FileError endsTorn(HANDLE file, LONGLONG size, bool& torn) {
+    torn = false;
+    if (size <= 0) return std::nullopt;
     LARGE_INTEGER at{};
     at.QuadPart = size - 1;
     char last = '\n';
     DWORD read = 0;
-    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, &last, 1, &read, nullptr) && read == 1 &&
-           last != '\n';
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !ReadFile(file, &last, 1, &read, nullptr))
+        return lastError();
+    if (read != 1) return partlyRead;
+    torn = last != '\n';
+    return std::nullopt;
 }
 
 FileAppend appendUnderLock(const std::string& path, std::string_view line) {
@@ -136,7 +156,9 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     FileAppend result;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) result.error = lastError();
-    std::string text = !result.error && endsTorn(file, size.QuadPart) ? "\n" : "";
+    bool torn = false;
+    if (!result.error) result.error = endsTorn(file, size.QuadPart, torn);
+    std::string text = torn ? "\n" : "";
     text.append(line).push_back('\n');
     if (!result.error && !SetFilePointerEx(file, size, nullptr, FILE_BEGIN)) result.error = lastError();
     for (std::string_view rest = text; !result.error && !rest.empty();) {
