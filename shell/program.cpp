@@ -195,6 +195,7 @@ void Program::gameStarts() {
 void Program::gameEnds(HistoryEntry finished) {
     if (!recorder_.recording()) return;
     finished.replay = recorder_.finish();
+    if (options_.gameEnded) options_.gameEnded(finished);
     if (replaying() || history_.path().empty() || !isGameNumber(finished.game)) return;
     finished.when = localTimeNow();
     const FileError error = history_.keep(platform_, finished);

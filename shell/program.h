@@ -33,6 +33,9 @@ struct ProgramOptions {
     // records nor keeps history.
     std::optional<RecordTable> replayRecords{};
     ReplayStart replayStart{};  // what a replayed game starts from
+    // Told of every game that reaches its end or is broken off, with its
+    // replay, before the history keeps it (a replay keeps none).
+    std::function<void(const HistoryEntry&)> gameEnded{};
 };
 
 class Program {

@@ -232,6 +232,10 @@ bool leadingNumber(const std::string& text, int& value) {
 }
 }  // namespace
 
+std::string ReplayFault::told() const {
+    return std::to_string(line) + "行目は再生できません（" + reason + "）: " + text;
+}
+
 ReplayFile parseReplayFile(std::string text) {
     ReplayFile file{0, std::nullopt, {}, std::move(text), std::nullopt};
     const std::string_view script = file.script;
@@ -272,9 +276,7 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
         if (contents.missing) return {std::nullopt, "再生ファイルがありません: " + which};
         if (contents.error) return {std::nullopt, "再生ファイルを読めません: " + which + "（" + *contents.error + "）"};
         ReplayFile file = parseReplayFile(std::move(contents.text));
-        if (file.fault)
-            return {std::nullopt, "再生ファイル " + which + " の" + std::to_string(file.fault->line) +
-                                      "行目は再生できません（" + file.fault->reason + "）: " + file.fault->text};
+        if (file.fault) return {std::nullopt, "再生ファイル " + which + " の" + file.fault->told()};
         return {std::move(file), ""};
     }
     const std::string path = historyPathFor(recordsPath);
@@ -288,9 +290,7 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
         return {std::nullopt, which + "番のゲームの再生はもう残っていません。記録を出したゲームと、各ゲームの最近" +
                                   std::to_string(replaysKeptPerGame) + "回の再生が残ります。"};
     ReplayFile file = parseReplayFile(replayFileText(entry));
-    if (file.fault)
-        return {std::nullopt, which + "番のゲームの再生の" + std::to_string(file.fault->line) +
-                                  "行目は再生できません（" + file.fault->reason + "）: " + file.fault->text};
+    if (file.fault) return {std::nullopt, which + "番のゲームの再生の" + file.fault->told()};
     return {std::move(file), ""};
 }
 

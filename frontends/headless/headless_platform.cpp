@@ -40,6 +40,26 @@ int runHeadlessReplay(const FrontEndOptions& options, std::string_view script, s
     return platform.replay(script);
 }
 
+PlayedReplay playReplay(std::string replayFileText, const GameWindowMaker& gameWindows,
+                        std::optional<std::uint64_t> seed) {
+    PlayedReplay played;
+    const ReplayFile file = parseReplayFile(std::move(replayFileText));
+    if (file.fault) {
+        played.problem = file.fault->told();
+        return played;
+    }
+    FrontEndOptions options;
+    options.program.gameWindows = gameWindows;
+    options.program.replayRecords = replayRecords(file.game, file.recordBefore);
+    options.program.replayStart = file.start;
+    options.program.gameEnded = [&](const HistoryEntry& game) { played.games.push_back(game); };
+    options.seed = seed;
+    std::ostringstream out;
+    runHeadlessReplay(options, file.script, out);
+    played.events = std::move(out).str();
+    return played;
+}
+
 HeadlessPlatform::HeadlessPlatform(const FrontEndOptions& options, std::istream& in, std::ostream& out)
     : in_(in), out_(out), random_(options.seed), program_(*this, options.program) {}
 

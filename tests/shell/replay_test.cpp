@@ -311,6 +311,35 @@ TEST(Replay, TheRecordCheckIsAgainstTheRecordOfTheTimeOfPlay) {
     EXPECT_NE(std::ranges::find(replayed, "box 現在の最高記録は5です｡"), replayed.end());
 }
 
+// In process, as a program that checks games sent to it plays them: the
+// game comes out as it was played, down to its script.
+TEST(PlayReplay, GivesTheGameAsItWasPlayed) {
+    TestProgram t;
+    t.startPlaying(8);
+    hits(t, "XXXZXX", 2);
+    t.tick(150);
+    const HistoryEntry entry = parseHistory(fileText(historyPathFor(t.recordsPath))).entries.at(0);
+    const PlayedReplay played = playReplay(replayFileText(entry), makeGameWindows);
+    EXPECT_EQ(played.problem, "");
+    ASSERT_EQ(played.games.size(), 1u);
+    const HistoryEntry& game = played.games[0];
+    EXPECT_EQ(game.game, 8);
+    EXPECT_EQ(game.result, entry.result);
+    EXPECT_EQ(game.record, entry.record);
+    EXPECT_EQ(game.replay, entry.replay);
+    const std::vector<Json> events = eventsOf(played.events);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["ev"], "exit");
+    EXPECT_EQ(seenOf(events), seenOf(throughDriver(entry)));
+
+    const PlayedReplay refused = playReplay(replayFileText(entry) + "tick 2147483647\n", makeGameWindows);
+    EXPECT_NE(refused.problem.find("行目は再生できません（回数は1から100000までの整数で書きます）: tick 2147483647"),
+              std::string::npos)
+        << refused.problem;
+    EXPECT_EQ(refused.events, "");
+    EXPECT_TRUE(refused.games.empty());
+}
+
 // The driver at real speed on a clock of its own: ticks an interval apart,
 // the keys between them, no time counted in boxes.
 TEST(ReplayDriver, PlaysAtTheSpeedOfTheTimers) {
