@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/fixed4.h"
 #include "core/platform.h"
 #include "shell/game_table.h"
@@ -45,6 +43,18 @@ struct Board {
 
 inline constexpr int lastResultsShown = 5;
 
+// Builds the board one history entry at a time, as the history is read:
+// only each game's figures are kept, never the history's lines.
+class BoardTally {
+public:
+    explicit BoardTally(const RecordTable& records);
+    void add(const HistoryEntry& entry);
+    Board finish(int skippedLines, FileError historyError) &&;
+
+private:
+    Board board_;
+};
+
 Board makeBoard(const History& history, const RecordTable& records);
 // The board of the records given and the history beside their file.
 Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records);
@@ -64,9 +74,14 @@ struct ResultChart {
 };
 ResultChart resultChart(const BoardGame& game, int width);
 
-// For any terminal or pipe; for programs.
+// For any terminal or pipe.
 std::string boardText(const Board& board);
-nlohmann::ordered_json boardJson(const Board& board);
+// For programs: one JSON object on one line, written piece by piece, so
+// that a board of every result ever played costs no more than its text; a
+// title or unit that is not sound UTF-8 shows a replacement character.
+// `leadingMembers`, JSON members ready written ("\"ev\":\"board\""), come first.
+void writeBoardJson(const Board& board, std::ostream& out, std::string_view leadingMembers = {});
+std::string boardJson(const Board& board);
 
 // `yubisaki --board [--json]`: returns the exit status.
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out);

@@ -33,8 +33,8 @@ struct ProgramOptions {
     // records nor keeps history.
     std::optional<RecordTable> replayRecords{};
     ReplayStart replayStart{};  // what a replayed game starts from
-    // Told of every game that reaches its end or is broken off, with its
-    // replay, before the history keeps it (a replay keeps none).
+    // Told of every game that ends, replayed or not, with the script the
+    // engine recorded of it; for a judge of replays.
     std::function<void(const HistoryEntry&)> gameEnded{};
 };
 

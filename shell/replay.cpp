@@ -280,12 +280,16 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
         return {std::move(file), ""};
     }
     const std::string path = historyPathFor(recordsPath);
-    const History history = readHistory(files, path);
-    if (history.error) return {std::nullopt, "履歴を読めません: " + path + "（" + *history.error + "）"};
-    if (number < 1 || number > static_cast<int>(history.entries.size()))
-        return {std::nullopt, "履歴に" + which + "番のゲームはありません（" + std::to_string(history.entries.size()) +
-                                  "番まであります）。"};
-    const HistoryEntry& entry = history.entries[static_cast<std::size_t>(number - 1)];
+    // Only the entry asked for is kept, however long the history.
+    std::optional<HistoryEntry> found;
+    const HistoryRead read = readHistory(files, path, true, [&](HistoryEntry&& entry) {
+        if (entry.number == number) found = std::move(entry);
+    });
+    if (read.error) return {std::nullopt, "履歴を読めません: " + path + "（" + *read.error + "）"};
+    if (!found)
+        return {std::nullopt,
+                "履歴に" + which + "番のゲームはありません（" + std::to_string(read.entries) + "番まであります）。"};
+    const HistoryEntry& entry = *found;
     if (entry.replay.empty())
         return {std::nullopt, which + "番のゲームの再生はもう残っていません。記録を出したゲームと、各ゲームの最近" +
                                   std::to_string(replaysKeptPerGame) + "回の再生が残ります。"};

@@ -264,10 +264,8 @@ void HeadlessPlatform::emitSync(const std::optional<std::string>& id) {
 
 void HeadlessPlatform::emitBoard() {
     const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
-    Json event{{"ev", "board"}};
-    const Json data = boardJson(board);
-    for (const auto& [name, value] : data.items()) event[name] = value;
-    emit(event);
+    writeBoardJson(board, out_, R"("ev":"board")");
+    out_ << '\n';
 }
 
 void HeadlessPlatform::emitState() {

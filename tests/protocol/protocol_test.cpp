@@ -1,8 +1,10 @@
 // protocol_test.cpp: the headless program driven by scripts, as bots and other tests drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "support/headless_run.h"
@@ -270,6 +272,49 @@ TEST(Options, SeedOutOfRangeIsRefused) {
         EXPECT_NE(text.find(seed), std::string::npos);
     }
     EXPECT_EQ(optionsRun("--ui headless --records /dev/null/r --seed 18446744073709551615").second, 0);
+}
+
+// What the program writes to standard output for these options.
+std::string outputOf(const std::string& arguments) {
+    const std::string command = std::string(YUBISAKI_BINARY) + " " + arguments + " </dev/null 2>/dev/null";
+    FILE* output = ::popen(command.c_str(), "r");
+    std::string text;
+    for (int c; output && (c = std::fgetc(output)) != EOF;) text += static_cast<char>(c);
+    if (output) ::pclose(output);
+    return text;
+}
+
+std::vector<std::string> builtFrontEnds() {
+    std::vector<std::string> names;
+    std::istringstream list(YUBISAKI_FRONT_ENDS);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+    return names;
+}
+
+TEST(Options, TheHelpOffersTheFrontEndsOfThisBuildAndNoOther) {
+    const std::string help = outputOf("--help");
+    const auto from = help.find("画面:{");
+    ASSERT_NE(from, std::string::npos) << help;
+    const std::string offered = help.substr(from, help.find('}', from) - from);
+    const std::vector<std::string> built = builtFrontEnds();
+    for (const char* name : {"desktop", "terminal", "headless", "windows"}) {
+        SCOPED_TRACE(name);
+        const bool inBuild = std::find(built.begin(), built.end(), name) != built.end();
+        EXPECT_EQ(offered.find(name) != std::string::npos, inBuild) << offered;
+    }
+    EXPECT_NE(offered.find("auto"), std::string::npos);
+}
+
+TEST(Options, AFrontEndThisBuildLacksIsRefusedNamingThoseItHas) {
+    const std::vector<std::string> built = builtFrontEnds();
+    for (const char* name : {"desktop", "terminal", "windows"}) {
+        if (std::find(built.begin(), built.end(), name) != built.end()) continue;
+        SCOPED_TRACE(name);
+        const auto [text, status] = optionsRun(std::string("--ui ") + name);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(text.find(std::string(name) + " という画面はありません"), std::string::npos) << text;
+        for (const std::string& has : built) EXPECT_NE(text.find(has), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -140,5 +140,29 @@ TEST(BoardPrint, TheProgramPrintsItAndTheHeadlessBoardCommandListsTheSame) {
     EXPECT_EQ(printed.events[0]["games"][7]["record"], "0") << "the records file was not saved";
 }
 
+// Lines whose members have the wrong type, with a good one between them.
+std::string historyOfDamagedShapes() {
+    return std::string(R"({"v":null})") + "\n" + R"({"v":"1"})" + "\n" +
+           R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})" + "\n" +
+           formatHistoryLine(played(8, "4", true, "2025-06-01T10:00:00")) + "\n" +
+           R"({"v":1,"when":"x","game":"8","result":"1","record":false,"before":"0"})" + "\n" +
+           R"({"v":1,"when":"x","game":4294967304,"result":"1","record":false,"before":"0"})" + "\n";
+}
+
+TEST(BoardPrint, DamagedLinesOfAnyShapeAreSkippedAndCounted) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    std::ofstream(historyPathFor(records), std::ios::binary) << historyOfDamagedShapes();
+    const HeadlessRun printed = runHeadlessScript("", records, "--board --json");
+    EXPECT_EQ(printed.status, 0);
+    ASSERT_EQ(printed.events.size(), 1u);
+    EXPECT_EQ(printed.events[0]["skipped"], 5);
+    EXPECT_EQ(printed.events[0]["games"][7]["played"], 1) << "4294967304 is not game 8";
+    const HeadlessRun command = runHeadlessScript("board\n", records);
+    EXPECT_EQ(command.status, 0);
+    ASSERT_EQ(command.only("board").size(), 1u);
+    EXPECT_EQ(command.only("board")[0]["skipped"], 5);
+}
+
 }  // namespace
 }  // namespace yubisaki::testing

@@ -86,9 +86,10 @@ std::vector<Json> throughProtocol(const HistoryEntry& entry) {
 // Whether a plain script starts where the game did: the menu showed a title, and no count was left.
 bool startsFresh(const HistoryEntry& entry) {
     const ReplayStart start = parseReplayFile(replayFileText(entry)).start;
-    return start.tickCount == 0 && std::ranges::any_of(std::views::iota(0, catalogueSize), [&](int position) {
-               return catalogueEntry(position).title == start.dispText;
-           });
+    if (start.tickCount != 0) return false;
+    for (int position = 0; position < catalogueSize; ++position)
+        if (catalogueEntry(position).title == start.dispText) return true;
+    return false;
 }
 
 // Every kept game, replayed one after another, shows what the run showed.

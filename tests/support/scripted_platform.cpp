@@ -43,6 +43,11 @@ FileContents ScriptedPlatform::readFile(const std::string& path, std::size_t lim
     return Platform::readFile(path, limit);
 }
 
+FileLines ScriptedPlatform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    if (failFiles.read) return {failFiles.read, false};
+    return Platform::readLines(path, longestLine, take);
+}
+
 FileReplaced ScriptedPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     const FileError& failure = path.ends_with(".bak") ? failFiles.backup : failFiles.replace;
     if (failure) return {failure, {}};

@@ -8,6 +8,7 @@ it failed, 77 when tmux is missing (ctest then reports it skipped).
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -420,6 +421,45 @@ def scenario_signals(s):
     s.expect_terminal_restored()
 
 
+def game_clock(screen):
+    """Game 8's clock on the screen, in tenths of a second; None when none shows."""
+    found = re.search(r"残り時間 (\d+)\.(\d)", screen)
+    return int(found.group(1)) * 10 + int(found.group(2)) if found else None
+
+
+def scenario_stall(s):
+    """Stopped from outside for 900 ms in game 8: the clock stands still through the stall and goes on.
+
+    By the time its first change after the stall is read, the clock has
+    fallen by no more ticks than fit in the time since the program went on,
+    never by the nine the stall lasted."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    pid = s.pid()
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        time.sleep(0.3)  # what was on its way to the screen lands
+        before = game_clock(s.screen())
+        time.sleep(0.6)
+    finally:
+        continued = time.monotonic()
+        os.kill(pid, signal.SIGCONT)
+    if before is None:
+        raise Failure("no clock on show when the program stopped:\n" + s.screen())
+    after = game_clock(s.wait_until(lambda screen: game_clock(screen) not in (None, before),
+                                    "the clock going on after the stall"))
+    seen = time.monotonic()
+    fit = int((seen - continued) * 1000 + 1) // 100 + 1
+    print("stall: the clock stood at %.1f through 900 ms; its first change, read %d ms after, %.1f: "
+          "%d ticks, at most %d fit" % (before / 10, (seen - continued) * 1000, after / 10, before - after, fit))
+    if not 1 <= before - after <= fit:
+        raise Failure("the clock ran on through the stall")
+    finish_game_8(s, 0)
+    quit_without_saving(s)
+    s.expect_terminal_restored()
+
+
 def scenario_paste(s):
     """A paste is not play: 1000 x pasted into game 8 count nothing; typed keys still count."""
     s.start()
@@ -543,6 +583,7 @@ SCENARIOS = {
     "kitty": scenario_kitty,
     "kitty-without-releases": scenario_kitty_without_releases,
     "signals": scenario_signals,
+    "stall": scenario_stall,
     "paste": scenario_paste,
     "outside-interrupt": scenario_outside_interrupt,
     "interrupt-in-boxes": scenario_interrupt_in_boxes,
