@@ -394,6 +394,28 @@ TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
     EXPECT_EQ(program.m1().MenuIndex, 1);
 }
 
+// A script handed to the driver unchecked cannot make it keep more than a
+// hundred faults, nor queue draws past the limit; what is a step still plays.
+TEST(ReplayDriver, FaultsAndQueuedDrawsStayBounded) {
+    ScriptedPlatform platform;
+    Program program(platform, ProgramOptions{"", makeGameWindows});
+    program.start();
+    std::string script;
+    for (int line = 0; line < 1000; ++line) script += "fly away\n";
+    std::string draws = "rand";
+    for (int value = 0; value < 30'000; ++value) draws += " 0";
+    for (int line = 0; line < 4; ++line) script += draws + "\n";
+    script += "up c\n";
+    std::int64_t now = 0;
+    ReplayDriver driver(program, script, [&] { return now; });
+    while (auto due = driver.advance()) now = *due;
+    ASSERT_EQ(driver.faults().size(), ReplayDriver::faultsKept + 1);
+    EXPECT_EQ(driver.faults()[0], "1: fly away");
+    EXPECT_EQ(driver.faults().back(), "and more lines, not told");
+    EXPECT_EQ(program.forcedDrawsLeft(), 90'000u);
+    EXPECT_EQ(program.m1().MenuIndex, 1);
+}
+
 // Ticks in a row go out in commands a script may hold, the draws of the
 // last one before the last command: the file reads back without a fault.
 TEST(ReplayRecorder, WritesLongRunsOfTicksWithinTheLimitOfACommand) {
