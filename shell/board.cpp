@@ -20,6 +20,7 @@ using Json = nlohmann::ordered_json;
 // for a count, the words before "で" for a won game ("枚差で勝利！！"), none
 // for a message that shows no number.
 std::string unitOf(const Game& game) {
+    if (!game.result.unit.empty()) return std::string(game.result.unit);
     const ResultLine& line = game.result.won;
     if (line.value != Shows::score) return "";
     if (game.result.judged == Judged::count) return std::string(line.after);
@@ -27,10 +28,17 @@ std::string unitOf(const Game& game) {
 }
 
 constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+constexpr std::array<std::string_view, 8> digits{"１", "２", "３", "４", "５", "６", "７", "８"};
 constexpr std::string_view recordMark = "▲";
 
-std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return value.text() + game.unit; }
+std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return resultText(game, value); }
 }  // namespace
+
+std::string resultText(const BoardGame& game, Fixed4 value) {
+    // Such a game's lost result is no count of anything (the slot's 0).
+    if (game.rule == RecordRule::SavedWhenPositive && value <= Fixed4(0)) return std::string(lostResult);
+    return value.text() + game.unit;
+}
 
 BoardTally::BoardTally(const RecordTable& records) {
     for (int number = 1; number <= gameCount; ++number) {
@@ -89,7 +97,7 @@ Board loadBoard(Platform& platform, const std::string& recordsPath, const Record
 
 std::vector<BoardResult> lastResults(const BoardGame& game, int count) {
     const auto shown = std::min<std::size_t>(game.results.size(), static_cast<std::size_t>(std::max(count, 0)));
-    return {game.results.rbegin(), game.results.rbegin() + static_cast<std::ptrdiff_t>(shown)};
+    return {game.results.end() - static_cast<std::ptrdiff_t>(shown), game.results.end()};
 }
 
 ResultChart resultChart(const BoardGame& game, int width) {
@@ -115,9 +123,17 @@ ResultChart resultChart(const BoardGame& game, int width) {
         std::size_t level = blocks.size() / 2;
         if (span > 0)
             level = static_cast<std::size_t>(std::lround((best - lowest->value).toDouble() / span.toDouble() * 7));
-        chart.bars += blocks[std::min(level, blocks.size() - 1)];
+        chart.levels.push_back(static_cast<int>(std::min(level, blocks.size() - 1)));
     }
+    chart.bars = chartText(chart, ChartGlyphs::blocks);
     return chart;
+}
+
+std::string chartText(const ResultChart& chart, ChartGlyphs glyphs) {
+    const auto& set = glyphs == ChartGlyphs::digits ? digits : blocks;
+    std::string text;
+    for (const int level : chart.levels) text += set[static_cast<std::size_t>(std::clamp(level, 0, 7))];
+    return text;
 }
 
 std::string boardText(const Board& board) {

@@ -316,15 +316,10 @@ Step decodeOne(std::string_view s, std::size_t& used, KeyAction byDefault, std::
     }
     if (s[1] == '[') return controlSequenceAt(s, used, byDefault, out);
     if (s[1] == 'O') return singleShiftAt(s, used, byDefault, out);
-    if (s[1] > 0x20 && s[1] < 0x7F) {  // Alt and a key: no character typed
-        used = 2;
-        if (auto key = keyOfCharacter(s[1])) {
-            key->shift |= shiftBit::alt;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
-        return Step::Done;
-    }
+    // Esc and a plain key: a legacy terminal sends the same bytes for Alt
+    // and the key, and tmux turns an Esc followed quickly by a key into
+    // them. A player who pressed Esc then Z meant both, so both count; the
+    // key is read on its own next.
     out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
     return Step::Done;
 }
@@ -380,13 +375,11 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 
 void InputDecoder::expire(std::vector<InputEvent>& out) {
     if (pasting_) return;  // a paste goes on until its end mark, however slowly it comes
-    // An Alt-[ or Alt-O looks like the start of a sequence until the wait is over.
+    // Esc then [ or O looks like the start of a sequence until the wait is over.
     if (held_ == "\x1b[" || held_ == "\x1bO") {
-        if (auto key = keyOfCharacter(held_[1])) {
-            key->shift |= shiftBit::alt;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
+        out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
+        std::size_t used = 0;
+        plainCharacter(std::string_view(held_).substr(1), used, out);
     }
     held_.clear();
     skipping_ = false;
