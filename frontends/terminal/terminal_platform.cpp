@@ -134,7 +134,7 @@ bool TerminalPlatform::endsReplay(const InputEvent& event) {
     return event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release;
 }
 
-Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false}; }
+Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false, replaying_}; }
 
 void TerminalPlatform::reloadBoard() {
     board_ = std::make_shared<const Board>(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
@@ -142,7 +142,10 @@ void TerminalPlatform::reloadBoard() {
 
 std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     PanelFacts facts;
-    const RecordTable& records = program_.m1().Records;
+    RecordTable records = program_.m1().Records;
+    // The new record is stored when its box closes: shown while it is open.
+    const M1& m1 = program_.m1();
+    if (model_.box() && model_.box()->title == recordBoxTitle && isGameNumber(m1.GameNo)) records(m1.GameNo) = m1.Score;
     for (int game = 1; game <= gameCount; ++game)
         if (records(game) != seenRecords_(game)) justSet_ = game;
     seenRecords_ = records;

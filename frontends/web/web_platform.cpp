@@ -67,7 +67,7 @@ std::optional<Key> WebPlatform::keyOf(const std::string& code, const std::string
     Key key;
     key.code = virtualKeyFromCode(code);
     key.shift = shift;
-    key.character = typedCharacter(keyName, (shift & 2) != 0);
+    key.character = typedCharacter(keyName, (shift & shiftBit::control) != 0);
     // A key without a physical code (a phone's keyboard) is known by what it types.
     if (!key.code && key.character && *key.character < 0x80)
         if (const auto typed = keyForCharacter(static_cast<char>(*key.character))) key.code = typed->code;
@@ -114,8 +114,7 @@ void WebPlatform::loadRecords(const std::string& path) {
 void WebPlatform::showBoard() {
     const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
     // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
-    const std::string json = boardJson(board).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    pageShowBoard(json.c_str());
+    pageShowBoard(boardJson(board).c_str());
 }
 
 void WebPlatform::tell(const std::string& text, const std::string& title) {

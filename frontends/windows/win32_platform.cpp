@@ -10,7 +10,7 @@
 #include "core/monotonic_clock.h"
 #include "frontends/windows/caption_width.h"
 #include "frontends/windows/message_box.h"
-#include "frontends/windows/wide_text.h"
+#include "core/wide_text.h"
 
 namespace yubisaki {
 

@@ -147,7 +147,9 @@ def finish_game_8(s, hits):
     s.keys("Enter")
     s.wait_for("結果　%d回" % hits)
     s.keys("Enter")
-    s.wait_for("新記録樹立！！！" if hits > 0 else "現在の最高記録は")
+    screen = s.wait_for("新記録樹立！！！" if hits > 0 else "現在の最高記録は")
+    if hits > 0 and "記録：%d回" % hits not in screen:
+        raise Failure("the panel shows the old record while the new one is told:\n" + screen)
     s.keys("Enter")
     s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
 
@@ -201,8 +203,8 @@ def scenario_board(s):
     for text in ("記録の日付：", "最近：5回", "推移：", "記録一覧"):
         if text not in screen:
             raise Failure("the panel lacks %r:\n%s" % (text, screen))
-    # The record's bar is drawn reversed.
-    if not re.search("推移：\x1b\\[7m[▁▂▃▄▅▆▇█]", s.screen_with_attributes()):
+    # The record's bar is drawn bold and red, never reversed (which shows a block's complement).
+    if not re.search("推移：\x1b\\[1m\x1b\\[31m[▁▂▃▄▅▆▇█]", s.screen_with_attributes()):
         raise Failure("the record's bar is not marked:\n" + s.screen_with_attributes())
     quit_with_yes(s)
     if s.exit_status() != 0:
@@ -223,8 +225,11 @@ def scenario_replay(s):
         os.remove(s.path(name))
     s.start(arguments="--replay 1")
     s.wait_for("Ready?")
+    s.wait_for("リプレイ中 連DADADA(中央連打）　Esc・Ctrl-C：リプレイを終わる")  # the help says what plays
     s.wait_for("現在 5", seconds=20)
-    s.wait_for("結果　5回", seconds=20)  # its box, closing itself
+    screen = s.wait_for("結果　5回", seconds=20)  # its box, closing itself
+    if "自動で閉じます" not in screen or "閉じる" in screen.replace("自動で閉じます", ""):
+        raise Failure("a replay's box offers keys that do nothing:\n" + screen)
     s.wait_for("結果　5回", gone=True, seconds=10)
     if s.exit_status(seconds=30) != 0:
         raise Failure("exit status is not 0")
@@ -326,6 +331,17 @@ def scenario_close_box(s):
     if s.exit_status() != 0:
         raise Failure("exit status is not 0")
     s.expect_terminal_restored()
+
+
+def scenario_escape_then_key(s):
+    """Esc then a key within tmux's escape-time reaches the program as one
+    Alt sequence: both count, the game is broken off and the key steps the menu."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    s.keys("Escape", "c")  # one write: tmux passes them on as "ESC c"
+    s.wait_for("右[Z]  連DADADA(左右連打）  左[C]")
+    quit_without_saving(s)
 
 
 def kitty(number, modifiers=1, event=None):
@@ -579,6 +595,7 @@ SCENARIOS = {
     "resize": scenario_resize,
     "interrupt": scenario_interrupt,
     "closebox": scenario_close_box,
+    "escape-then-key": scenario_escape_then_key,
     "nocolor": scenario_no_color,
     "kitty": scenario_kitty,
     "kitty-without-releases": scenario_kitty_without_releases,
