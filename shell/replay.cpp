@@ -256,7 +256,9 @@ ReplayFile parseReplayFile(std::string text) {
         } else if (name == "record-before") {
             file.recordBefore = Fixed4::parse(value);
         } else if (name == "start-disp-text") {
-            const std::string_view line = read.text;
+            std::string_view line = read.text;
+            // A file saved with Windows line ends keeps the title without its carriage return.
+            if (line.ends_with('\r')) line.remove_suffix(1);
             const std::size_t after = line.find("start-disp-text ");
             file.start.dispText = std::string(line.substr(after + std::string_view("start-disp-text ").size()));
         } else if (name == "start-tick-count") {

@@ -429,6 +429,19 @@ TEST(ReplayRecorder, WritesLongRunsOfTicksWithinTheLimitOfACommand) {
     EXPECT_FALSE(parseReplayFile(script).fault);
 }
 
+// As `--replay-script N > FILE` writes it on Windows, whose standard output
+// ends lines with CR LF: the same game, from the same title.
+TEST(ReplayFile, WithWindowsLineEndsSaysTheSame) {
+    const std::string text =
+        "# game 14 x\r\n# record-before 3\r\n# start-disp-text HAEタタキ\r\n"
+        "# start-tick-count 7\r\nup x\r\ntick 2\r\n";
+    const ReplayFile file = parseReplayFile(text);
+    EXPECT_FALSE(file.fault);
+    EXPECT_EQ(file.game, 14);
+    EXPECT_EQ(file.recordBefore, Fixed4(3));
+    EXPECT_EQ(file.start, (ReplayStart{"HAEタタキ", 7}));
+}
+
 TEST(ReplayFile, SaysItsGameAndRecordAndIsAScript) {
     HistoryEntry entry;
     entry.number = 7;
