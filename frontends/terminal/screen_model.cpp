@@ -40,7 +40,7 @@ std::string keyHelp(const ScreenModel& model, const Whereabouts& where) {
     const auto active = model.active();
     if (!active) return "";
     std::string help;
-    if (*active == WindowId::Fmain) {
+    if (*active == menuWindow) {
         help = where.menuIndex == 0
                    ? "Z：前　C：次　X：終了"
                    : "Z：前　C：次　X：決定　" + std::to_string(where.menuIndex) + "／" + std::to_string(gameCount);

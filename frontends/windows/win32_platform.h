@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/front_end.h"
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
@@ -68,8 +69,8 @@ private:
     HICON smallIcon_ = nullptr;
     bool classRegistered_ = false;
     HWND clockWindow_ = nullptr;  // message-only window that receives the tick timer
-    std::array<HWND, windowCount> windows_{};
-    std::array<std::wstring, windowCount> captions_{};
+    PerWindow<HWND> windows_;     // null until the window is first shown, captioned or placed
+    PerWindow<std::wstring> captions_;
     LARGE_INTEGER counterFrequency_{};
     TimerSchedule schedule_;
     CharacterJoiner characters_;

@@ -304,7 +304,7 @@ TEST(HistoryKeeping, AGameThatEndsIsKeptWithItsResultAndRecord) {
     t.startPlaying(8);
     for (int hit = 0; hit < 7; ++hit) t.key('X');
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     ASSERT_EQ(history.entries.size(), 1u);
     const HistoryEntry& entry = history.entries[0];
@@ -333,7 +333,7 @@ TEST(HistoryKeeping, AFailedAppendIsToldOnceAndPlayGoesOn) {
     for (int game = 0; game < 2; ++game) {
         t.startPlaying(8);
         t.tick(200);
-        ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+        ASSERT_EQ(t.activeWindow(), win::Fmain);
     }
     int told = 0;
     for (const Box& box : t.platform.boxes)

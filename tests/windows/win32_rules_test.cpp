@@ -8,9 +8,12 @@
 #include "frontends/windows/input_rules.h"
 #include "frontends/windows/screen_geometry.h"
 #include "frontends/windows/tick_pump.h"
+#include "support/window_names.h"
 
 namespace yubisaki {
 namespace {
+
+namespace win = yubisaki::testing::win;
 
 TEST(KeyEvents, ShiftStateAddsShiftCtrlAndAlt) {
     EXPECT_EQ(shiftState(false, false, false), 0);
@@ -177,10 +180,11 @@ struct PumpRun {
 
 TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
     PumpRun run;
-    run.schedule.set(WindowId::Fmain, 100, 0);
-    run.schedule.set(WindowId::Fneo, 70, 0);
+    run.schedule.set(win::Fmain, 100, 0);
+    run.schedule.set(win::Fneo, 70, 0);
     const int delivered = deliverDueTicks(
-        run.schedule, 210, [&](const TimerSchedule::Due& due) { run.ticks.emplace_back(windowName(due.window)); },
+        run.schedule, 210,
+        [&](const TimerSchedule::Due& due) { run.ticks.emplace_back(testing::standardName(due.window)); },
         [] { return false; });
     EXPECT_EQ(delivered, 5);
     EXPECT_EQ(run.ticks, (std::vector<std::string>{"Fneo", "Fmain", "Fneo", "Fmain", "Fneo"}));
@@ -189,7 +193,7 @@ TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
 
 TEST(TickPump, ATickDueWithinAMillisecondCountsAsDue) {
     PumpRun run;
-    run.schedule.set(WindowId::Fren, 100, 0);
+    run.schedule.set(win::Fren, 100, 0);
     EXPECT_EQ(deliverDueTicks(
                   run.schedule, 98, [](const TimerSchedule::Due&) {}, [] { return false; }),
               0);
@@ -201,7 +205,7 @@ TEST(TickPump, ATickDueWithinAMillisecondCountsAsDue) {
 
 TEST(TickPump, ALongStallDropsTheBacklogInsteadOfBursting) {
     PumpRun run;
-    run.schedule.set(WindowId::Fhae, 100, 0);
+    run.schedule.set(win::Fhae, 100, 0);
     const int delivered = deliverDueTicks(
         run.schedule, 10'000, [](const TimerSchedule::Due&) {}, [] { return false; });
     EXPECT_EQ(delivered, 3);  // 9800, 9900 and 10000 are within the catch-up limit
@@ -223,7 +227,7 @@ TEST(TickPump, HandlersThatChangeTheScheduleAreFollowed) {
     };
     for (const Case& c : cases) {
         TimerSchedule schedule;
-        schedule.set(WindowId::Fneo, 100, 0);
+        schedule.set(win::Fneo, 100, 0);
         const int delivered = deliverDueTicks(
             schedule, 300, [&](const TimerSchedule::Due& due) { c.handler(schedule, due.window); },
             [] { return false; });
@@ -233,7 +237,7 @@ TEST(TickPump, HandlersThatChangeTheScheduleAreFollowed) {
 
 TEST(TickPump, StopsAsSoonAsTheProgramHasEnded) {
     PumpRun run;
-    run.schedule.set(WindowId::Fmain, 100, 0);
+    run.schedule.set(win::Fmain, 100, 0);
     bool ended = false;
     const int delivered = deliverDueTicks(
         run.schedule, 500, [&](const TimerSchedule::Due&) { ended = true; }, [&] { return ended; });
@@ -243,7 +247,7 @@ TEST(TickPump, StopsAsSoonAsTheProgramHasEnded) {
 TEST(TickPump, DelayToTheNextTick) {
     TimerSchedule schedule;
     EXPECT_FALSE(delayToNextTick(schedule, 0).has_value());
-    schedule.set(WindowId::Fsec, 100, 0);
+    schedule.set(win::Fsec, 100, 0);
     EXPECT_EQ(delayToNextTick(schedule, 30), 70);
     EXPECT_EQ(delayToNextTick(schedule, 130), 0);
 }
