@@ -21,7 +21,7 @@ constexpr ResultText wonOrLost(ResultLine won, ResultLine lost) { return {Judged
 constexpr ResultText versusResult =
     wonOrLost({"結果　", Shows::score, "差でYouWin！！"}, {"結果　", Shows::timeLeft, "差でYouLose・・・。"});
 
-constexpr std::array<Game, gameCount> games{{
+constexpr std::array games{std::to_array<Game>({
     {1, "Fhae", {"HAEタタキ", {flyRule}, 1}, {.timeLeft = 60}, counted("結果　", "匹殺"), RecordRule::Higher},
     {2, "Fhae", {"HAEタタキHARD", {flyRule}, 1}, {.timeLeft = 60}, counted("結果　", "匹殺"), RecordRule::Higher},
     {3, "Fhae", {"HAEタタキMAX", {flyRule}, 1}, {.timeLeft = 60}, counted("結果　", "匹殺"), RecordRule::Higher},
@@ -204,7 +204,8 @@ constexpr std::array<Game, gameCount> games{{
      {.timeLeft = 0, .dispText = "[　　　　　　　]投"},
      {Judged::scoreAgainstTimeLeft, {"結果　YouWin！！"}, {"結果　YouLose・・・。"}, {"結果　Draw！"}},
      RecordRule::SavedWhenWon},
-}};
+})};
+static_assert(games.size() == gameCount, "gameCount (game_table.h) is the number of rows here");
 
 // The rows stand in game order, so that gameOf finds a game by its number.
 constexpr bool inGameOrder() {
