@@ -202,7 +202,7 @@ constexpr std::array games{std::to_array<Game>({
        "操作：野手時、投手が投げた後、Xでスイングする"},
       4},
      {.timeLeft = 0, .dispText = "[　　　　　　　]投"},
-     {Judged::scoreAgainstTimeLeft, {"結果　YouWin！！"}, {"結果　YouLose・・・。"}, {"結果　Draw！"}},
+     {Judged::scoreAgainstTimeLeft, {"結果　YouWin！！"}, {"結果　YouLose・・・。"}, {"結果　Draw！"}, "点"},
      RecordRule::SavedWhenWon},
 })};
 static_assert(games.size() == gameCount, "gameCount (game_table.h) is the number of rows here");

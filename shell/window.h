@@ -53,13 +53,14 @@ public:
     virtual void breakOff() {}
 
     // Every one of the window's own variables, in the order it registered them.
-    std::vector<OwnVariable> ownVariables() const;
+    // (Virtual, as the handlers are, for a window that wraps another.)
+    virtual std::vector<OwnVariable> ownVariables() const;
     // Sets the own variable of that name. False, and nothing set, when the
     // window has none of that name, or the value is not of its kind, its
     // length or its range.
-    bool setOwnVariable(std::string_view name, const OwnValue& value);
+    virtual bool setOwnVariable(std::string_view name, const OwnValue& value);
     // Every own variable back to 0 (false, all elements 0).
-    void clearOwnVariables();
+    virtual void clearOwnVariables();
 
 protected:
     // Registers one of the window's own variables under its name, in the

@@ -85,47 +85,51 @@ std::optional<KeyAction> actionOf(int eventType, KeyAction byDefault) {
 
 bool isLetter(int c) { return c >= 'a' && c <= 'z'; }
 
+// The key a Unicode number names: one we know, or a letter of another
+// layout, played as the key of the base layout if that is one we know.
+std::optional<Key> keyOfNumber(const Fields& fields, int number) {
+    std::optional<Key> key = number >= 57344 ? keyOfKittyNumber(number) : keyOfCharacter(number);
+    const bool privateUse = number >= 0xE000 && number <= 0xF8FF;  // keys we do not know
+    if (key || number <= 127 || number > largestNumber || privateUse) return key;
+    const int base = fields.at(0, 2);
+    std::optional<Key> baseKey = base > 32 && base < 127 ? keyOfCharacter(base) : std::nullopt;
+    return Key{baseKey ? baseKey->code : std::nullopt, 0, number};
+}
+
+// What a printable key types with its modifiers: Ctrl and a letter its
+// control character, Alt, Super or Ctrl otherwise nothing; else the text
+// the terminal reports, the shifted key, or the letter in the case that
+// Shift and Caps Lock make.
+std::optional<int> typedCharacter(const Fields& fields, int number, int modifiers) {
+    const bool shift = modifiers & 1, alt = modifiers & 2, control = modifiers & 4, super = modifiers & 8;
+    const bool capsLock = modifiers & 64;
+    const int text = fields.at(2);
+    const int shifted = fields.at(0, 1);
+    if (isLetter(number) && control) return number - 'a' + 1;
+    if (alt || super || control) return std::nullopt;
+    if (text > 0 && text <= largestNumber) return text;
+    if (shift && shifted > 0 && shifted <= largestNumber) return shifted;
+    if (isLetter(number) && (shift != capsLock)) return number - 'a' + 'A';
+    return number;
+}
+
 // A key that the kitty protocol (or xterm's modifyOtherKeys) names by its
 // Unicode number, with its modifiers, alternates and text.
 void unicodeKey(const Fields& fields, int number, KeyAction action, std::vector<Event>& out) {
     const int modifiers = std::max(fields.at(1, 0, 1) - 1, 0);
     if (modifiers > mostModifiers) return;
-    const bool shift = modifiers & 1, alt = modifiers & 2, control = modifiers & 4, super = modifiers & 8;
-    const bool capsLock = modifiers & 64;
+    const bool alt = modifiers & 2, control = modifiers & 4, super = modifiers & 8;
     const bool plainControl = control && !alt && !super;
     if (plainControl && (number == 'c' || number == 'z')) {
         if (action != KeyAction::Release) out.push_back(ofKind(number == 'c' ? Kind::Interrupt : Kind::Suspend));
         return;
     }
-    std::optional<Key> key = number >= 57344 ? keyOfKittyNumber(number) : keyOfCharacter(number);
-    const bool privateUse = number >= 0xE000 && number <= 0xF8FF;  // keys we do not know
-    if (!key && number > 127 && number <= largestNumber && !privateUse) {
-        // A letter of another layout: the key of the base layout, if it is one we know.
-        const int base = fields.at(0, 2);
-        std::optional<Key> baseKey = base > 32 && base < 127 ? keyOfCharacter(base) : std::nullopt;
-        key = Key{baseKey ? baseKey->code : std::nullopt, 0, number};
-    }
+    std::optional<Key> key = keyOfNumber(fields, number);
     if (!key) return;
     key->shift = shiftState(modifiers);
     const int base = fields.at(0, 2);
     const std::optional<int> baseLayoutKey = isLetter(base) ? std::optional(base) : std::nullopt;
-    if (isLetter(number) || (number > 32 && number < 127)) {
-        const int text = fields.at(2);
-        const int shifted = fields.at(0, 1);
-        if (isLetter(number) && control) {
-            key->character = (number - 'a' + 1);
-        } else if (alt || super || control) {
-            key->character.reset();
-        } else if (text > 0 && text <= largestNumber) {
-            key->character = text;
-        } else if (shift && shifted > 0 && shifted <= largestNumber) {
-            key->character = shifted;
-        } else if (isLetter(number) && (shift != capsLock)) {
-            key->character = number - 'a' + 'A';
-        } else {
-            key->character = number;
-        }
-    }
+    if (isLetter(number) || (number > 32 && number < 127)) key->character = typedCharacter(fields, number, modifiers);
     Event event = keyEvent(*key, action);
     event.baseLayoutKey = baseLayoutKey;
     out.push_back(event);
@@ -150,15 +154,10 @@ void mouse(const Fields& fields, char final, std::vector<Event>& out) {
     out.push_back(click);
 }
 
-// A whole CSI sequence: `body` lies between "ESC [" and the final byte.
-void controlSequence(std::string_view body, char final, KeyAction byDefault, std::vector<Event>& out) {
-    char prefix = 0;
-    if (!body.empty() && body.front() >= '<' && body.front() <= '?') {
-        prefix = body.front();
-        body.remove_prefix(1);
-    }
+// The terminal's answer to a question of ours: "CSI ? BODY FINAL".
+void terminalReply(std::string_view body, char final, std::vector<Event>& out) {
     Fields fields;
-    if (prefix == '?' && final == 'y' && !body.empty() && body.back() == '$') {
+    if (final == 'y' && !body.empty() && body.back() == '$') {
         // DECRPM: "CSI ? mode ; status $ y"
         body.remove_suffix(1);
         if (!parseFields(body, fields)) return;
@@ -169,16 +168,25 @@ void controlSequence(std::string_view body, char final, KeyAction byDefault, std
         return;
     }
     if (!parseFields(body, fields)) return;
-    if (prefix == '?') {
-        if (final == 'u') {
-            Event reply = ofKind(Kind::KeyboardFlags);
-            reply.flags = std::max(fields.at(0, 0, 0), 0);
-            out.push_back(reply);
-        } else if (final == 'c') {
-            out.push_back(ofKind(Kind::DeviceAttributes));
-        }
-        return;
+    if (final == 'u') {
+        Event reply = ofKind(Kind::KeyboardFlags);
+        reply.flags = std::max(fields.at(0, 0, 0), 0);
+        out.push_back(reply);
+    } else if (final == 'c') {
+        out.push_back(ofKind(Kind::DeviceAttributes));
     }
+}
+
+// A whole CSI sequence: `body` lies between "ESC [" and the final byte.
+void controlSequence(std::string_view body, char final, KeyAction byDefault, std::vector<Event>& out) {
+    char prefix = 0;
+    if (!body.empty() && body.front() >= '<' && body.front() <= '?') {
+        prefix = body.front();
+        body.remove_prefix(1);
+    }
+    if (prefix == '?') return terminalReply(body, final, out);
+    Fields fields;
+    if (!parseFields(body, fields)) return;
     if (prefix == '<') {
         if (final == 'M' || final == 'm') mouse(fields, final, out);
         return;
@@ -308,17 +316,26 @@ Step decodeOne(std::string_view s, std::size_t& used, KeyAction byDefault, std::
     }
     if (s[1] == '[') return controlSequenceAt(s, used, byDefault, out);
     if (s[1] == 'O') return singleShiftAt(s, used, byDefault, out);
-    if (s[1] > 0x20 && s[1] < 0x7F) {  // Alt and a key: no character typed
-        used = 2;
-        if (auto key = keyOfCharacter(s[1])) {
-            key->shift |= shiftBit::alt;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
-        return Step::Done;
-    }
+    // Esc and a plain key: a legacy terminal sends the same bytes for Alt
+    // and the key, and tmux turns an Esc followed quickly by a key into
+    // them. A player who pressed Esc then Z meant both, so both count; the
+    // key is read on its own next.
     out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
     return Step::Done;
+}
+
+// Drops pasted text up to and with its end mark; false when the mark has not
+// come yet, and `rest` keeps only what may be its start.
+bool dropPasted(std::string_view& rest) {
+    const std::size_t end = rest.find(pasteEnd);
+    if (end == std::string_view::npos) {
+        std::size_t keep = std::min(rest.size(), pasteEnd.size() - 1);
+        while (keep > 0 && pasteEnd.substr(0, keep) != rest.substr(rest.size() - keep)) --keep;
+        rest.remove_prefix(rest.size() - keep);
+        return false;
+    }
+    rest.remove_prefix(end + pasteEnd.size());
+    return true;
 }
 }  // namespace
 
@@ -334,15 +351,7 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
             continue;
         }
         if (pasting_) {
-            const std::size_t end = rest.find(pasteEnd);
-            if (end == std::string_view::npos) {
-                // Keep what may be the start of the end mark; drop the rest of the paste.
-                std::size_t keep = std::min(rest.size(), pasteEnd.size() - 1);
-                while (keep > 0 && pasteEnd.substr(0, keep) != rest.substr(rest.size() - keep)) --keep;
-                rest.remove_prefix(rest.size() - keep);
-                break;
-            }
-            rest.remove_prefix(end + pasteEnd.size());
+            if (!dropPasted(rest)) break;
             pasting_ = false;
             continue;
         }
@@ -366,13 +375,11 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 
 void InputDecoder::expire(std::vector<InputEvent>& out) {
     if (pasting_) return;  // a paste goes on until its end mark, however slowly it comes
-    // An Alt-[ or Alt-O looks like the start of a sequence until the wait is over.
+    // Esc then [ or O looks like the start of a sequence until the wait is over.
     if (held_ == "\x1b[" || held_ == "\x1bO") {
-        if (auto key = keyOfCharacter(held_[1])) {
-            key->shift |= shiftBit::alt;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
+        out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
+        std::size_t used = 0;
+        plainCharacter(std::string_view(held_).substr(1), used, out);
     }
     held_.clear();
     skipping_ = false;

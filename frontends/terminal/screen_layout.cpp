@@ -208,7 +208,11 @@ BarPlacement placeBar(std::string_view caption, int screenColumns, std::optional
     return {(screenColumns - wanted) / 2, wanted};
 }
 
-BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous) {
+BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous, CaptionKind kind) {
+    const auto cut = [&](int columns) {
+        return kind == CaptionKind::title ? cutWithEllipsis(caption, columns, ambiguous)
+                                          : cutCaption(caption, columns, ambiguous);
+    };
     const int frame = barFrame(ambiguous);
     const int close = widthOf(closeMark, ambiguous);
     BarLayout bar;
@@ -218,12 +222,12 @@ BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousW
         bar.iconColumn = bar.left + 1;
         bar.captionColumn = bar.left + 4;
         bar.closeColumn = bar.left + bar.width - 1 - close;
-        bar.caption = cutCaption(caption, bar.width - frame, ambiguous);
+        bar.caption = cut(bar.width - frame);
     } else {
         // Too narrow for the frame: the close box still comes first, for the mouse.
         bar.captionColumn = bar.left;
         if (bar.width >= close + 1) bar.closeColumn = bar.left + bar.width - 1 - close;
-        bar.caption = cutCaption(caption, std::max(bar.closeColumn - bar.left - 1, 0), ambiguous);
+        bar.caption = cut(std::max(bar.closeColumn - bar.left - 1, 0));
     }
     return bar;
 }
@@ -248,17 +252,24 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
     box.question = buttons == Buttons::YesNo;
     const int iconWidth = box.question ? widthOf(questionMark) + 1 : 0;
 
-    if (buttons == Buttons::Ok) {
-        box.buttons = {{"[ OK ]", 0, 6, answerOk}};
-    } else {
-        box.buttons = {{"[はい(Y)]", 0, 0, answerYes}, {"[いいえ(N)]", 0, 0, answerNo}};
-    }
+    // Where the buttons do not fit the screen inside a frame, their short
+    // forms: the keys that answer are named either way.
     int buttonsWidth = 0;
-    for (ButtonLayout& button : box.buttons) {
-        button.width = widthOf(button.label);
-        buttonsWidth += button.width;
+    for (const bool shortForm : {false, true}) {
+        if (buttons == Buttons::Ok) {
+            box.buttons = {{shortForm ? "[OK]" : "[ OK ]", 0, 0, answerOk}};
+        } else if (shortForm) {
+            box.buttons = {{"[Y]", 0, 0, answerYes}, {"[N]", 0, 0, answerNo}};
+        } else {
+            box.buttons = {{"[はい(Y)]", 0, 0, answerYes}, {"[いいえ(N)]", 0, 0, answerNo}};
+        }
+        buttonsWidth = 2 * (static_cast<int>(box.buttons.size()) - 1);
+        for (ButtonLayout& button : box.buttons) {
+            button.width = widthOf(button.label);
+            buttonsWidth += button.width;
+        }
+        if (buttonsWidth + 2 * box.edge + 2 <= screenColumns) break;
     }
-    buttonsWidth += 2 * (static_cast<int>(box.buttons.size()) - 1);
 
     const int frameAndPadding = 2 * box.edge + 2 * padding;
     // Rules read best at most 60 columns wide, as a dialog would show them.

@@ -198,6 +198,22 @@ TEST_F(Protocol, TickAndWaitHaveLimitsOfHours) {
     EXPECT_EQ(states[2]["t"], 10800000 + 100000 * 100);
 }
 
+TEST_F(Protocol, QueuedDrawsHaveALimitAndARefusedLineQueuesNothing) {
+    // 30,000 values a line, so that each line stays under the line limit.
+    const auto values = [](int count) {
+        std::string line = "rand";
+        for (int value = 0; value < count; ++value) line += " 0";
+        return line + "\n";
+    };
+    // The fourth line would pass the limit; the fifth fills the queue to it exactly.
+    const auto result =
+        run(values(30'000) + values(30'000) + values(30'000) + values(30'000) + values(10'000) + "rand 0.5\n");
+    const auto errors = result.only("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["msg"], "rand: at most 100000 values may wait to be drawn");
+    EXPECT_EQ(errors[1]["msg"], "rand: at most 100000 values may wait to be drawn");
+}
+
 TEST_F(Protocol, SyncIdsArePrintableAscii) {
     const auto result = run("sync \xe3\x81\x82\nsync \xff\nsync ok-1\n");
     EXPECT_EQ(result.only("error").size(), 2u);
@@ -222,6 +238,30 @@ TEST(Options, ErrorsShowControlCharactersEscaped) {
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     EXPECT_EQ(text.find('\x07'), std::string::npos);
     EXPECT_NE(text.find("\\x1b]0;X\\x07"), std::string::npos) << text;
+}
+
+// A replay file that asks for more than a script may is refused before
+// anything is played, by every front end, in Japanese: no memory taken, no
+// endless run.
+TEST(Options, AReplayBeyondTheLimitsIsRefusedAtOnce) {
+    const TemporaryFolder folder("yubisaki-replay-limits");
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"tick 20000000", "回数は1から100000までの整数で書きます"},
+        {"tick 2147483647", "回数は1から100000までの整数で書きます"},
+        {"hold Z 2000000000", "押し続ける回数は1から100000までの整数で書きます"},
+    };
+    for (const auto& [line, reason] : files) {
+        const std::string path = folder.file("replay.txt");
+        std::ofstream(path, std::ios::binary) << "# game 1\n" << line << "\n";
+        for (const char* ui : {"headless", "terminal"}) {
+            SCOPED_TRACE(line + " --ui " + ui);
+            const auto [text, status] =
+                optionsRun(std::string("--ui ") + ui + " --records " + folder.file("r.txt") + " --replay " + path);
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(text,
+                      "yubisaki: 再生ファイル " + path + " の2行目は再生できません（" + reason + "）: " + line + "\n");
+        }
+    }
 }
 
 TEST(Options, SeedOutOfRangeIsRefused) {
