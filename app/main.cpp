@@ -75,8 +75,11 @@ constexpr std::array frontEnds{
 #ifdef YUBISAKI_WITH_TERMINAL
     FrontEnd{"terminal", [] { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); },
              [](const Launch& launch) {
-                 return launch.replay ? runTerminalReplay(launch.options, *launch.replay) : runTerminal(launch.options);
-             }},
+                 if (launch.replay) return runTerminalReplay(launch.options, *launch.replay);
+                 if (!launch.notice) return runTerminal(launch.options);
+                 return runTerminal(launch.options, StartNotice{noticeTitle, *launch.notice});
+             },
+             true},
 #endif
     // Reads its commands from standard input: never picked without asking.
     FrontEnd{"headless", nullptr,

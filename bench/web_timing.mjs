@@ -4,8 +4,10 @@
 // (tools/build_web.sh). Prints: the bundle's size; the first menu caption after
 // the page's navigation began; game 8 and game 1 (60 seconds) from the first
 // caption of play to the end message against the tick grid's ideal, in a
-// visible tab and in a hidden one (and hidden with no worker to wake it, the
-// catch-up alone); the page's CPU while the menu idles. --quick skips game 1.
+// visible tab and in a hidden one (and hidden for 3 s of play with no worker
+// to wake it: the page's own timer then wakes about once a second, too late
+// for every tick, so the game stands still until the tab is back); the page's
+// CPU while the menu idles. --quick skips game 1.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -54,8 +56,9 @@ async function firstCaption(name, url) {
   return readings;
 }
 
-// Wall time of a game's play against its ideal; `hidden` plays it behind another tab.
-async function game(name, url, number, { hidden = false, noWorker = false } = {}) {
+// Wall time of a game's play against its ideal; `hidden` plays it behind
+// another tab, `hiddenInPlay` ms of its play only.
+async function game(name, url, number, { hidden = false, noWorker = false, hiddenInPlay = 0 } = {}) {
   const browser = await launch(name, { throttled: hidden });
   const page = await browser.newPage();
   if (noWorker) await page.evaluateOnNewDocument(() => { window.Worker = undefined; });
@@ -63,7 +66,12 @@ async function game(name, url, number, { hidden = false, noWorker = false } = {}
   await page.goto(url);
   await watchCaptions(page, number === 1 ? 'Fhae' : 'Fren');
   await startGame(page, number);
-  if (hidden) {
+  if (hiddenInPlay > 0) {
+    await until(async () => /残り時間/.test(Object.values((await view(page)).bars).join()), 'the play');
+    await (await browser.newPage()).bringToFront();
+    await sleep(hiddenInPlay);
+    await page.bringToFront();
+  } else if (hidden) {
     await (await browser.newPage()).bringToFront();
     await sleep(300);
   }
@@ -137,7 +145,7 @@ try {
     console.log(`${name}: game 8 visible: ${deviation(await game(name, url, 8))}`);
     console.log(`${name}: game 8 hidden: ${deviation(await game(name, url, 8, { hidden: true }))}`);
     if (name === 'chromium')
-      console.log(`${name}: game 8 hidden, no worker: ${deviation(await game(name, url, 8, { hidden: true, noWorker: true }))}`);
+      console.log(`${name}: game 8 hidden 3 s of play, no worker: ${deviation(await game(name, url, 8, { hidden: true, noWorker: true, hiddenInPlay: 3000 }))}`);
     if (!quick) {
       console.log(`${name}: game 1 visible: ${deviation(await game(name, url, 1))}`);
       console.log(`${name}: game 1 hidden: ${deviation(await game(name, url, 1, { hidden: true }))}`);

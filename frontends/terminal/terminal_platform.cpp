@@ -82,8 +82,10 @@ void TerminalPlatform::startProgram() {
     reloadBoard();
 }
 
-int TerminalPlatform::run() {
+int TerminalPlatform::run(const std::optional<StartNotice>& notice) {
     startProgram();
+    // In a box, in sight: said on standard error it would be hidden by the screen until the end.
+    if (notice) messageBox(notice->text, notice->title, Buttons::Ok);
     while (!quit_ && !program_.ended()) {
         render();
         if (!queue_.empty()) {
@@ -439,8 +441,8 @@ int inTerminal(const FrontEndOptions& options, Play play) {
 }
 }  // namespace
 
-int runTerminal(const FrontEndOptions& options) {
-    return inTerminal(options, [](terminal::TerminalPlatform& platform) { return platform.run(); });
+int runTerminal(const FrontEndOptions& options, const std::optional<StartNotice>& notice) {
+    return inTerminal(options, [&notice](terminal::TerminalPlatform& platform) { return platform.run(notice); });
 }
 
 int runTerminalReplay(const FrontEndOptions& options, std::string_view script) {

@@ -110,6 +110,7 @@ void WebPlatform::loadRecords(const std::string& path) {
     }
     // The menu reads the records when it loads: the page starts anew.
     ended_ = true;
+    pump_.stop();
     pageRestart();
 }
 

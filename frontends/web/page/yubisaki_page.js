@@ -270,9 +270,9 @@
 
   // ---- ticks: the engine keeps the deadlines, the page wakes it for the next ----
   // A hidden tab's timers wake about once a second, a worker's on time: while
-  // the tab is hidden a worker wakes the page. The ticks that fell due are
-  // delivered at each wake anyway, so without a worker a game still ends at
-  // its time, give or take one wake.
+  // the tab is hidden a worker wakes the page. A wake-up that late finds the
+  // ticks stalled past catching up, so without a worker the game stands
+  // still while the tab is hidden, as it does after any stall.
   let waker = null;
   try {
     const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
