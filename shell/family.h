@@ -15,7 +15,8 @@ class Program;
 
 // A family of games and the window that plays them. The name is the
 // window's, as the game table names the family of each game and as scripts
-// see it; the window registers its own variables as it is made.
+// see it (its text must outlive the Program: a literal); the window
+// registers its own variables as it is made.
 struct GameFamily {
     std::string_view window;
     std::function<std::unique_ptr<Window>(Program& program, WindowId id)> make;
