@@ -251,7 +251,7 @@ int run(int argc, char** argv) {
         options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
-    options.program.gameWindows = makeGameWindows;
+    options.program.families = gameFamilies();
 
     if (board) return printBoard(options.program.recordsPath, json, std::cout);
     std::optional<std::string> replayText;

@@ -83,6 +83,10 @@ public:
     }
     void breakOff() override { inner_->breakOff(); }
     std::vector<OwnVariable> ownVariables() const override { return inner_->ownVariables(); }
+    bool setOwnVariable(std::string_view name, const OwnValue& value) override {
+        return inner_->setOwnVariable(name, value);
+    }
+    void clearOwnVariables() override { inner_->clearOwnVariables(); }
 
 private:
     void count(char kind, int key) {
@@ -154,13 +158,12 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
     std::string inputFault;
     std::optional<HistoryEntry> ended;
     ProgramOptions options;
-    options.gameWindows = [&](Program& program) {
-        std::vector<std::unique_ptr<Window>> counted;
-        for (auto& window : makeGameWindows(program))
-            counted.push_back(std::make_unique<CountedWindow>(
-                program, std::move(window), limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault));
-        return counted;
-    };
+    for (const GameFamily& family : gameFamilies())
+        options.families.push_back({family.window, [&, make = family.make](Program& program, WindowId id) {
+                                        return std::make_unique<CountedWindow>(
+                                            program, make(program, id),
+                                            limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault);
+                                    }});
     options.replayRecords = defaultRecords();
     options.gameEnded = [&](const HistoryEntry& entry) {
         if (!ended) ended = entry;

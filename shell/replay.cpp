@@ -363,9 +363,9 @@ void ReplayDriver::takeAnswers() {
 
 std::optional<WindowId> ReplayDriver::tickingWindow() const {
     // A game window's timer first: the menu's runs only between games.
-    for (WindowId window : allWindows)
-        if (window != WindowId::Fmain && program_.timerInterval(window) > 0) return window;
-    if (program_.timerInterval(WindowId::Fmain) > 0) return WindowId::Fmain;
+    for (WindowId window : program_.gameWindows())
+        if (program_.timerInterval(window) > 0) return window;
+    if (program_.timerInterval(menuWindow) > 0) return menuWindow;
     return std::nullopt;
 }
 

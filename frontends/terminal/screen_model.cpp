@@ -58,7 +58,7 @@ std::vector<std::string> helpForms(const ScreenModel& model, const Whereabouts& 
     if (!active) return {""};
     // Without reported releases every auto-repeat arrives as a key of its own.
     const std::string_view repeats = model.keyReleases() ? "" : "　長押しはリピートも数えます";
-    if (*active == WindowId::Fmain) {
+    if (*active == menuWindow) {
         const std::string position =
             where.menuIndex == 0 ? ""
                                  : joined({"　", std::to_string(where.menuIndex), "／", std::to_string(gameCount)});

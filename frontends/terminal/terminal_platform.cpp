@@ -155,7 +155,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     facts.justSet = justSet_;
     const auto active = model_.active();
     if (!active) return std::nullopt;
-    facts.playing = *active != WindowId::Fmain;
+    facts.playing = *active != menuWindow;
     // Back at the menu: the game just ended went into the history.
     if (wasPlaying_ && !facts.playing) reloadBoard();
     wasPlaying_ = facts.playing;
@@ -330,7 +330,7 @@ void TerminalPlatform::deliverKey(const InputEvent& event) {
 void TerminalPlatform::setCaption(WindowId window, std::string_view text) {
     // The menu shows a new position on its next tick: the help and the panel
     // follow the caption, not the key, so that they never tell another game.
-    if (window == WindowId::Fmain) shownMenuIndex_ = program_.m1().MenuIndex;
+    if (window == menuWindow) shownMenuIndex_ = program_.m1().MenuIndex;
     model_.setCaption(window, text);
 }
 

@@ -439,7 +439,7 @@ TEST(HistoryKeeping, AGameThatEndsIsKeptWithItsResultAndRecord) {
     t.startPlaying(8);
     for (int hit = 0; hit < 7; ++hit) t.key('X');
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     ASSERT_EQ(history.entries.size(), 1u);
     const HistoryEntry& entry = history.entries[0];
@@ -475,7 +475,7 @@ TEST(HistoryKeeping, CompactionPassesDamagedLinesOfAnyShape) {
     std::ofstream(historyPathFor(t.recordsPath), std::ios::binary) << text;
     t.startPlaying(8);
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     EXPECT_EQ(history.skippedLines, 0) << "compacted";
     ASSERT_FALSE(history.entries.empty());
@@ -489,7 +489,7 @@ TEST(HistoryKeeping, AFailedAppendIsToldOnceAndPlayGoesOn) {
     for (int game = 0; game < 2; ++game) {
         t.startPlaying(8);
         t.tick(200);
-        ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+        ASSERT_EQ(t.activeWindow(), win::Fmain);
     }
     int told = 0;
     for (const Box& box : t.platform.boxes)

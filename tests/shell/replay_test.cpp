@@ -51,7 +51,7 @@ std::vector<Json> eventsOf(const std::string& output) {
 
 FrontEndOptions headlessOptions(const std::string& recordsPath) {
     FrontEndOptions options;
-    options.program = ProgramOptions{recordsPath, makeGameWindows};
+    options.program = ProgramOptions{recordsPath, gameFamilies()};
     options.seed = 42;
     return options;
 }
@@ -143,12 +143,12 @@ TEST(Replay, EveryGameOfTheCorpusIsReplayedCaptionForCaption) {
 // to the text it already shows is no change.
 Seen seenOn(const ScriptedPlatform& platform, std::size_t captionsFrom, std::size_t boxesFrom) {
     Seen seen;
-    std::array<std::string, windowCount> shown{};
+    PerWindow<std::string> shown;
     for (std::size_t at = captionsFrom; at < platform.captionHistory.size(); ++at) {
         const CaptionChange& change = platform.captionHistory[at];
-        if (change.window == WindowId::Fmain || shown[windowIndex(change.window)] == change.text) continue;
-        shown[windowIndex(change.window)] = change.text;
-        seen.push_back(std::string(windowName(change.window)) + " " + change.text);
+        if (change.window == win::Fmain || shown[change.window] == change.text) continue;
+        shown[change.window] = change.text;
+        seen.push_back(std::string(standardName(change.window)) + " " + change.text);
     }
     Seen boxes;
     for (std::size_t at = boxesFrom; at < platform.boxes.size(); ++at)
@@ -263,7 +263,7 @@ TEST(Replay, GamesOfEveryFamilyPlayedOnTheTestPlatformAreReplayedExactly) {
         const std::size_t boxesFrom = t.platform.boxes.size();
         t.startPlaying(played.game);
         played.play(t);
-        ASSERT_EQ(t.activeWindow(), WindowId::Fmain) << played.name << ": the game did not end";
+        ASSERT_EQ(t.activeWindow(), win::Fmain) << played.name << ": the game did not end";
         const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
         ASSERT_EQ(history.entries.size(), 2u) << played.name;
         const HistoryEntry& entry = history.entries[1];
@@ -354,7 +354,7 @@ TEST(ReplayDriver, PlaysAtTheSpeedOfTheTimers) {
     const HistoryEntry entry = parseHistory(fileText(historyPathFor(source.recordsPath))).entries.at(0);
 
     ScriptedPlatform platform;
-    ProgramOptions options{"", makeGameWindows};
+    ProgramOptions options{"", gameFamilies()};
     options.replayRecords = replayRecords(entry.game, entry.recordBefore);
     Program program(platform, options);
     program.start();
@@ -383,7 +383,7 @@ TEST(ReplayDriver, PlaysAtTheSpeedOfTheTimers) {
 
 TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{"", makeGameWindows});
+    Program program(platform, ProgramOptions{"", gameFamilies()});
     program.start();
     std::int64_t now = 0;
     ReplayDriver driver(program, "# a comment\n\ntick\nfly away\ntick zero\nrand 2\npress vk:13\nup c\n",
