@@ -79,6 +79,42 @@ void readBounded(std::size_t limit, FileContents& contents, ReadSome read) {
     contents.text = std::move(text);
 }
 
+// Splits what `read(buffer, size)` gives into lines for `take`; a line
+// longer than `longestLine` is passed over without being kept. `read`
+// returns 0 at the end and below 0 when it fails.
+template <typename ReadSome>
+void splitLines(std::size_t longestLine, const LineTaker& take, ReadSome read) {
+    std::string chunk(64u << 10, '\0');
+    std::string pending;  // the start of a line that the chunk cut
+    bool tooLong = false;
+    for (;;) {
+        const long got = read(chunk.data(), chunk.size());
+        if (got < 0) return;
+        if (got == 0) break;
+        std::string_view rest(chunk.data(), static_cast<std::size_t>(got));
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view piece = rest.substr(0, end);
+            if (end != std::string_view::npos && pending.empty() && !tooLong && piece.size() <= longestLine) {
+                take(piece, false);  // whole within the chunk: no copy
+                rest.remove_prefix(end + 1);
+                continue;
+            }
+            if (!tooLong && pending.size() + piece.size() > longestLine) {
+                tooLong = true;
+                pending.clear();
+            }
+            if (!tooLong) pending.append(piece);
+            if (end == std::string_view::npos) break;  // the line goes on in the next chunk
+            take(pending, tooLong);
+            pending.clear();
+            tooLong = false;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    if (tooLong || !pending.empty()) take(pending, tooLong);  // a last line with no line feed
+}
+
 #ifndef _WIN32
 
 bool sameFile(const struct stat& one, const struct stat& other) {
@@ -406,6 +442,24 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     return contents;
 }
 
+FileLines Platform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    FileContents contents;
+    struct stat status {};
+    const Descriptor fd = openForReading(AT_FDCWD, path, 0, contents, status);
+    if (!fd.open()) return {contents.error, contents.missing};
+    FileLines lines;
+    splitLines(longestLine, take, [&](char* buffer, std::size_t size) -> long {
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), buffer, size);
+            if (got >= 0 || errno != EINTR) {
+                if (got < 0) lines.error = lastError();
+                return static_cast<long>(got);
+            }
+        }
+    });
+    return lines;
+}
+
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     // Everything below works in the folder the path leads to now, opened
     // once, so that no link swapped in midway can steer the save elsewhere.
@@ -431,6 +485,23 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     contents.identity = placeOf(file.get());
     readOpened(file.get(), limit, contents);
     return contents;
+}
+
+FileLines Platform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    FileContents contents;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const Handle file = openForReading(pathFromUtf8(path).wstring(), contents, information);
+    if (!file.open()) return {contents.error, contents.missing};
+    FileLines lines;
+    splitLines(longestLine, take, [&](char* buffer, std::size_t size) -> long {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+            lines.error = lastError();
+            return -1;
+        }
+        return static_cast<long>(got);
+    });
+    return lines;
 }
 
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {

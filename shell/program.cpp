@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "shell/fmain.h"
+#include "shell/script.h"
 
 namespace yubisaki {
 
@@ -165,6 +166,12 @@ int Program::messageBox(std::string_view text, std::optional<std::string_view> t
     return answer;
 }
 
+bool Program::forceDraws(const std::vector<double>& values) {
+    if (values.size() > forcedDrawLimit - forcedDraws_.size()) return false;
+    forcedDraws_.insert(forcedDraws_.end(), values.begin(), values.end());
+    return true;
+}
+
 int Program::drawWhole(int count, int lowest) {
     double r = 0;
     if (forcedDraws_.empty()) {
@@ -188,6 +195,7 @@ void Program::gameStarts() {
 void Program::gameEnds(HistoryEntry finished) {
     if (!recorder_.recording()) return;
     finished.replay = recorder_.finish();
+    if (options_.gameEnded) options_.gameEnded(finished);
     if (replaying() || history_.path().empty() || !isGameNumber(finished.game)) return;
     finished.when = localTimeNow();
     const FileError error = history_.keep(platform_, finished);

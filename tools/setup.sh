@@ -19,12 +19,14 @@ packages=(
     tmux xterm python3 strace xvfb xdotool x11-utils x11-xkb-utils openbox xfwm4 xfconf dbus weston imagemagick
     at-spi2-core python3-pyatspi libglib2.0-bin
     clang libclang-rt-14-dev
+    # the world board's server and clients, and their tests (a PostgreSQL of their own)
+    libboost-dev libsodium-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev postgresql libcpp-httplib-dev
     # the Windows program and Wine
     g++-mingw-w64-x86-64-posix wine wine64
     # the browser bundle and the browsers that test it
     emscripten node-acorn chromium chromium-driver firefox-esr
     # the packages
-    librsvg2-bin dpkg-dev lintian desktop-file-utils appstream nsis unzip man-db groff-base
+    librsvg2-bin dpkg-dev debhelper mmdebstrap lintian desktop-file-utils appstream nsis unzip man-db groff-base
     ${EXTRA_PACKAGES:-})
 
 install_missing() {

@@ -14,7 +14,7 @@
 namespace yubisaki::desktop {
 
 namespace {
-QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(value.text() + game.unit); }
+QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(resultText(game, value)); }
 
 QString playedText(const BoardGame& game) {
     QString text = QStringLiteral("%1回").arg(game.played);

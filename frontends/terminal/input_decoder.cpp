@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/text.h"
 #include "frontends/terminal/terminal_keys.h"
 
 namespace yubisaki::terminal {
@@ -213,25 +214,6 @@ void controlSequence(std::string_view body, char final, KeyAction byDefault, std
 bool isParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
 bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
-// Length of the UTF-8 character that starts with `lead`, 0 for a byte that starts none.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether the second byte of a UTF-8 character is allowed after `lead`
-// (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool secondByteFits(unsigned char lead, unsigned char second) {
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    return second >= low && second <= high;
-}
-
 enum class Step { Done, NeedMore };
 
 // One character typed as a plain byte or UTF-8.
@@ -246,26 +228,20 @@ Step plainCharacter(std::string_view s, std::size_t& used, std::vector<Event>& o
         } else if (auto key = keyOfCharacter(lead)) {
             out.push_back(keyEvent(*key, KeyAction::Stroke));
         } else if (lead == 0) {
-            out.push_back(keyEvent(Key{vk::space, 2, std::nullopt}, KeyAction::Stroke));  // Ctrl-Space
+            out.push_back(keyEvent(Key{vk::space, shiftBit::control, std::nullopt}, KeyAction::Stroke));  // Ctrl-Space
         } else if (lead < 27) {
-            out.push_back(keyEvent(Key{'A' + lead - 1, 2, lead}, KeyAction::Stroke));  // Ctrl-letter
+            out.push_back(keyEvent(Key{'A' + lead - 1, shiftBit::control, lead}, KeyAction::Stroke));  // Ctrl-letter
         } else {
             constexpr std::array<int, 4> controlPunctuation{220, 221, 54, 189};  // Ctrl- \ ] ^ _
-            out.push_back(keyEvent(Key{controlPunctuation[lead - 28], 2, lead}, KeyAction::Stroke));
+            out.push_back(keyEvent(Key{controlPunctuation[lead - 28], shiftBit::control, lead}, KeyAction::Stroke));
         }
         return Step::Done;
     }
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return Step::Done;  // a stray byte
-    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (std::size_t at = 1; at < length; ++at) {
-        if (at >= s.size()) return Step::NeedMore;
-        const auto next = static_cast<unsigned char>(s[at]);
-        if ((at == 1 && !secondByteFits(lead, next)) || (next & 0xC0) != 0x80) return Step::Done;  // drop the lead
-        code = (code << 6) | (next & 0x3F);
-    }
-    used = length;
-    out.push_back(keyEvent(Key{std::nullopt, 0, static_cast<int>(code)}, KeyAction::Stroke));
+    const Utf8Start character = utf8Start(s);
+    if (character.kind == Utf8Start::Kind::cutShort) return Step::NeedMore;
+    if (character.kind == Utf8Start::Kind::invalid) return Step::Done;  // drop the lead
+    used = character.length;
+    out.push_back(keyEvent(Key{std::nullopt, 0, static_cast<int>(character.code)}, KeyAction::Stroke));
     return Step::Done;
 }
 
@@ -340,15 +316,10 @@ Step decodeOne(std::string_view s, std::size_t& used, KeyAction byDefault, std::
     }
     if (s[1] == '[') return controlSequenceAt(s, used, byDefault, out);
     if (s[1] == 'O') return singleShiftAt(s, used, byDefault, out);
-    if (s[1] > 0x20 && s[1] < 0x7F) {  // Alt and a key: no character typed
-        used = 2;
-        if (auto key = keyOfCharacter(s[1])) {
-            key->shift |= 4;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
-        return Step::Done;
-    }
+    // Esc and a plain key: a legacy terminal sends the same bytes for Alt
+    // and the key, and tmux turns an Esc followed quickly by a key into
+    // them. A player who pressed Esc then Z meant both, so both count; the
+    // key is read on its own next.
     out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
     return Step::Done;
 }
@@ -404,13 +375,11 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 
 void InputDecoder::expire(std::vector<InputEvent>& out) {
     if (pasting_) return;  // a paste goes on until its end mark, however slowly it comes
-    // An Alt-[ or Alt-O looks like the start of a sequence until the wait is over.
+    // Esc then [ or O looks like the start of a sequence until the wait is over.
     if (held_ == "\x1b[" || held_ == "\x1bO") {
-        if (auto key = keyOfCharacter(held_[1])) {
-            key->shift |= 4;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
+        out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
+        std::size_t used = 0;
+        plainCharacter(std::string_view(held_).substr(1), used, out);
     }
     held_.clear();
     skipping_ = false;
@@ -420,7 +389,7 @@ Key keyForGames(const InputEvent& event) {
     Key key = event.key();
     const bool labelledGameKey = key.character && *key.character < 128 && gameKeyOf(*key.character);
     if (labelledGameKey || !event.baseLayoutKey || !gameKeyOf(*event.baseLayoutKey)) return key;
-    const bool upper = (key.shift & 1) != 0;
+    const bool upper = (key.shift & shiftBit::shift) != 0;
     Key placed = *keyForCharacter(static_cast<char>(upper ? *event.baseLayoutKey - 'a' + 'A' : *event.baseLayoutKey));
     placed.shift = key.shift;
     if (!key.character) placed.character.reset();  // with Ctrl or Alt it typed nothing

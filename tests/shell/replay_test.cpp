@@ -365,6 +365,19 @@ TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
     EXPECT_EQ(program.m1().MenuIndex, 1);
 }
 
+// Ticks in a row go out in commands a script may hold, the draws of the
+// last one before the last command: the file reads back without a fault.
+TEST(ReplayRecorder, WritesLongRunsOfTicksWithinTheLimitOfACommand) {
+    ReplayRecorder recorder;
+    recorder.begin(0, "ゆびさき横丁", 0);
+    for (int tick = 0; tick < 2 * scriptTickLimit + 7; ++tick) recorder.tick();
+    recorder.draw(0.5);
+    recorder.keyUp('X', 0);
+    const std::string script = recorder.finish();
+    EXPECT_NE(script.find("\ntick 100000\ntick 100000\nrand 0.5\ntick 7\nup x\n"), std::string::npos) << script;
+    EXPECT_FALSE(parseReplayFile(script).fault);
+}
+
 TEST(ReplayFile, SaysItsGameAndRecordAndIsAScript) {
     HistoryEntry entry;
     entry.number = 7;

@@ -1,0 +1,198 @@
+// verifier.cpp: the replay played in process on a windowless platform, its key events counted per tick, its CPU time bounded.
+#include "server/verifier.h"
+
+#include <charconv>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/windowless_platform.h"
+#include "games/game_windows.h"
+#include "shell/program.h"
+#include "shell/records.h"
+#include "shell/replay.h"
+
+namespace yubisaki::server {
+
+std::string_view refusalCode(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::notAReplay:
+            return "not_a_replay";
+        case Refusal::startState:
+            return "start_state";
+        case Refusal::wrongGame:
+            return "wrong_game";
+        case Refusal::noResult:
+            return "no_result";
+        case Refusal::resultDiffers:
+            return "result_differs";
+        case Refusal::noRecord:
+            return "no_record";
+        case Refusal::inhumanInput:
+            return "inhuman_input";
+        case Refusal::missingDraws:
+            return "missing_draws";
+        case Refusal::tooLong:
+            return "too_long";
+    }
+    return "refused";
+}
+
+namespace {
+
+Verdict refused(Refusal refusal, std::string detail) { return {refusal, std::move(detail), {}, {}}; }
+
+// Boxes answer at once; a draw the replay does not give is noted, since a
+// judge must not invent the luck of a run.
+class JudgePlatform final : public WindowlessPlatform {
+public:
+    double random() override {
+        drewByItself = true;
+        return 0.0;
+    }
+    bool drewByItself = false;
+};
+
+// Counts the key events that reach one game window between two of its
+// ticks, each key and each kind of event apart, and forwards everything.
+class CountedWindow final : public Window {
+public:
+    CountedWindow(Program& owner, std::unique_ptr<Window> inner, int limit, std::string& fault)
+        : Window(owner, inner->id()), inner_(std::move(inner)), limit_(limit), fault_(fault) {}
+
+    void Form_Load() override { inner_->Form_Load(); }
+    bool Form_Unload() override { return inner_->Form_Unload(); }
+    void tick() override {
+        counts_.clear();
+        inner_->tick();
+    }
+    void keyPress(int character) override {
+        count('p', character);
+        inner_->keyPress(character);
+    }
+    void keyDown(int code, int shift) override {
+        count('d', code);
+        inner_->keyDown(code, shift);
+    }
+    void keyUp(int code, int shift) override {
+        count('u', code);
+        inner_->keyUp(code, shift);
+    }
+    void breakOff() override { inner_->breakOff(); }
+    std::vector<OwnVariable> ownVariables() const override { return inner_->ownVariables(); }
+
+private:
+    void count(char kind, int key) {
+        if (++counts_[{kind, key}] > limit_ && fault_.empty())
+            fault_ = "key " + std::to_string(key) + ": more than " + std::to_string(limit_) +
+                     (kind == 'd'   ? " downs"
+                      : kind == 'p' ? " presses"
+                                    : " releases") +
+                     " in one tick";
+    }
+    std::unique_ptr<Window> inner_;
+    int limit_;
+    std::string& fault_;
+    std::map<std::pair<char, int>, int> counts_;
+};
+
+std::chrono::nanoseconds threadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The counts the driver would expand into memory before playing a step,
+// checked first: `tick N` and `hold K N` lines. Empty when within limits.
+std::string scriptOverLimits(std::string_view script, const VerifyLimits& limits) {
+    long long ticks = 0;
+    std::size_t number = 0;
+    for (std::size_t at = 0; at < script.size();) {
+        std::size_t end = script.find('\n', at);
+        if (end == std::string_view::npos) end = script.size();
+        const std::string_view line = script.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        const auto lastWord = [&] {
+            std::string_view rest = line;
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
+                rest.remove_suffix(1);
+            const std::size_t blank = rest.find_last_of(" \t");
+            return blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+        };
+        const auto countOf = [](std::string_view word) {
+            long long value = 1;
+            if (std::from_chars(word.data(), word.data() + word.size(), value).ec != std::errc{}) value = 0;
+            return value;
+        };
+        if (line.starts_with("tick")) {
+            const std::string_view word = lastWord();
+            ticks += word.empty() ? 1 : std::max(countOf(word), 0LL);
+            if (ticks > limits.ticks)
+                return "line " + std::to_string(number) + ": more than " + std::to_string(limits.ticks) + " ticks";
+        } else if (line.starts_with("hold") && countOf(lastWord()) > limits.holdRepeats) {
+            return "line " + std::to_string(number) + ": a hold of more than " + std::to_string(limits.holdRepeats) +
+                   " repeats";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
+    if (!isGameNumber(claim.game)) return refused(Refusal::wrongGame, "no game " + std::to_string(claim.game));
+    // Judged from the start any fresh copy gives the game, never from one it is sent.
+    const ReplayFile file = parseReplayFile(std::string(claim.replay));
+    if (!(file.start == ReplayStart{}))
+        return refused(Refusal::startState, "the game goes on from what an earlier game of its run left");
+    if (std::string over = scriptOverLimits(claim.replay, limits); !over.empty())
+        return refused(Refusal::tooLong, std::move(over));
+
+    JudgePlatform platform;
+    std::string inputFault;
+    std::optional<HistoryEntry> ended;
+    ProgramOptions options;
+    options.gameWindows = [&](Program& program) {
+        std::vector<std::unique_ptr<Window>> counted;
+        for (auto& window : makeGameWindows(program))
+            counted.push_back(std::make_unique<CountedWindow>(
+                program, std::move(window), limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault));
+        return counted;
+    };
+    options.replayRecords = defaultRecords();
+    options.gameEnded = [&](const HistoryEntry& entry) {
+        if (!ended) ended = entry;
+    };
+    Program program(platform, std::move(options));
+    program.start();
+
+    std::int64_t now = 0;
+    ReplayDriver driver(program, claim.replay, [&] { return now; });
+    if (!driver.faults().empty()) return refused(Refusal::notAReplay, "line " + driver.faults().front());
+    const auto cpuStart = threadCpuTime();
+    while (const auto due = driver.advance()) {
+        if (ended || !inputFault.empty() || platform.drewByItself) break;
+        if (threadCpuTime() - cpuStart > limits.cpu)
+            return refused(Refusal::tooLong, "over " + std::to_string(limits.cpu.count()) + " ms of CPU time");
+        now = *due;
+    }
+    if (!inputFault.empty()) return refused(Refusal::inhumanInput, inputFault);
+    if (platform.drewByItself) return refused(Refusal::missingDraws, "a random draw the replay does not give");
+    if (!ended || ended->brokenOff) return refused(Refusal::noResult, "the replay ends before its game's result");
+    if (ended->game != claim.game)
+        return refused(Refusal::wrongGame, "the replay plays game " + std::to_string(ended->game));
+    Verdict verdict{std::nullopt, {}, ended->result, ended->replay};
+    if (ended->result != claim.result) {
+        verdict.refusal = Refusal::resultDiffers;
+        verdict.detail = "the replay reaches " + ended->result.text() + ", not " + claim.result.text();
+    } else if (!ended->record) {
+        verdict.refusal = Refusal::noRecord;
+        verdict.detail = "a result of " + ended->result.text() + " does not count under the game's rule";
+    }
+    return verdict;
+}
+
+}  // namespace yubisaki::server
