@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/fixed4.h"
+#include "core/text.h"
 #include "support/records_check.h"
 
 namespace yubisaki::soak {
@@ -83,25 +84,10 @@ std::optional<WindowId> SoakPlatform::activeWindow() const {
 }
 
 bool validUtf8(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return false;
-        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int follow = 1; follow < length; ++follow) {
-            const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(follow)]);
-            if ((byte >> 6) != 0x2) return false;
-            code = (code << 6) | (byte & 0x3F);
-        }
-        constexpr std::array<std::uint32_t, 5> lowest{0, 0, 0x80, 0x800, 0x10000};
-        if (code < lowest[static_cast<std::size_t>(length)] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        at += static_cast<std::size_t>(length);
+    while (!text.empty()) {
+        const Utf8Start start = utf8Start(text);
+        if (start.kind != Utf8Start::Kind::character) return false;
+        text.remove_prefix(start.length);
     }
     return true;
 }
