@@ -17,7 +17,8 @@ namespace yubisaki::bench {
 // timers run on a virtual clock the way the headless front end runs them,
 // so that a script can be planned on it. Files live in memory: a game's end
 // appends to the history as on a real platform, but no call reaches the
-// file system, so a benchmark measures the system and not the disk.
+// file system, so a benchmark measures the system and not the disk (unless
+// it asks for the disk).
 class NullPlatform final : public Platform {
 public:
     explicit NullPlatform(std::uint64_t seed = 1) : random_(seed) {}
@@ -37,9 +38,10 @@ public:
     void quit() override { ended = true; }
 
     FileContents readFile(const std::string& path, std::size_t limit) override;
+    FileLines readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) override;
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
     FileAppend appendLine(const std::string& path, std::string_view line) override;
-    FileError rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) override;
+    FileError rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite) override;
 
     // The next due tick, as the headless `tick` delivers it; false when no timer runs.
     bool nextTick(WindowId& window);
@@ -57,6 +59,8 @@ public:
     // The files the system wrote, by path, and how many lines it appended.
     std::map<std::string, std::string, std::less<>> files;
     std::uint64_t appends = 0;
+    // The system's own file calls instead, for what the disk costs the player.
+    bool onDisk = false;
 
 private:
     RandomSource random_;

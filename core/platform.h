@@ -64,11 +64,17 @@ struct FileContents {
     FileIdentity identity;  // of the file read
 };
 
+// Hands the new contents of a file over piece by piece, through `write`,
+// which says why a piece could not be written; returns the first failure.
+using ContentsWriter = std::function<FileError(const std::function<FileError(std::string_view piece)>& write)>;
+
 // What an update makes of the file it was shown: the new contents, or why
 // the file must be left as it is.
 struct FileUpdate {
-    std::string contents;
-    FileError refusal;
+    std::string contents{};
+    FileError refusal{};
+    ContentsWriter writer{};  // when set, writes the new contents in place of `contents`
+    bool unchanged = false;   // the file stays as it is, and that is no failure
 };
 using FileUpdater = std::function<FileUpdate(const FileContents& current)>;
 
@@ -91,9 +97,6 @@ struct FileLines {
 // One line of a file read line by line, without its line feed; a line
 // longer than the reader takes comes with `tooLong` set and none of its text.
 using LineTaker = std::function<void(std::string_view line, bool tooLong)>;
-
-// Given a file's contents, what should replace them; nothing leaves the file as it is.
-using FileRewrite = std::function<std::optional<std::string>(std::string_view contents)>;
 
 // Everything the system asks of the window system and the run time.
 // Window lifetime (load and close handlers) is the system's business; the
@@ -142,10 +145,11 @@ public:
     // the program takes for this file, so lines of two copies never mix. A
     // torn last line gets its line end first and so stays alone.
     virtual FileAppend appendLine(const std::string& path, std::string_view line);
-    // Under the same lock: reads the file (at most `limit` bytes) and replaces
-    // it as replaceFile does with what `rewrite` makes of it, so no append is
-    // lost meanwhile.
-    virtual FileError rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite);
+    // Under the same lock, so that no append is lost meanwhile: `rewrite`
+    // reads the file by its path as often as it needs (no copy of the program
+    // changes it meanwhile) and gives what replaces it, as replaceFile does.
+    // A missing file is left missing.
+    virtual FileError rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite);
 
     // Told of every records file operation; front ends may report it.
     virtual void recordsReport(RecordsOp op, const std::string& path, const std::string& detail);

@@ -117,6 +117,9 @@ public:
     void gameStarts();
     void gameEnds(HistoryEntry finished);
     bool replaying() const { return options_.replayRecords.has_value(); }
+    // Returns once what the program does in the background (a compaction
+    // of the history) has ended; the program's end waits for it too.
+    void settle() { history_.settle(); }
     // Forced draws, the one queue of them: scripts and replays queue values
     // that the next draws return, first in first out, before the platform
     // draws by itself. All or none: false, and nothing queued, when they

@@ -214,14 +214,20 @@ FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit
     if (current.error && !current.missing) return {current.error, {}};
     const FileUpdate next = update(current);
     if (next.refusal) return {next.refusal, {}};
+    if (next.unchanged) return {std::nullopt, current.identity};
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << next.contents;
+        const auto write = [&out](std::string_view piece) -> FileError {
+            out << piece;
+            if (!out) return std::string("書き込めませんでした（") + std::strerror(errno) + "）";
+            return std::nullopt;
+        };
+        const FileError failed = next.writer ? next.writer(write) : write(next.contents);
         out.flush();
-        if (!out) {
+        if (failed || !out) {
             std::remove(temporary.c_str());
-            return {std::string("書き込めませんでした（") + std::strerror(errno) + "）", {}};
+            return {failed ? failed : std::string("書き込めませんでした（") + std::strerror(errno) + "）", {}};
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {

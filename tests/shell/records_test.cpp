@@ -1,6 +1,7 @@
 // records_test.cpp: the records file: created, read, damaged, unwritable, replaced atomically.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 #include "games/game_windows.h"
 #include "shell/fmain.h"
 #include "shell/records.h"
+#include "core/file_lock.h"
+#include "support/stopped_lock_holder.h"
 #include "support/test_program.h"
 
 namespace yubisaki::testing {
@@ -270,6 +273,27 @@ TEST(FileFailures, SaveThatWorksAgainEndsTheProgram) {
     EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 5);
 }
 
+// A copy that stopped while it held the file's lock holds a save up a few
+// seconds, not for ever: the save is not done and says so, and once the
+// lock is free again the player's next try saves.
+TEST(FileFailures, ALockHeldByAStoppedCopyFailsTheSaveInAFewSeconds) {
+    TestProgram t;
+    t.m.Records(1) = 5;
+    StoppedLockHolder holder(t.recordsPath);
+    ASSERT_TRUE(holder.holding());
+    t.platform.answers = {answerYes};
+    t.key('X');
+    EXPECT_FALSE(t.program.ended());
+    EXPECT_NE(t.platform.boxes.back().text.find("記録を保存できませんでした。"), std::string::npos);
+    EXPECT_NE(t.platform.boxes.back().text.find(lockNotFree), std::string::npos) << t.platform.boxes.back().text;
+    EXPECT_EQ(t.platform.records.back().detail, lockNotFree);
+    holder.letGo();
+    t.platform.answers = {answerYes};
+    t.key('X');
+    EXPECT_TRUE(t.program.ended());
+    EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 5);
+}
+
 TEST(RecordsFile, FailedSaveIsToldWhenTheFileCannotBeReplaced) {
     // A folder in the place of the file cannot be replaced, even by root.
     TestProgram t;
@@ -292,11 +316,39 @@ TEST(RecordsFile, TemporaryFilesOfOthersAndOfKilledRunsNeitherBlockNorLinger) {
     std::filesystem::create_directory(t.recordsPath + ".tmp");
     const std::string stale = t.recordsPath + ".tmp-k1ll3d00";
     std::ofstream(stale, std::ios::binary) << "half a fi";
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     t.m.Records(1) = 9;
     ASSERT_TRUE(save(t));
     EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 9);
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::is_directory(t.recordsPath + ".tmp"));  // not ours to remove
+}
+
+// Only a temporary file that no save holds and that was left well before
+// this save began is stale: another copy may be writing the others, or
+// about to put them in place.
+TEST(RecordsFile, OnlyTemporaryFilesOfSavesThatEndedAreTakenForStale) {
+    TestProgram t;
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    const auto temporary = [&](const char* tag, bool old) {
+        const std::string path = t.recordsPath + ".tmp-" + tag;
+        std::ofstream(path, std::ios::binary) << "33 lines";
+        if (old) std::filesystem::last_write_time(path, past);
+        return path;
+    };
+    const std::string killed = temporary("k1ll3d00", true);
+    const std::string beingWritten = temporary("wr1t1ng0", false);
+    const std::string heldByAStoppedSave = temporary("st0pp3d0", true);
+    StoppedLockHolder holder(heldByAStoppedSave);
+    ASSERT_TRUE(holder.holding());
+    t.m.Records(1) = 9;
+    ASSERT_TRUE(save(t));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(beingWritten));
+    EXPECT_TRUE(std::filesystem::exists(heldByAStoppedSave));
+    holder.letGo();
+    ASSERT_TRUE(save(t));
+    EXPECT_FALSE(std::filesystem::exists(heldByAStoppedSave)) << "its save has ended now";
 }
 
 TEST(RecordsFile, NameAtTheLengthLimitCanBeSaved) {
