@@ -26,7 +26,7 @@ struct Script {
 // is sent only while a game window is active and no quit prompt ever opens.
 Script planScript(int commands) {
     NullPlatform mirror(seed);
-    Program program(mirror, ProgramOptions{freshRecordsPath("plan"), makeGameWindows});
+    Program program(mirror, ProgramOptions{nullRecordsPath("plan"), makeGameWindows});
     program.start();
     std::mt19937 dice(7);
     Script script;

@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     const int game = argc > 1 ? std::atoi(argv[1]) : 8;
     if (game < 1 || game > gameCount) return 2;
     bench::NullPlatform platform;
-    Program program(platform,
-                    ProgramOptions{bench::freshRecordsPath("naive-" + std::to_string(game)), makeGameWindows});
+    Program program(platform, ProgramOptions{bench::nullRecordsPath("naive-" + std::to_string(game)), makeGameWindows});
     program.start();
     const Clock::time_point origin = Clock::now();
     const auto sinceOrigin = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - origin).count(); };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/platform.h"
@@ -14,7 +15,9 @@ namespace yubisaki::bench {
 
 // Captions are stored, not shown; boxes are answered at once (OK, or No);
 // timers run on a virtual clock the way the headless front end runs them,
-// so that a script can be planned on it.
+// so that a script can be planned on it. Files live in memory: a game's end
+// appends to the history as on a real platform, but no call reaches the
+// file system, so a benchmark measures the system and not the disk.
 class NullPlatform final : public Platform {
 public:
     explicit NullPlatform(std::uint64_t seed = 1) : random_(seed) {}
@@ -33,6 +36,11 @@ public:
     void reseedRandomFromClock() override { random_.reseed(static_cast<std::uint64_t>(now)); }
     void quit() override { ended = true; }
 
+    FileContents readFile(const std::string& path, std::size_t limit) override;
+    FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
+    FileAppend appendLine(const std::string& path, std::string_view line) override;
+    FileError rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) override;
+
     // The next due tick, as the headless `tick` delivers it; false when no timer runs.
     bool nextTick(WindowId& window);
 
@@ -46,6 +54,9 @@ public:
     std::uint64_t boxes = 0;
     std::uint64_t questions = 0;
     bool ended = false;
+    // The files the system wrote, by path, and how many lines it appended.
+    std::map<std::string, std::string, std::less<>> files;
+    std::uint64_t appends = 0;
 
 private:
     RandomSource random_;

@@ -15,7 +15,7 @@ namespace {
 // A game of `game` being played on the null platform.
 struct RunningGame {
     explicit RunningGame(int number)
-        : program(platform, ProgramOptions{freshRecordsPath("window-" + std::to_string(number)), makeGameWindows}),
+        : program(platform, ProgramOptions{nullRecordsPath("window-" + std::to_string(number)), makeGameWindows}),
           game(number) {
         program.start();
         if (game > 0) begin();
@@ -51,6 +51,7 @@ void tickOf(benchmark::State& state, int game) {
         }
     }
     state.counters["games ended"] = static_cast<double>(restarts);
+    state.counters["history lines"] = static_cast<double>(run.platform.appends);
 }
 
 // A keystroke is three events (down, press, up); the window handles those it has handlers for.
@@ -71,6 +72,7 @@ void keyOf(benchmark::State& state, int game) {
     }
     state.SetItemsProcessed(state.iterations() * 3);
     state.counters["games ended"] = static_cast<double>(restarts);
+    state.counters["history lines"] = static_cast<double>(run.platform.appends);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -79,6 +79,42 @@ void readBounded(std::size_t limit, FileContents& contents, ReadSome read) {
     contents.text = std::move(text);
 }
 
+// Splits what `read(buffer, size)` gives into lines for `take`; a line
+// longer than `longestLine` is passed over without being kept. `read`
+// returns 0 at the end and below 0 when it fails.
+template <typename ReadSome>
+void splitLines(std::size_t longestLine, const LineTaker& take, ReadSome read) {
+    std::string chunk(64u << 10, '\0');
+    std::string pending;  // the start of a line that the chunk cut
+    bool tooLong = false;
+    for (;;) {
+        const long got = read(chunk.data(), chunk.size());
+        if (got < 0) return;
+        if (got == 0) break;
+        std::string_view rest(chunk.data(), static_cast<std::size_t>(got));
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view piece = rest.substr(0, end);
+            if (end != std::string_view::npos && pending.empty() && !tooLong && piece.size() <= longestLine) {
+                take(piece, false);  // whole within the chunk: no copy
+                rest.remove_prefix(end + 1);
+                continue;
+            }
+            if (!tooLong && pending.size() + piece.size() > longestLine) {
+                tooLong = true;
+                pending.clear();
+            }
+            if (!tooLong) pending.append(piece);
+            if (end == std::string_view::npos) break;  // the line goes on in the next chunk
+            take(pending, tooLong);
+            pending.clear();
+            tooLong = false;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    if (tooLong || !pending.empty()) take(pending, tooLong);  // a last line with no line feed
+}
+
 #ifndef _WIN32
 
 bool sameFile(const struct stat& one, const struct stat& other) {
@@ -207,6 +243,104 @@ Descriptor createTemporary(int folder, const std::string& prefix, std::string& n
     return Descriptor();
 }
 
+// The file a save replaces, opened in its folder and locked, with what it
+// holds read into `current`; not open when there is no file to lock.
+struct LockedFile {
+    Descriptor fd;
+    FileError error;
+    bool replacedMeanwhile = false;  // another copy put a new file there while we waited: lock that one
+};
+
+LockedFile lockForSave(int folder, const std::string& name, std::size_t limit, FileContents& current,
+                       struct stat& status) {
+    LockedFile locked{openForReading(folder, name, O_NOFOLLOW, current, status), std::nullopt};
+    if (!locked.fd.open()) return locked;
+    // The lock holds off other copies until the new file is in place.
+    while (::flock(locked.fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            locked.error = lastError();
+            return locked;
+        }
+    }
+    struct stat now {};
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status)) {
+        locked.replacedMeanwhile = true;
+        return locked;
+    }
+    readOpened(locked.fd.get(), limit, current);
+    return locked;
+}
+
+// Writes the new contents into the temporary file and flushes them to disk;
+// the new file takes the mode and owner of the one it replaces, if any.
+FileError fillTemporary(Descriptor out, std::string_view contents, const struct stat* replaced) {
+    FileError error = writeAll(out.get(), contents);
+    if (!error && replaced) {
+        // A change of owner that only root may make is left undone for others.
+        if (::fchmod(out.get(), replaced->st_mode & 07777) != 0) error = lastError();
+        if (::fchown(out.get(), replaced->st_uid, replaced->st_gid) != 0 && errno != EPERM && !error)
+            error = lastError();
+    }
+    if (!error && ::fsync(out.get()) != 0) error = lastError();
+    if (::close(out.release()) != 0 && !error) error = lastError();
+    return error;
+}
+
+struct Placed {
+    FileError error;
+    bool takenMeanwhile = false;  // another copy created the file first: merge with it on the next turn
+};
+
+// Moves the filled temporary file to the name: over the old file, or,
+// where there was none, only if no other copy created one meanwhile.
+Placed putInPlace(int folder, const std::string& temporary, const std::string& name, bool replacing) {
+    if (replacing) {
+        if (::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) return {};
+        Placed failed{lastError()};
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return failed;
+    }
+    const int linked = ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0);
+    const int code = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    if (linked != 0 && code == EEXIST) return {std::nullopt, true};
+    if (linked != 0) return {errnoText(code)};
+    return {};
+}
+
+// One turn of a save: lock, read, update, write aside, put in place.
+// Nothing when another copy got in between: the save starts again.
+std::optional<FileReplaced> saveOnce(int folder, const struct stat& folderStatus, const std::string& name,
+                                     const std::string& prefix, std::size_t limit, const FileUpdater& update) {
+    FileContents current;
+    current.identity = placeOf(folderStatus, name);
+    struct stat status {};
+    const LockedFile locked = lockForSave(folder, name, limit, current, status);
+    if (locked.error) return FileReplaced{locked.error, {}};
+    if (locked.replacedMeanwhile) return std::nullopt;
+    const bool exists = locked.fd.open();
+    if (!exists && !current.missing) return FileReplaced{current.error, {}};
+    if (exists && current.error) return FileReplaced{current.error, {}};
+    if (exists && (status.st_mode & 0222) == 0) return FileReplaced{readOnlyFile, {}};
+
+    const FileUpdate next = update(current);
+    if (next.refusal) return FileReplaced{next.refusal, {}};
+
+    if (exists) removeStaleTemporaries(folder, prefix);
+    std::string temporary;
+    Descriptor out = createTemporary(folder, prefix, temporary);
+    if (!out.open()) return FileReplaced{lastError(), {}};
+    if (FileError error = fillTemporary(std::move(out), next.contents, exists ? &status : nullptr)) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return FileReplaced{std::move(error), {}};
+    }
+    const Placed placed = putInPlace(folder, temporary, name, exists);
+    if (placed.takenMeanwhile) return std::nullopt;
+    if (placed.error) return FileReplaced{placed.error, {}};
+    ::fsync(folder);  // makes the rename itself durable
+    return FileReplaced{std::nullopt, current.identity};
+}
+
 #else
 class Handle {
 public:
@@ -308,6 +442,24 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     return contents;
 }
 
+FileLines Platform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    FileContents contents;
+    struct stat status {};
+    const Descriptor fd = openForReading(AT_FDCWD, path, 0, contents, status);
+    if (!fd.open()) return {contents.error, contents.missing};
+    FileLines lines;
+    splitLines(longestLine, take, [&](char* buffer, std::size_t size) -> long {
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), buffer, size);
+            if (got >= 0 || errno != EINTR) {
+                if (got < 0) lines.error = lastError();
+                return static_cast<long>(got);
+            }
+        }
+    });
+    return lines;
+}
+
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     // Everything below works in the folder the path leads to now, opened
     // once, so that no link swapped in midway can steer the save elsewhere.
@@ -320,60 +472,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
     const long nameLimit = ::fpathconf(folder.get(), _PC_NAME_MAX);
     const std::string prefix = temporaryPrefix(name, nameLimit > 0 ? static_cast<std::size_t>(nameLimit) : 255);
 
-    for (int turn = 0; turn < lockTurns; ++turn) {
-        FileContents current;
-        current.identity = placeOf(folderStatus, name);
-        struct stat status {};
-        const Descriptor locked = openForReading(folder.get(), name, O_NOFOLLOW, current, status);
-        if (locked.open()) {
-            // The lock holds off other copies until the new file is in place;
-            // if one replaced the file while we waited, lock the new one.
-            while (::flock(locked.get(), LOCK_EX) != 0)
-                if (errno != EINTR) return {lastError(), {}};
-            struct stat now {};
-            if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status))
-                continue;
-            readOpened(locked.get(), limit, current);
-        }
-        const bool exists = locked.open();
-        if (!exists && !current.missing) return {current.error, {}};
-        if (exists && current.error) return {current.error, {}};
-        if (exists && (status.st_mode & 0222) == 0) return {readOnlyFile, {}};
-
-        const FileUpdate next = update(current);
-        if (next.refusal) return {next.refusal, {}};
-
-        if (exists) removeStaleTemporaries(folder.get(), prefix);
-        std::string temporary;
-        Descriptor out = createTemporary(folder.get(), prefix, temporary);
-        if (!out.open()) return {lastError(), {}};
-        const auto fail = [&](FileError error) -> FileReplaced {
-            ::unlinkat(folder.get(), temporary.c_str(), 0);
-            return {std::move(error), {}};
-        };
-        FileError error = writeAll(out.get(), next.contents);
-        if (!error && exists) {
-            // The new file takes the old one's mode and owner; a change of
-            // owner that only root may make is left undone for others.
-            if (::fchmod(out.get(), status.st_mode & 07777) != 0) error = lastError();
-            if (::fchown(out.get(), status.st_uid, status.st_gid) != 0 && errno != EPERM && !error) error = lastError();
-        }
-        if (!error && ::fsync(out.get()) != 0) error = lastError();
-        if (::close(out.release()) != 0 && !error) error = lastError();
-        if (error) return fail(error);
-        if (exists) {
-            if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail(lastError());
-        } else {
-            // Create only: a file that another copy made meanwhile is merged on the next turn.
-            const int linked = ::linkat(folder.get(), temporary.c_str(), folder.get(), name.c_str(), 0);
-            const int code = errno;
-            ::unlinkat(folder.get(), temporary.c_str(), 0);
-            if (linked != 0 && code == EEXIST) continue;
-            if (linked != 0) return {errnoText(code), {}};
-        }
-        ::fsync(folder.get());  // makes the rename itself durable
-        return {std::nullopt, current.identity};
-    }
+    for (int turn = 0; turn < lockTurns; ++turn)
+        if (auto saved = saveOnce(folder.get(), folderStatus, name, prefix, limit, update)) return std::move(*saved);
     return {busyFile, {}};
 }
 #else
@@ -385,6 +485,23 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     contents.identity = placeOf(file.get());
     readOpened(file.get(), limit, contents);
     return contents;
+}
+
+FileLines Platform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    FileContents contents;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const Handle file = openForReading(pathFromUtf8(path).wstring(), contents, information);
+    if (!file.open()) return {contents.error, contents.missing};
+    FileLines lines;
+    splitLines(longestLine, take, [&](char* buffer, std::size_t size) -> long {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+            lines.error = lastError();
+            return -1;
+        }
+        return static_cast<long>(got);
+    });
+    return lines;
 }
 
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {

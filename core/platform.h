@@ -79,6 +79,15 @@ struct FileAppend {
     std::uint64_t size = 0;
 };
 
+// What reading a file line by line found.
+struct FileLines {
+    FileError error;       // why it could not be read, all or to its end (also set when it is missing)
+    bool missing = false;  // nothing at all at the path
+};
+// One line of a file read line by line, without its line feed; a line
+// longer than the reader takes comes with `tooLong` set and none of its text.
+using LineTaker = std::function<void(std::string_view line, bool tooLong)>;
+
 // Given a file's contents, what should replace them; nothing leaves the file as it is.
 using FileRewrite = std::function<std::optional<std::string>(std::string_view contents)>;
 
@@ -113,6 +122,10 @@ public:
     // Files, by UTF-8 path. The defaults work on POSIX systems and on Windows.
     // Reads at most `limit` bytes; symbolic links are followed.
     virtual FileContents readFile(const std::string& path, std::size_t limit);
+    // Hands the file's lines to `take` one by one, in order: memory stays that
+    // of the longest line taken, whatever the size of the file. A read that
+    // fails midway has handed over the lines before it and says why.
+    virtual FileLines readLines(const std::string& path, std::size_t longestLine, const LineTaker& take);
     // Replaces the file with what `update` makes of its current contents
     // (read as readFile reads them), under an advisory lock that other copies
     // of the program wait for, so that no save is lost to another's. The

@@ -145,7 +145,7 @@ std::string scriptOverLimits(std::string_view script, const VerifyLimits& limits
 Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
     if (!isGameNumber(claim.game)) return refused(Refusal::wrongGame, "no game " + std::to_string(claim.game));
     // Judged from the start any fresh copy gives the game, never from one it is sent.
-    const ReplayFile file = parseReplayFile(claim.replay);
+    const ReplayFile file = parseReplayFile(std::string(claim.replay));
     if (!(file.start == ReplayStart{}))
         return refused(Refusal::startState, "the game goes on from what an earlier game of its run left");
     if (std::string over = scriptOverLimits(claim.replay, limits); !over.empty())

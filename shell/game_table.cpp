@@ -227,7 +227,7 @@ constexpr std::array<Game, gameCount> games{{
        "操作：野手時、投手が投げた後、Xでスイングする"},
       4},
      {.timeLeft = 0, .dispText = "[　　　　　　　]投"},
-     {Judged::scoreAgainstTimeLeft, {"結果　YouWin！！"}, {"結果　YouLose・・・。"}, {"結果　Draw！"}},
+     {Judged::scoreAgainstTimeLeft, {"結果　YouWin！！"}, {"結果　YouLose・・・。"}, {"結果　Draw！"}, "点"},
      RecordRule::SavedWhenWon},
 }};
 

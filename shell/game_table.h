@@ -71,6 +71,7 @@ struct ResultText {
     ResultLine won;  // the only line of a count
     ResultLine lost{};
     ResultLine drawn{};
+    std::string_view unit{};  // what Score counts, where no result line names it (baseball's runs)
 };
 
 // Which result replaces a record: a higher score, a lower one, a lower one

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,24 @@ std::string historyPathFor(const std::string& recordsPath);
 std::string formatHistoryLine(const HistoryEntry& entry);
 // Lines longer than this are taken as damaged without being read further.
 inline constexpr std::size_t longestHistoryLine = 8u << 20;
+// One line without its line end: the entry it holds, or nothing when it is
+// torn or damaged (a member missing or of the wrong type, a number out of
+// range, anything nested). Never throws, whatever the line holds.
+std::optional<HistoryEntry> parseHistoryLine(std::string_view line, bool withReplay = true);
 History parseHistory(std::string_view text, bool withReplays = true);
-// A missing file is an empty history.
+// What reading the file found, besides its entries.
+struct HistoryRead {
+    int entries = 0;
+    int skippedLines = 0;
+    FileError error;  // the file exists but could not be read
+};
+// Reads the file a line at a time and hands each readable entry to `use`,
+// in order, numbered: memory stays that of one line, whatever the size of
+// the file; a line too long to be one is skipped. A missing file has no
+// entries. A read that fails midway has handed over what came before it.
+HistoryRead readHistory(Platform& platform, const std::string& path, bool withReplays,
+                        const std::function<void(HistoryEntry&&)>& use);
+// The whole history in memory; for a file that fails midway, no entry.
 History readHistory(Platform& platform, const std::string& path, bool withReplays = true);
 
 // Results are kept for ever; replays for every record and for the last

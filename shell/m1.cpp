@@ -116,8 +116,8 @@ void M1::checkRecord() {
     const RecordRule rule = recordRule(game);
     const bool newRecord = beatsRecord(rule, Score, record, TimeLeft);
     if (newRecord) {
-        program_.messageBox(savesEveryResult(rule) ? "今回の記録をセーブしました。" : "新記録樹立！！！", "記録更新",
-                            Buttons::Ok);
+        program_.messageBox(savesEveryResult(rule) ? "今回の記録をセーブしました。" : "新記録樹立！！！",
+                            recordBoxTitle, Buttons::Ok);
         record = Score;
     } else if (!savesEveryResult(rule)) {
         program_.messageBox("現在の最高記録は" + record.text() + "です｡", std::nullopt, Buttons::Ok);

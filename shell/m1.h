@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/fixed4.h"
 #include "shell/game_table.h"
@@ -17,6 +18,11 @@ struct HistoryEntry;
 // result outside the range, stored back, wraps modulo 65536 (a conversion,
 // which C++20 defines), so a counter left running for hours wraps round.
 using Int16 = std::int16_t;
+
+// The title of the box that tells of a new record; the record is replaced
+// when it closes, so a front end that shows records shows the new one while
+// it is open.
+inline constexpr std::string_view recordBoxTitle = "記録更新";
 
 // M1, "module 1": the one module that all windows share.
 struct M1 {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "shell/fmain.h"
+#include "shell/script.h"
 
 namespace yubisaki {
 
@@ -163,6 +164,12 @@ int Program::messageBox(std::string_view text, std::optional<std::string_view> t
     --openBoxes_;
     if (buttons == Buttons::YesNo) recorder_.answer(answer);
     return answer;
+}
+
+bool Program::forceDraws(const std::vector<double>& values) {
+    if (values.size() > forcedDrawLimit - forcedDraws_.size()) return false;
+    forcedDraws_.insert(forcedDraws_.end(), values.begin(), values.end());
+    return true;
 }
 
 int Program::drawWhole(int count, int lowest) {

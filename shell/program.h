@@ -107,8 +107,13 @@ public:
     void gameStarts();
     void gameEnds(HistoryEntry finished);
     bool replaying() const { return options_.replayRecords.has_value(); }
-    // A replay's draws and Yes/No answers, taken before the platform's.
-    void forceDraw(double value) { forcedDraws_.push_back(value); }
+    // Forced draws, the one queue of them: scripts and replays queue values
+    // that the next draws return, first in first out, before the platform
+    // draws by itself. All or none: false, and nothing queued, when they
+    // would take the queue past its limit.
+    bool forceDraws(const std::vector<double>& values);
+    std::size_t forcedDrawsLeft() const { return forcedDraws_.size(); }
+    // A replay's Yes/No answers, taken before the platform's.
     void forceAnswer(int button) { forcedAnswers_.push_back(button); }
 
 private:

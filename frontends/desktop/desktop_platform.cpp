@@ -2,7 +2,6 @@
 #include "frontends/desktop/desktop_platform.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,13 +12,13 @@
 
 namespace yubisaki::desktop {
 
-std::int64_t monotonicMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
-    : clock_(std::move(clock)), random_(options.seed), program_(*this, options.program) {
+    : clock_(std::move(clock)),
+      random_(options.seed),
+      pump_(
+          clock_, [this](std::optional<std::int64_t> delayMs) { wakeIn(delayMs); },
+          [this](WindowId window) { program_.tick(window); }),
+      program_(*this, options.program) {
     for (WindowId id : allWindows) windows_[windowIndex(id)] = std::make_unique<TitleWindow>(id, *this, keysDown_);
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
@@ -65,9 +64,9 @@ int DesktopPlatform::runEventLoop() {
 }
 
 void DesktopPlatform::startReplay(std::string_view script) {
+    pump_.hold();  // for good: the driver delivers the ticks
     start();
     replay_ = std::make_unique<ReplayDriver>(program_, script, clock_);
-    tickTimer_.stop();
     deliverDueReplaySteps();
 }
 
@@ -83,24 +82,12 @@ void DesktopPlatform::deliverDueReplaySteps() {
     QTimer::singleShot(replayBoxPauseMs_, this, [this] { quit(); });
 }
 
-void DesktopPlatform::deliverDueTicks() {
-    // In a replay its driver delivers the ticks.
-    if (ended_ || boxesOpen_ > 0 || replay_) return;
-    const std::int64_t now = clock_();
-    timers_.dropDueBy(now - catchUpLimitMs);
-    timers_.deliverDue(
-        now, [this](const TimerSchedule::Due& due) { program_.tick(due.window); }, [this] { return ended_; });
-    armTickTimer();
-}
-
-void DesktopPlatform::armTickTimer() {
-    const auto due = timers_.next();
-    if (ended_ || boxesOpen_ > 0 || replay_ || !due) {
+void DesktopPlatform::wakeIn(std::optional<std::int64_t> delayMs) {
+    if (!delayMs) {
         tickTimer_.stop();
         return;
     }
-    const std::int64_t wait = std::max<std::int64_t>(0, due->time - clock_());
-    tickTimer_.start(static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
+    tickTimer_.start(static_cast<int>(std::min<std::int64_t>(*delayMs, 1 << 30)));
 }
 
 void DesktopPlatform::setCaption(WindowId window, std::string_view text) { this->window(window).setCaption(text); }
@@ -121,10 +108,7 @@ void DesktopPlatform::closeWindow(WindowId window) {
 
 void DesktopPlatform::setGeometry(WindowId window, Geometry twips) { this->window(window).place(twips); }
 
-void DesktopPlatform::setTimer(WindowId window, int intervalMs) {
-    timers_.set(window, intervalMs, clock_());
-    armTickTimer();
-}
+void DesktopPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer(window, intervalMs); }
 
 TitleWindow* DesktopPlatform::boxParent() const {
     const auto active = program_.activeWindow();
@@ -132,27 +116,20 @@ TitleWindow* DesktopPlatform::boxParent() const {
 }
 
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
-    ++boxesOpen_;
-    tickTimer_.stop();
+    pump_.hold();
     // A replay's boxes close themselves; the recorded answer overrides theirs.
     const int answer = boxes_.show(text, title.value_or(programTitle), buttons, boxParent(),
                                    replay_ ? std::optional<int>(replayBoxPauseMs_) : std::nullopt);
-    --boxesOpen_;
-    // Ticks that fell due while the box was open are dropped, not queued.
-    timers_.dropDueBy(clock_());
-    armTickTimer();
+    pump_.release();  // the ticks that fell due while the box was open are dropped
     return answer;
 }
 
-void DesktopPlatform::reseedRandomFromClock() {
-    using namespace std::chrono;
-    random_.reseed(static_cast<std::uint64_t>(steady_clock::now().time_since_epoch().count()));
-}
+void DesktopPlatform::reseedRandomFromClock() { random_.reseed(seedFromClock()); }
 
 void DesktopPlatform::quit() {
     // All windows go at once; no handler runs.
     ended_ = true;
-    tickTimer_.stop();
+    pump_.stop();
     replayTimer_.stop();
     if (board_) board_->hide();
     for (auto& window : windows_) window->hide();

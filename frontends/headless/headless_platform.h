@@ -14,6 +14,7 @@
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
 #include "shell/program.h"
+#include "shell/script.h"
 
 namespace yubisaki {
 
@@ -40,24 +41,21 @@ public:
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override;
 
 private:
-    struct Command {
-        std::string name;
-        std::vector<std::string> arguments;
-    };
-
-    bool readCommand(Command& command);  // false at the end of input
-    void execute(const Command& command);
+    // The next command or faulty line, blank lines and comments passed over;
+    // nothing at the end of input.
+    std::optional<ScriptLine> readCommand();
+    void execute(const ScriptCommand& command);
     void deliverTicks(int count);
     void waitFor(std::int64_t milliseconds);
     void tickAt(const TimerSchedule::Due& due);  // the clock moves to the tick's time
-    void keyStroke(const std::string& name, int repeats);
-    void singleKeyEvent(const Command& command);
-    void queueRandom(const std::vector<std::string>& values);
+    void keyStroke(const Key& key, int downs);
+    void singleKeyEvent(const ScriptCommand& command);
+    void queueRandom(const std::vector<double>& values);
 
     void emit(const Json& event);
     void error(const std::string& message);
     void emitState();
-    void emitSync(const std::vector<std::string>& arguments);
+    void emitSync(const std::optional<std::string>& id);
     void emitBoard();
 
     std::istream& in_;

@@ -94,10 +94,13 @@ struct Whereabouts {
     int menuIndex = 0;  // the menu's position
     int gameNo = 0;     // the game being played; 0 at the menu
     bool boxScrolls = false;
+    bool replaying = false;  // a replay plays: no key of the player's reaches a game
     bool operator==(const Whereabouts&) const = default;
 };
 
-// The one-line key help under the bars: what the keys do here.
+// The one-line key help under the bars: what the keys do here; its forms
+// from the fullest to the shortest, for the screen to take the first that fits.
 std::string keyHelp(const ScreenModel& model, const Whereabouts& where);
+std::vector<std::string> keyHelpForms(const ScreenModel& model, const Whereabouts& where);
 
 }  // namespace yubisaki::terminal

@@ -20,6 +20,8 @@ LookCodes looksFor(bool colour) {
     set(Look::focused, ";7");
     set(Look::heading, ";1");
     set(Look::marked, ";7");
+    // Not reversed: a reversed block element shows its complement, a low bar for a high one.
+    set(Look::record, colour ? ";1;31" : ";1");
     return looks;
 }
 }  // namespace
@@ -62,7 +64,13 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
     if (stack.helpRow >= 0) {
         Whereabouts here = where;
         if (box) here.boxScrolls = box->scrollRoom() > 0;
-        const std::string help = keyHelp(model, here);
+        const std::vector<std::string> forms = keyHelpForms(model, here);
+        std::string help = forms.back();
+        for (const std::string& form : forms)
+            if (widthOf(form, ambiguous_) <= columns_) {
+                help = form;
+                break;
+            }
         const int width = std::min(widthOf(help, ambiguous_), columns_);
         canvas.put(stack.helpRow, std::max((columns_ - width) / 2, 0), cutWithEllipsis(help, columns_, ambiguous_),
                    Look::plain);
@@ -90,7 +98,8 @@ void TerminalScreen::drawNotice(Canvas& canvas) {
 void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active) {
     auto& placement = placements_[static_cast<std::size_t>(windowIndex(window))];
     placement = placeBar(caption, columns_, placement, ambiguous_);
-    const BarLayout bar = layoutBar(caption, *placement, ambiguous_);
+    const CaptionKind kind = window == WindowId::Fmain ? CaptionKind::title : CaptionKind::liveFigure;
+    const BarLayout bar = layoutBar(caption, *placement, ambiguous_, kind);
     const Look look = active ? Look::bar : Look::inactiveBar;
     const int end = bar.left + bar.width;
     canvas.fill(row, bar.left, bar.width, look);

@@ -23,7 +23,6 @@ public:
 
     void setSize(int rows, int columns);
     void setAmbiguousWidth(AmbiguousWidth ambiguous);
-    AmbiguousWidth ambiguousWidth() const { return ambiguous_; }
     // The terminal lost what it showed: the next frame starts from a cleared screen.
     void forget() { shown_ = Canvas(); }
 

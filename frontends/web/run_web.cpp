@@ -54,6 +54,7 @@ void startReplay(const std::string& which) {
     options.program.replayStart = found.replay->start;
     const int game = found.replay->game;
     pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
+    platform->pause();
     replaying = std::make_unique<web::WebPlatform>(options);
     replaying->startReplay(found.replay->script);
     endReplayIfOver();

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <string>
 
-#include "shell/front_end.h"
 #include "core/platform.h"
 #include "core/random_source.h"
-#include "core/timer_schedule.h"
+#include "core/tick_pump.h"
+#include "shell/front_end.h"
 #include "frontends/windows/input_rules.h"
 #include "frontends/windows/screen_geometry.h"
 #include "shell/program.h"
@@ -53,9 +53,8 @@ private:
     bool admit(const MSG& message);
     void keyMessage(WindowId window, UINT message, WPARAM wParam, LPARAM lParam);
     void clockTimer();
-    void armClock();
+    void wakeIn(std::optional<std::int64_t> delayMs);
     void replayStep();
-    std::int64_t nowMs() const;
     HWND boxOwner() const;
     int frameHeight() const;
     // Widens the window where its caption would not show whole in the
@@ -70,8 +69,7 @@ private:
     HWND clockWindow_ = nullptr;  // message-only window that receives the tick timer
     std::array<HWND, windowCount> windows_{};
     std::array<std::wstring, windowCount> captions_{};
-    LARGE_INTEGER counterFrequency_{};
-    TimerSchedule schedule_;
+    TickPump pump_;
     CharacterJoiner characters_;
     RandomSource random_;
     int openBoxes_ = 0;

@@ -55,7 +55,7 @@ TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
     ASSERT_EQ(board->table().rowCount(), 33);
     EXPECT_EQ(board->table().verticalHeaderItem(32)->text().toStdString(), "33");
     const std::vector<std::string> fly{"HAEタタキ", "15匹殺", "2025-06-03", "4回（中断1回）",
-                                       "11匹殺　15匹殺　9匹殺　12匹殺"};
+                                       "12匹殺　9匹殺　15匹殺　11匹殺"};
     for (int column = 0; column < BoardWindow::Chart; ++column)
         EXPECT_EQ(text(0, column), fly[static_cast<std::size_t>(column)]);
     EXPECT_EQ(chart(0).values(), (std::vector<double>{12, 9, 15, 11}));

@@ -194,13 +194,21 @@ TEST_F(DesktopTest, TicksKeepToAbsoluteDeadlinesWhenDeliveredLate) {
     EXPECT_EQ(timer.interval(), 70);
 }
 
-TEST_F(DesktopTest, TicksMissedByFarAreNotCaughtUpInABurst) {
-    begin();
-    startGame(1);
-    advance(60000);  // the machine slept through a whole game
-    // The last second of deadlines is delivered, the rest dropped.
-    EXPECT_EQ(m().GameState, 1);
-    EXPECT_EQ(title(WindowId::Fhae), "Ready?　2.1");
+TEST_F(DesktopTest, AShortStallIsCaughtUpAndALongOneStandsTheGameStill) {
+    struct Stall {
+        std::int64_t milliseconds;
+        std::string captionAfter;
+    };
+    for (const Stall& stall : {Stall{300, "Ready?　2.6"}, Stall{900, "Ready?　2.9"}, Stall{60000, "Ready?　2.9"}}) {
+        begin();
+        startGame(1);
+        advance(100);
+        advance(100);
+        ASSERT_EQ(title(WindowId::Fhae), "Ready?　2.9");
+        advance(stall.milliseconds);  // the tick timer fires that much after the last tick
+        EXPECT_EQ(title(WindowId::Fhae), stall.captionAfter) << stall.milliseconds << " ms";
+        EXPECT_TRUE(platform->tickTimer().isActive()) << stall.milliseconds << " ms";
+    }
 }
 
 TEST_F(DesktopTest, CloseBoxOfAGameWindowBringsTheMenuBack) {

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "shell/board.h"
+#include "shell/records.h"
 #include "support/temporary_folder.h"
 #include "support/test_program.h"
 
@@ -116,6 +118,67 @@ TEST(HistoryReader, SkipsWhatIsTornOrDamagedAndReadsTheRest) {
         {"CR LF line ends", good(4).substr(0, good(4).size() - 1) + "\r\n" + good(6), {4, 6}, 0},
         {"bytes that are no text", std::string("\0\xff\xfe{\"v\":1\n", 10) + good(9), {9}, 1},
         {"two lines run together", whole + whole + "\n" + good(8), {8}, 1},
+        {"version null",
+         R"({"v":null})"
+         "\n" +
+             good(8),
+         {8},
+         1},
+        {"version a text",
+         R"({"v":"1"})"
+         "\n" +
+             good(8),
+         {8},
+         1},
+        {"broken no Boolean",
+         R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})"
+         "\n",
+         {},
+         1},
+        {"game a text",
+         R"({"v":1,"when":"x","game":"3","result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"game past 32 bits",
+         R"({"v":1,"when":"x","game":4294967304,"result":"1","record":false,"before":"0"})"
+         "\n"
+         R"({"v":1,"when":"x","game":-4294967288,"result":"1","record":false,"before":"0"})"
+         "\n"
+         R"({"v":4294967297,"when":"x","game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         3},
+        {"game a fraction",
+         R"({"v":1,"when":"x","game":3.0,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"when no text",
+         R"({"v":1,"when":7,"game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"before missing",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false})"
+         "\n",
+         {},
+         1},
+        {"nested where nothing nests",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","extra":[1]})"
+         "\n"
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","extra":{}})"
+         "\n"
+         R"({"v":{"v":1},"when":"x","game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         3},
+        {"members of other names are passed over",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","new":null,"n":1.5})"
+         "\n",
+         {3},
+         0},
+        {"deeply nested", std::string(1u << 20, '[') + "\n" + std::string(100000, '{') + "\n" + good(8), {8}, 2},
     };
     for (const ReaderCase& c : cases) {
         const History read = parseHistory(c.text);
@@ -160,6 +223,78 @@ TEST(HistoryReader, HugeFilesAndHugeLines) {
     const History past = parseHistory(huge);
     ASSERT_EQ(past.entries.size(), 1u);
     EXPECT_EQ(past.skippedLines, 1);
+}
+
+// Lines as the file reader hands them over, whatever the size of its reads.
+TEST(FileLines, EveryLineOnceAndAnOverlongOnePassedOver) {
+    constexpr std::size_t longest = 100;
+    const std::string fits(longest, 'a');
+    const std::string over(longest + 1, 'b');
+    // Lines that run across the reader's 64 KiB reads, at every place near a boundary.
+    std::string across;
+    std::vector<std::string> acrossLines;
+    while (across.size() < (64u << 10) + 300) {
+        acrossLines.push_back(
+            std::string(37 + acrossLines.size() % 60, static_cast<char>('c' + acrossLines.size() % 20)));
+        across += acrossLines.back() + "\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;  // "!" marks a line passed over as too long
+        std::size_t longest = 100;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", {}},
+        {"no line end at the end", "one\ntwo", {"one", "two"}},
+        {"blank lines and CR", "\n\r\nx\n", {"", "\r", "x"}},
+        {"as long as taken", fits + "\n" + fits, {fits, fits}},
+        {"one longer", "x\n" + over + "\ny\n", {"x", "!", "y"}},
+        {"longer at the end", "x\n" + over, {"x", "!"}},
+        {"across reads", across, acrossLines},
+        {"overlong across reads", std::string((64u << 10) - 10, 'x') + "\nz\n", {"!", "z"}, 1000},
+        {"overlong from the second read on", std::string((64u << 10) + 1500, 'x') + "\nz\n", {"!", "z"}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string path = folder.file("lines");
+        std::ofstream(path, std::ios::binary) << c.text;
+        ScriptedPlatform platform;
+        std::vector<std::string> seen;
+        const FileLines read = platform.readLines(path, c.longest, [&](std::string_view line, bool tooLong) {
+            seen.push_back(tooLong ? "!" : std::string(line));
+        });
+        EXPECT_FALSE(read.error);
+        EXPECT_EQ(seen, c.lines);
+    }
+    ScriptedPlatform platform;
+    const FileLines missing = platform.readLines("/no/such/file", 10, [](std::string_view, bool) {});
+    EXPECT_TRUE(missing.missing);
+}
+
+// Past any size a whole read could take: a damaged line far longer than
+// any line, then games that are all read, and the board counts them.
+TEST(HistoryReader, AHugeDamagedLineIsSkippedAndWhatFollowsIsRead) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    {
+        std::ofstream out(historyPathFor(records), std::ios::binary);
+        const std::string block(1u << 20, 'x');
+        for (int mebibyte = 0; mebibyte < 72; ++mebibyte) out << block;
+        out << "\n" << good(4) << good(5) << good(4);
+    }
+    ScriptedPlatform platform;
+    const History read = readHistory(platform, historyPathFor(records));
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.skippedLines, 1);
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_EQ(read.entries[2].game, 4);
+    EXPECT_EQ(read.entries[2].number, 3);
+    const Board board = loadBoard(platform, records, defaultRecords());
+    EXPECT_EQ(board.skippedLines, 1);
+    EXPECT_EQ(board.games[3].played, 2);
+    EXPECT_EQ(board.games[4].played, 1);
 }
 
 TEST(HistoryReader, AMissingFileIsAnEmptyHistoryAndAnUnreadableOneSaysWhy) {
@@ -283,7 +418,7 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
     const History read = parseHistory(*compacted);
     EXPECT_EQ(read.skippedLines, 0) << "damage is not carried over";
     ASSERT_EQ(read.entries.size(), 36u) << "every result is kept";
-    std::vector<int> kept;
+    std::vector<std::int64_t> kept;
     for (const HistoryEntry& entry : read.entries) {
         EXPECT_EQ(entry.hasReplay, !entry.replay.empty());
         if (entry.game == 1 && !entry.brokenOff && entry.hasReplay) kept.push_back(entry.result.floor());
@@ -291,7 +426,7 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
             EXPECT_TRUE(entry.hasReplay) << "only five games of game 2";
         }
     }
-    std::vector<int> expected{3, 10};
+    std::vector<std::int64_t> expected{3, 10};
     for (int n = 12; n <= 30; ++n) expected.push_back(n);  // 19 finished and the broken-off one are its last 20
     EXPECT_EQ(kept, expected);
     EXPECT_TRUE(read.entries.back().hasReplay);
@@ -325,6 +460,27 @@ TEST(HistoryKeeping, AGameBrokenOffIsKeptAsBrokenOff) {
     ASSERT_EQ(history.entries.size(), 1u);
     EXPECT_TRUE(history.entries[0].brokenOff);
     EXPECT_NE(history.entries[0].replay.find("close"), std::string::npos);
+}
+
+// Past the size at which it is compacted, a damaged line of any shape is
+// dropped and the game just played is kept with every good line.
+TEST(HistoryKeeping, CompactionPassesDamagedLinesOfAnyShape) {
+    TestProgram t;
+    std::string text =
+        std::string(R"({"v":null})") + "\n" + R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})" + "\n";
+    const std::string line = lineOf(finishedEntry(2, 1, false, std::string(4000, 't')));
+    while (text.size() < HistoryKeeper::compactionSize) text += line;
+    text += R"({"v":1,"when":"x","game":"3","result":"1","record":false,"before":"0"})"
+            "\n";
+    std::ofstream(historyPathFor(t.recordsPath), std::ios::binary) << text;
+    t.startPlaying(8);
+    t.tick(200);
+    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
+    EXPECT_EQ(history.skippedLines, 0) << "compacted";
+    ASSERT_FALSE(history.entries.empty());
+    EXPECT_EQ(history.entries.back().game, 8);
+    EXPECT_GT(history.entries.size(), 500u);
 }
 
 TEST(HistoryKeeping, AFailedAppendIsToldOnceAndPlayGoesOn) {

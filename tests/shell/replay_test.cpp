@@ -86,9 +86,10 @@ std::vector<Json> throughProtocol(const HistoryEntry& entry) {
 // Whether a plain script starts where the game did: the menu showed a title, and no count was left.
 bool startsFresh(const HistoryEntry& entry) {
     const ReplayStart start = parseReplayFile(replayFileText(entry)).start;
-    return start.tickCount == 0 && std::ranges::any_of(std::views::iota(0, catalogueSize), [&](int position) {
-               return catalogueEntry(position).title == start.dispText;
-           });
+    if (start.tickCount != 0) return false;
+    for (int position = 0; position < catalogueSize; ++position)
+        if (catalogueEntry(position).title == start.dispText) return true;
+    return false;
 }
 
 // Every kept game, replayed one after another, shows what the run showed.
@@ -362,6 +363,19 @@ TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
     EXPECT_EQ(driver.faults(),
               (std::vector<std::string>{"4: fly away", "5: tick zero", "6: rand 2", "7: press vk:13"}));
     EXPECT_EQ(program.m1().MenuIndex, 1);
+}
+
+// Ticks in a row go out in commands a script may hold, the draws of the
+// last one before the last command: the file reads back without a fault.
+TEST(ReplayRecorder, WritesLongRunsOfTicksWithinTheLimitOfACommand) {
+    ReplayRecorder recorder;
+    recorder.begin(0, "ゆびさき横丁", 0);
+    for (int tick = 0; tick < 2 * scriptTickLimit + 7; ++tick) recorder.tick();
+    recorder.draw(0.5);
+    recorder.keyUp('X', 0);
+    const std::string script = recorder.finish();
+    EXPECT_NE(script.find("\ntick 100000\ntick 100000\nrand 0.5\ntick 7\nup x\n"), std::string::npos) << script;
+    EXPECT_FALSE(parseReplayFile(script).fault);
 }
 
 TEST(ReplayFile, SaysItsGameAndRecordAndIsAScript) {

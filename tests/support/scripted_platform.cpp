@@ -43,6 +43,11 @@ FileContents ScriptedPlatform::readFile(const std::string& path, std::size_t lim
     return Platform::readFile(path, limit);
 }
 
+FileLines ScriptedPlatform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    if (failFiles.read) return {failFiles.read, false};
+    return Platform::readLines(path, longestLine, take);
+}
+
 FileReplaced ScriptedPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     const FileError& failure = path.ends_with(".bak") ? failFiles.backup : failFiles.replace;
     if (failure) return {failure, {}};
@@ -56,11 +61,14 @@ FileAppend ScriptedPlatform::appendLine(const std::string& path, std::string_vie
 
 double ScriptedPlatform::random() {
     ++draws;
-    return random_.next();
+    if (forcedRandom_.empty()) return random_.next();
+    const double value = forcedRandom_.front();
+    forcedRandom_.pop_front();
+    return value;
 }
 
 void ScriptedPlatform::forceRandom(std::initializer_list<double> values) {
-    for (double value : values) random_.force(value);
+    forcedRandom_.insert(forcedRandom_.end(), values.begin(), values.end());
 }
 
 }  // namespace yubisaki::testing

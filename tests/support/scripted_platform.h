@@ -27,7 +27,7 @@ struct CaptionChange {
 // File calls that fail on demand. Each one set makes every call of its kind
 // fail with that reason, without touching the disk, until it is reset.
 struct FileFailures {
-    FileError read;     // readFile
+    FileError read;     // readFile and readLines
     FileError replace;  // replaceFile of the records file
     FileError backup;   // replaceFile of a copy kept beside it (".bak")
     FileError append;   // appendLine
@@ -54,6 +54,7 @@ public:
     void reseedRandomFromClock() override { ++reseeds; }
     void quit() override { quitCalled = true; }
     FileContents readFile(const std::string& path, std::size_t limit) override;
+    FileLines readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) override;
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
     FileAppend appendLine(const std::string& path, std::string_view line) override;
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override {
@@ -62,7 +63,7 @@ public:
 
     // The next random draws, first in first out; after them a fixed-seed generator.
     void forceRandom(std::initializer_list<double> values);
-    std::size_t forcedRandomLeft() const { return random_.forcedLeft(); }
+    std::size_t forcedRandomLeft() const { return forcedRandom_.size(); }
 
     const std::string& caption(WindowId window) const { return captions[windowIndex(window)]; }
     // The interval the window system was last told for the window's timer.
@@ -86,6 +87,7 @@ public:
     bool quitCalled = false;
 
 private:
+    std::deque<double> forcedRandom_;
     RandomSource random_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "frontends/terminal/box_keys.h"
 #include "frontends/terminal/input_decoder.h"
+#include "frontends/terminal/screen_layout.h"
 #include "frontends/terminal/screen_model.h"
 #include "shell/fmain.h"
 
@@ -116,13 +117,37 @@ TEST(ScreenModel, KeyHelpSaysWhatTheKeysDoWhereThePlayerIs) {
          {},
          OpenBox{std::string(saveAndQuitQuestion), "終了？", {Buttons::YesNo, 0}, 0, true},
          "Y か N で答えてください　Y：保存して終了　N：保存せずに終了"},
+        {"replay at the menu",
+         WindowId::Fmain,
+         {8, 0, false, true},
+         std::nullopt,
+         "リプレイ中　Esc・Ctrl-C：リプレイを終わる"},
+        {"replay of game 8",
+         WindowId::Fren,
+         {8, 8, false, true},
+         std::nullopt,
+         "リプレイ中 連DADADA(中央連打）　Esc・Ctrl-C：リプレイを終わる"},
+        {"a replay's box closes itself",
+         WindowId::Fren,
+         {8, 8, false, true},
+         OpenBox{"結果　5回", "成績", {Buttons::Ok, 0}},
+         "リプレイ中 連DADADA(中央連打）　自動で閉じます　Esc・Ctrl-C：リプレイを終わる"},
     };
     for (const Case& c : cases) {
-        ScreenModel model;
-        model.setKeyReleases(true);
-        model.show(c.window);
-        if (c.box) model.openBox(*c.box);
-        EXPECT_EQ(keyHelp(model, c.whereabouts), c.help) << c.where;
+        for (const bool releases : {true, false}) {
+            ScreenModel model;
+            model.setKeyReleases(releases);
+            model.show(c.window);
+            if (c.box) model.openBox(*c.box);
+            if (releases) {
+                EXPECT_EQ(keyHelp(model, c.whereabouts), c.help) << c.where;
+            }
+            // Shorter forms for narrower screens, the shortest whole on the narrowest one.
+            const std::vector<std::string> forms = keyHelpForms(model, c.whereabouts);
+            for (std::size_t at = 1; at < forms.size(); ++at)
+                EXPECT_LT(widthOf(forms[at]), widthOf(forms[at - 1])) << c.where << ": " << forms[at];
+            EXPECT_LE(widthOf(forms.back()), leastColumns) << c.where << ": " << forms.back();
+        }
     }
 }
 
