@@ -1,7 +1,6 @@
 // verifier.cpp: the replay played in process on a windowless platform, its key events counted per tick, its CPU time bounded.
 #include "server/verifier.h"
 
-#include <charconv>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "shell/program.h"
 #include "shell/records.h"
 #include "shell/replay.h"
+#include "shell/script.h"
 
 namespace yubisaki::server {
 
@@ -104,38 +104,23 @@ std::chrono::nanoseconds threadCpuTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The counts the driver would expand into memory before playing a step,
-// checked first: `tick N` and `hold K N` lines. Empty when within limits.
+// The ticks a script asks for in all, and the repeats of its holds, read in
+// the script grammar before a step is played.
 std::string scriptOverLimits(std::string_view script, const VerifyLimits& limits) {
     long long ticks = 0;
-    std::size_t number = 0;
-    for (std::size_t at = 0; at < script.size();) {
-        std::size_t end = script.find('\n', at);
-        if (end == std::string_view::npos) end = script.size();
-        const std::string_view line = script.substr(at, end - at);
-        at = end + 1;
+    int number = 0;
+    std::size_t at = 0;
+    std::string_view line;
+    while (nextScriptLine(script, at, line) != LineRead::End) {
         ++number;
-        const auto lastWord = [&] {
-            std::string_view rest = line;
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
-                rest.remove_suffix(1);
-            const std::size_t blank = rest.find_last_of(" \t");
-            return blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
-        };
-        const auto countOf = [](std::string_view word) {
-            long long value = 1;
-            if (std::from_chars(word.data(), word.data() + word.size(), value).ec != std::errc{}) value = 0;
-            return value;
-        };
-        if (line.starts_with("tick")) {
-            const std::string_view word = lastWord();
-            ticks += word.empty() ? 1 : std::max(countOf(word), 0LL);
-            if (ticks > limits.ticks)
-                return "line " + std::to_string(number) + ": more than " + std::to_string(limits.ticks) + " ticks";
-        } else if (line.starts_with("hold") && countOf(lastWord()) > limits.holdRepeats) {
+        const ScriptLine parsed = parseScriptLine(line);
+        const auto* command = std::get_if<ScriptCommand>(&parsed);
+        if (!command) continue;
+        if (command->verb == Verb::Tick && (ticks += command->count) > limits.ticks)
+            return "line " + std::to_string(number) + ": more than " + std::to_string(limits.ticks) + " ticks";
+        if (command->verb == Verb::Hold && command->count > limits.holdRepeats)
             return "line " + std::to_string(number) + ": a hold of more than " + std::to_string(limits.holdRepeats) +
                    " repeats";
-        }
     }
     return {};
 }
@@ -146,6 +131,8 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
     if (!isGameNumber(claim.game)) return refused(Refusal::wrongGame, "no game " + std::to_string(claim.game));
     // Judged from the start any fresh copy gives the game, never from one it is sent.
     const ReplayFile file = parseReplayFile(std::string(claim.replay));
+    if (file.fault)
+        return refused(Refusal::notAReplay, "line " + std::to_string(file.fault->line) + ": " + file.fault->text);
     if (!(file.start == ReplayStart{}))
         return refused(Refusal::startState, "the game goes on from what an earlier game of its run left");
     if (std::string over = scriptOverLimits(claim.replay, limits); !over.empty())
