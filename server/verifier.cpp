@@ -2,7 +2,6 @@
 #include "server/verifier.h"
 
 #include <ctime>
-#include <map>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -89,18 +88,27 @@ public:
     void clearOwnVariables() override { inner_->clearOwnVariables(); }
 
 private:
+    // A handful of keys between two ticks: a short list beats any map.
     void count(char kind, int key) {
-        if (++counts_[{kind, key}] > limit_ && fault_.empty())
-            fault_ = "key " + std::to_string(key) + ": more than " + std::to_string(limit_) +
-                     (kind == 'd'   ? " downs"
-                      : kind == 'p' ? " presses"
-                                    : " releases") +
-                     " in one tick";
+        for (Count& seen : counts_)
+            if (seen.kind == kind && seen.key == key) return exceeds(++seen.times, kind, key);
+        counts_.push_back({kind, key, 1});
+        exceeds(1, kind, key);
     }
+    void exceeds(int times, char kind, int key) {
+        if (times <= limit_ || !fault_.empty()) return;
+        const char* what = kind == 'd' ? " downs" : kind == 'p' ? " presses" : " releases";
+        fault_ = "key " + std::to_string(key) + ": more than " + std::to_string(limit_) + what + " in one tick";
+    }
+    struct Count {
+        char kind;
+        int key;
+        int times;
+    };
     std::unique_ptr<Window> inner_;
     int limit_;
     std::string& fault_;
-    std::map<std::pair<char, int>, int> counts_;
+    std::vector<Count> counts_;
 };
 
 std::chrono::nanoseconds threadCpuTime() {
@@ -147,6 +155,8 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
     if (!isGameNumber(claim.game)) return refused(Refusal::wrongGame, "no game " + std::to_string(claim.game));
     // Judged from the start any fresh copy gives the game, never from one it is sent.
     const ReplayFile file = parseReplayFile(std::string(claim.replay));
+    if (file.fault)
+        return refused(Refusal::notAReplay, "line " + std::to_string(file.fault->line) + ": " + file.fault->text);
     if (!(file.start == ReplayStart{}))
         return refused(Refusal::startState, "the game goes on from what an earlier game of its run left");
     if (std::string over = scriptOverLimits(claim.replay, limits); !over.empty())
@@ -174,12 +184,16 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
     std::int64_t now = 0;
     ReplayDriver driver(program, claim.replay, [&] { return now; });
     const auto cpuStart = threadCpuTime();
+    int steps = 0;
     while (const auto due = driver.advance()) {
         if (ended || !inputFault.empty() || platform.drewByItself) break;
-        if (threadCpuTime() - cpuStart > limits.cpu)
+        // The clock is asked now and then: asking costs more than a step.
+        if (++steps % 256 == 0 && threadCpuTime() - cpuStart > limits.cpu)
             return refused(Refusal::tooLong, "over " + std::to_string(limits.cpu.count()) + " ms of CPU time");
         now = *due;
     }
+    if (threadCpuTime() - cpuStart > limits.cpu)
+        return refused(Refusal::tooLong, "over " + std::to_string(limits.cpu.count()) + " ms of CPU time");
     if (!inputFault.empty()) return refused(Refusal::inhumanInput, inputFault);
     if (platform.drewByItself) return refused(Refusal::missingDraws, "a random draw the replay does not give");
     if (!ended || ended->brokenOff) return refused(Refusal::noResult, "the replay ends before its game's result");

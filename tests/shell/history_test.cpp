@@ -384,7 +384,7 @@ TEST(HistoryKeeping, AnAppendHeldUpByAStoppedCopyIsToldAndPlayGoesOn) {
     ASSERT_TRUE(holder.holding());
     t.startPlaying(8);
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     std::vector<std::string> told;
     for (const Box& box : t.platform.boxes)
         if (box.title == "履歴") told.push_back(box.text);
