@@ -40,7 +40,7 @@ int runHeadlessReplay(const FrontEndOptions& options, std::string_view script, s
     return platform.replay(script);
 }
 
-PlayedReplay playReplay(std::string replayFileText, const GameWindowMaker& gameWindows,
+PlayedReplay playReplay(std::string replayFileText, const std::vector<GameFamily>& families,
                         std::optional<std::uint64_t> seed) {
     PlayedReplay played;
     const ReplayFile file = parseReplayFile(std::move(replayFileText));
@@ -49,7 +49,7 @@ PlayedReplay playReplay(std::string replayFileText, const GameWindowMaker& gameW
         return played;
     }
     FrontEndOptions options;
-    options.program.gameWindows = gameWindows;
+    options.program.families = families;
     options.program.replayRecords = replayRecords(file.game, file.recordBefore);
     options.program.replayStart = file.start;
     options.program.gameEnded = [&](const HistoryEntry& game) { played.games.push_back(game); };

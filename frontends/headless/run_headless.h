@@ -25,7 +25,7 @@ struct PlayedReplay {
     std::string events;               // the JSON Lines the replay printed, its exit event last
     std::vector<HistoryEntry> games;  // every game it played to its end or broke off, with its replay
 };
-PlayedReplay playReplay(std::string replayFileText, const GameWindowMaker& gameWindows,
+PlayedReplay playReplay(std::string replayFileText, const std::vector<GameFamily>& families,
                         std::optional<std::uint64_t> seed = 0);
 
 }  // namespace yubisaki

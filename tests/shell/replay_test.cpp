@@ -320,7 +320,7 @@ TEST(PlayReplay, GivesTheGameAsItWasPlayed) {
     hits(t, "XXXZXX", 2);
     t.tick(150);
     const HistoryEntry entry = parseHistory(fileText(historyPathFor(t.recordsPath))).entries.at(0);
-    const PlayedReplay played = playReplay(replayFileText(entry), makeGameWindows);
+    const PlayedReplay played = playReplay(replayFileText(entry), gameFamilies());
     EXPECT_EQ(played.problem, "");
     ASSERT_EQ(played.games.size(), 1u);
     const HistoryEntry& game = played.games[0];
@@ -333,7 +333,7 @@ TEST(PlayReplay, GivesTheGameAsItWasPlayed) {
     EXPECT_EQ(events.back()["ev"], "exit");
     EXPECT_EQ(seenOf(events), seenOf(throughDriver(entry)));
 
-    const PlayedReplay refused = playReplay(replayFileText(entry) + "tick 2147483647\n", makeGameWindows);
+    const PlayedReplay refused = playReplay(replayFileText(entry) + "tick 2147483647\n", gameFamilies());
     EXPECT_NE(refused.problem.find("行目は再生できません（回数は1から100000までの整数で書きます）: tick 2147483647"),
               std::string::npos)
         << refused.problem;
@@ -398,7 +398,7 @@ TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
 // hundred faults, nor queue draws past the limit; what is a step still plays.
 TEST(ReplayDriver, FaultsAndQueuedDrawsStayBounded) {
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{"", makeGameWindows});
+    Program program(platform, ProgramOptions{"", gameFamilies()});
     program.start();
     std::string script;
     for (int line = 0; line < 1000; ++line) script += "fly away\n";
