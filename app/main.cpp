@@ -28,6 +28,9 @@
 #ifdef YUBISAKI_WITH_WINDOWS
 #include "frontends/windows/run_windows.h"
 #endif
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace {
 
@@ -75,8 +78,11 @@ constexpr std::array frontEnds{
 #ifdef YUBISAKI_WITH_TERMINAL
     FrontEnd{"terminal", [] { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); },
              [](const Launch& launch) {
-                 return launch.replay ? runTerminalReplay(launch.options, *launch.replay) : runTerminal(launch.options);
-             }},
+                 if (launch.replay) return runTerminalReplay(launch.options, *launch.replay);
+                 if (!launch.notice) return runTerminal(launch.options);
+                 return runTerminal(launch.options, StartNotice{noticeTitle, *launch.notice});
+             },
+             true},
 #endif
     // Reads its commands from standard input: never picked without asking.
     FrontEnd{"headless", nullptr,
@@ -222,7 +228,7 @@ int run(int argc, char** argv) {
     std::string replay;
     std::string replayScript;
     auto* boardOption = app.add_flag("--board", board, "記録表（各ゲームの記録・回数・結果）を表示して終わる");
-    app.add_flag("--json", json, "--board と一緒に: 記録表を JSON で出す（プログラム向け）")->needs(boardOption);
+    auto* jsonOption = app.add_flag("--json", json, "--board（か --world）と一緒に: JSON で出す（プログラム向け）");
     auto* replayOption =
         app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
             ->type_name("N|ファイル");
@@ -232,6 +238,28 @@ int run(int argc, char** argv) {
         ->excludes(replayOption)
         ->excludes(boardOption);
     replayOption->excludes(boardOption);
+#ifdef YUBISAKI_WITH_WORLD
+    // The world board: nothing is sent without a server and the player's own command.
+    int submit = 0;
+    bool world = false;
+    bool worldForget = false;
+    std::string server;
+    std::string worldName;
+    auto* submitOption = app.add_option("--submit", submit, "残したゲーム N（記録表の番号）を世界記録のサーバーに送る")
+                             ->type_name("N")
+                             ->check(CLI::PositiveNumber.description(""));
+    auto* worldOption = app.add_flag("--world", world, "世界記録を表示して終わる（--json でプログラム向け）");
+    auto* nameOption =
+        app.add_option("--world-name", worldName, "世界記録に出す名前を決める（16文字まで）")->type_name("名前");
+    auto* forgetOption =
+        app.add_flag("--world-forget", worldForget, "世界記録のサーバーからあなたの記録と名前をすべて消す");
+    app.add_option("--server", server,
+                   "世界記録のサーバー（http:// か https://）。一度指定すると記録ファイルの隣に覚える")
+        ->type_name("URL");
+    for (auto* one : {submitOption, worldOption, nameOption, forgetOption})
+        for (auto* other : {submitOption, worldOption, nameOption, forgetOption, boardOption, replayOption})
+            if (one != other) one->excludes(other);
+#endif
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, "版を表示して終わる");
     try {
         app.parse(argc, argv);
@@ -252,8 +280,38 @@ int run(int argc, char** argv) {
     }
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
-    options.program.gameWindows = makeGameWindows;
+    options.program.families = gameFamilies();
 
+#ifdef YUBISAKI_WITH_WORLD
+    if (jsonOption->count() > 0 && !board && !world) {
+        std::cerr << "yubisaki: --json は --board か --world と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+        return static_cast<int>(CLI::ExitCodes::RequiresError);
+    }
+    if (submit > 0 || world || !worldName.empty() || worldForget || !server.empty()) {
+        const std::string& recordsPath = options.program.recordsPath;
+        if (!server.empty()) {
+            if (const std::string problem = world::serverAddressProblem(server); !problem.empty()) {
+                std::cerr << "yubisaki: " << problem << "\n";
+                return 2;
+            }
+            if (const std::string problem = world::saveServer(recordsPath, server); !problem.empty())
+                std::cerr << "yubisaki: サーバーのアドレスを覚えられませんでした: " << problem << "\n";
+        } else {
+            server = world::loadSettings(recordsPath).server;
+        }
+        if (submit > 0) return world::submitRun(recordsPath, server, submit, std::cout, std::cerr);
+        if (world) return world::printWorldBoard(server, json, std::cout, std::cerr);
+        if (!worldName.empty()) return world::claimWorldName(recordsPath, server, worldName, std::cout, std::cerr);
+        if (worldForget) return world::forgetWorldPlayer(recordsPath, server, std::cout, std::cerr);
+        std::cout << "世界記録のサーバーを覚えました: " << escapedControls(server) << "\n";
+        return 0;
+    }
+#else
+    if (jsonOption->count() > 0 && !board) {
+        std::cerr << "yubisaki: --json は --board と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+        return static_cast<int>(CLI::ExitCodes::RequiresError);
+    }
+#endif
     if (board) return printBoard(options.program.recordsPath, json, std::cout);
     std::optional<std::string> replayText;
     if (!replay.empty() || !replayScript.empty()) {

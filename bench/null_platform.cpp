@@ -8,7 +8,7 @@
 
 namespace yubisaki::bench {
 
-void NullPlatform::closeWindow(WindowId window) { captions[windowIndex(window)].clear(); }
+void NullPlatform::closeWindow(WindowId window) { captions[window].clear(); }
 
 int NullPlatform::messageBox(std::string_view text, std::optional<std::string_view>, Buttons buttons) {
     ++boxes;

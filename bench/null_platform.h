@@ -1,12 +1,12 @@
 // null_platform.h: a window system that costs next to nothing, for measuring the system itself.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
@@ -24,7 +24,7 @@ public:
     explicit NullPlatform(std::uint64_t seed = 1) : random_(seed) {}
 
     void setCaption(WindowId window, std::string_view text) override {
-        captions[windowIndex(window)] = text;
+        captions[window] = text;
         if (onCaption) onCaption(window, text);
     }
     void showWindow(WindowId) override {}
@@ -50,7 +50,7 @@ public:
     std::function<void(WindowId, std::string_view)> onCaption;
     std::function<void(std::string_view)> onBox;
 
-    std::array<std::string, windowCount> captions{};
+    PerWindow<std::string> captions;
     TimerSchedule timers;
     std::int64_t now = 0;
     std::uint64_t boxes = 0;

@@ -1,7 +1,6 @@
 // platform.h: the one seam between the system and a front end.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,14 +10,19 @@
 
 namespace yubisaki {
 
-// The seven windows of the system, in the order the protocol lists them.
-enum class WindowId : std::uint8_t { Fmain, Fhae, Fren, Fsec, Felse, FVS, Fneo };
-inline constexpr int windowCount = 7;
-inline constexpr std::array<WindowId, windowCount> allWindows{
-    WindowId::Fmain, WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo};
+// A window of the system. The core knows windows only as values: which
+// windows there are, and their names, is the shell's business, which
+// numbers them from 0 as they are registered.
+class WindowId {
+public:
+    constexpr WindowId() = default;
+    constexpr explicit WindowId(std::size_t index) : index_(index) {}
+    constexpr std::size_t index() const { return index_; }
+    friend constexpr auto operator<=>(WindowId, WindowId) = default;
 
-std::string_view windowName(WindowId window);
-constexpr int windowIndex(WindowId window) { return static_cast<int>(window); }
+private:
+    std::size_t index_ = 0;
+};
 
 enum class Buttons : std::uint8_t { Ok, YesNo };
 

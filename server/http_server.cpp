@@ -33,6 +33,12 @@ std::string_view asView(beast::string_view text) { return {text.data(), text.siz
 
 }  // namespace
 
+HttpOptions withThreads(HttpOptions options) {
+    if (options.ioThreads <= 0)
+        options.ioThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return options;
+}
+
 struct HttpServer::Engine {
     Engine(BoardService& board, HttpOptions httpOptions)
         : service(board),

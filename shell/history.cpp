@@ -36,7 +36,7 @@ public:
         if (version_ != formatVersion || !isGameNumber(game_) || !seenWhen_ || !before_) return std::nullopt;
         HistoryEntry entry;
         entry.when = std::move(when_);
-        entry.game = static_cast<int>(game_);
+        entry.game = game_;
         entry.recordBefore = *before_;
         entry.brokenOff = broken_;
         if (!broken_) {
@@ -136,7 +136,7 @@ private:
         // Out of range is no number of ours: 4294967304 is not game 8.
         const std::int64_t taken = notNegative && value <= 1000 ? static_cast<std::int64_t>(value) : -1;
         if (member_ == Member::version) version_ = taken;
-        if (member_ == Member::game) game_ = taken;
+        if (member_ == Member::game) game_ = static_cast<int>(taken);  // at most 1000
         return true;
     }
 
@@ -144,7 +144,7 @@ private:
     int depth_ = 0;
     Member member_ = Member::other;
     std::int64_t version_ = -1;
-    std::int64_t game_ = -1;
+    int game_ = -1;
     std::string when_;
     bool seenWhen_ = false;
     bool broken_ = false;

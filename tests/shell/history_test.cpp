@@ -416,7 +416,7 @@ TEST(HistoryKeeping, AnAppendHeldUpByAStoppedCopyIsToldAndPlayGoesOn) {
     ASSERT_TRUE(holder.holding());
     t.startPlaying(8);
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     std::vector<std::string> told;
     for (const Box& box : t.platform.boxes)
         if (box.title == "履歴") told.push_back(box.text);
@@ -589,7 +589,7 @@ TEST(HistoryKeeping, AGameThatEndsIsKeptWithItsResultAndRecord) {
     t.startPlaying(8);
     for (int hit = 0; hit < 7; ++hit) t.key('X');
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     ASSERT_EQ(history.entries.size(), 1u);
     const HistoryEntry& entry = history.entries[0];
@@ -625,7 +625,7 @@ TEST(HistoryKeeping, CompactionPassesDamagedLinesOfAnyShape) {
     std::ofstream(historyPathFor(t.recordsPath), std::ios::binary) << text;
     t.startPlaying(8);
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     t.program.settle();
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     EXPECT_EQ(history.skippedLines, 0) << "compacted";
@@ -640,7 +640,7 @@ TEST(HistoryKeeping, AFailedAppendIsToldOnceAndPlayGoesOn) {
     for (int game = 0; game < 2; ++game) {
         t.startPlaying(8);
         t.tick(200);
-        ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+        ASSERT_EQ(t.activeWindow(), win::Fmain);
     }
     int told = 0;
     for (const Box& box : t.platform.boxes)

@@ -16,7 +16,7 @@
 namespace yubisaki::testing {
 namespace {
 
-bool save(TestProgram& t) { return saveRecords(t.program, t.window<Fmain>(WindowId::Fmain).recordsFile()); }
+bool save(TestProgram& t) { return saveRecords(t.program, t.window<Fmain>(win::Fmain).recordsFile()); }
 
 std::string defaultFile() {
     std::string text;
@@ -178,7 +178,7 @@ TEST(FileFailures, UncreatableFileIsToldAndPlayGoesOn) {
     std::filesystem::remove(t.recordsPath);
     ScriptedPlatform platform;
     platform.failFiles.replace = denied;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(t.recordsPath), std::string::npos);
@@ -186,14 +186,14 @@ TEST(FileFailures, UncreatableFileIsToldAndPlayGoesOn) {
     EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
     EXPECT_EQ(platform.records.back().detail, denied);
     EXPECT_EQ(program.m1().Records(15), 999);
-    EXPECT_TRUE(platform.isShown(WindowId::Fmain));
+    EXPECT_TRUE(platform.isShown(win::Fmain));
 }
 
 TEST(FileFailures, UnreadableFileIsToldAndTheDefaultsStandIn) {
     TestProgram t(fileOf(numbered(33)));
     ScriptedPlatform platform;
     platform.failFiles.read = denied;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "記録ファイルを読めませんでした。\r\n" + t.recordsPath + "\r\n理由: " + denied +
@@ -206,7 +206,7 @@ TEST(FileFailures, UnreadableFileIsToldAndTheDefaultsStandIn) {
     // A save says it cannot; the file keeps its records for the player to rescue.
     platform.failFiles.read.reset();
     platform.answers = {answerYes};
-    program.keyUp(WindowId::Fmain, 'X', 0);
+    program.keyUp(win::Fmain, 'X', 0);
     EXPECT_FALSE(program.ended());
     EXPECT_NE(platform.boxes.back().text.find(std::string("読めなかった記録ファイルには上書きしません（") + denied),
               std::string::npos);
@@ -230,13 +230,13 @@ TEST(FileFailures, OnlyAMissingFileIsMadeAfresh) {
         std::filesystem::remove(t.recordsPath);
         std::filesystem::create_symlink(c.linkTo, t.recordsPath);
         ScriptedPlatform platform;
-        Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+        Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
         program.start();
         ASSERT_EQ(platform.records.size(), 1u);
         EXPECT_EQ(platform.records[0].op, RecordsOp::Failed);
         EXPECT_NE(platform.boxes.at(0).text.find(c.reason), std::string::npos);
         platform.answers = {answerYes};
-        program.keyUp(WindowId::Fmain, 'X', 0);
+        program.keyUp(win::Fmain, 'X', 0);
         EXPECT_FALSE(program.ended());
         EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
         EXPECT_EQ(std::filesystem::read_symlink(t.recordsPath), c.linkTo);
@@ -249,7 +249,7 @@ TEST(FileFailures, DamagedFileWhoseCopyFailsIsToldSo) {
     std::filesystem::remove(t.recordsPath + ".bak");  // the copy that its own start made
     ScriptedPlatform platform;
     platform.failFiles.backup = denied;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(std::string("元のファイルを残せませんでした（") + denied + "）。"),
@@ -271,12 +271,12 @@ TEST(FileFailures, FailedSaveOnQuitKeepsTheProgramAtTheMenu) {
     EXPECT_NE(t.platform.boxes.back().text.find(denied), std::string::npos);
     EXPECT_EQ(t.platform.records.back().op, RecordsOp::Failed);
     EXPECT_EQ(t.m.Records(1), 5);
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
     // The close box answered Yes keeps it open as well; answered No it leaves.
     t.platform.answers = {answerYes};
     t.closeBox();
     EXPECT_FALSE(t.program.ended());
-    EXPECT_TRUE(t.program.isOpen(WindowId::Fmain));
+    EXPECT_TRUE(t.program.isOpen(win::Fmain));
     t.platform.answers = {answerNo};
     t.closeBox();
     EXPECT_TRUE(t.program.ended());
@@ -329,7 +329,7 @@ TEST(RecordsFile, FailedSaveIsToldWhenTheFileCannotBeReplaced) {
     EXPECT_FALSE(t.program.ended());
     EXPECT_EQ(t.platform.records.back().op, RecordsOp::Failed);
     EXPECT_NE(t.platform.boxes.back().text.find(t.recordsPath), std::string::npos);
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
     EXPECT_FALSE(std::filesystem::exists(t.recordsPath + ".tmp"));
 }
 
@@ -381,11 +381,11 @@ TEST(RecordsFile, NameAtTheLengthLimitCanBeSaved) {
     name += ".Txt";
     const std::string path = (t.folder / name).string();
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{path, makeGameWindows});
+    Program program(platform, ProgramOptions{path, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.records.back().op, RecordsOp::Created);
     program.m1().Records(3) = 4;
-    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(WindowId::Fmain)).recordsFile()));
+    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(win::Fmain)).recordsFile()));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(parseRecords(std::string(std::istreambuf_iterator<char>(in), {})).records(3), 4);
 }
@@ -430,7 +430,7 @@ TEST(RecordsFile, HugeFileIsReadOnlyAsFarAsARecordsFileGoes) {
     { std::ofstream(t.recordsPath, std::ios::binary) << start; }
     std::filesystem::resize_file(t.recordsPath, 1ull << 30);  // sparse: no gigabyte is written
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
     EXPECT_NE(platform.boxes.back().text.find("大きすぎます"), std::string::npos);
@@ -445,9 +445,9 @@ TEST(RecordsFile, SaveKeepsWhatAnotherCopySavedMeanwhile) {
         SCOPED_TRACE(firstSavesFirst ? "first saves first" : "second saves first");
         TestProgram first(defaultFile());
         ScriptedPlatform platform;
-        Program second(platform, ProgramOptions{first.recordsPath, makeGameWindows});
+        Program second(platform, ProgramOptions{first.recordsPath, gameFamilies()});
         second.start();
-        RecordsFile& secondFile = dynamic_cast<Fmain&>(second.window(WindowId::Fmain)).recordsFile();
+        RecordsFile& secondFile = dynamic_cast<Fmain&>(second.window(win::Fmain)).recordsFile();
         first.m.Records(8) = 30;                  // higher is better
         first.m.Records(15) = Fixed4::tenths(5);  // lower is better
         first.m.Records(24) = 7;                  // the last positive result counts
@@ -509,7 +509,7 @@ TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
         std::filesystem::remove(t.recordsPath);
         c.make(t.recordsPath);
         ScriptedPlatform platform;
-        Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+        Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
         program.start();
         EXPECT_TRUE(c.stillThere(t.recordsPath));
         ASSERT_EQ(platform.records.size(), 1u);
@@ -519,7 +519,7 @@ TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
         EXPECT_EQ(program.m1().Records(15), 999);
         // Quitting with Yes cannot save over it either: the program stays.
         platform.answers = {answerYes};
-        program.keyUp(WindowId::Fmain, 'X', 0);
+        program.keyUp(win::Fmain, 'X', 0);
         EXPECT_FALSE(program.ended());
         EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
         EXPECT_TRUE(c.stillThere(t.recordsPath));
@@ -534,11 +534,11 @@ TEST(RecordsFile, SavingThroughALinkKeepsTheLink) {
     std::filesystem::rename(t.recordsPath, real);
     std::filesystem::create_symlink(real.filename(), t.recordsPath);
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.records.back().op, RecordsOp::Loaded);
     program.m1().Records(2) = 7;
-    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(WindowId::Fmain)).recordsFile()));
+    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(win::Fmain)).recordsFile()));
     EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
     std::ifstream in(real, std::ios::binary);
     EXPECT_EQ(parseRecords(std::string(std::istreambuf_iterator<char>(in), {})).records(2), 7);
