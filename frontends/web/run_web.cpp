@@ -51,7 +51,6 @@ void startReplay(const std::string& which) {
     }
     FrontEndOptions options = made;
     options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-    options.program.replayStart = found.replay->start;
     const int game = found.replay->game;
     pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
     platform->pause();
