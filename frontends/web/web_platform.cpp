@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "core/monotonic_clock.h"
 #include "frontends/web/web_keys.h"
 #include "shell/board.h"
 #include "shell/records.h"
@@ -18,6 +18,7 @@ namespace yubisaki::web {
 
 namespace {
 // The page's script (yubisaki_page.js) keeps its hooks in Module.page.
+EM_JS(void, pageAddWindow, (int window, const char* name), { Module.page.addWindow(window, UTF8ToString(name)); });
 EM_JS(void, pageSetCaption, (int window, const char* text), { Module.page.setCaption(window, UTF8ToString(text)); });
 EM_JS(void, pageShow, (int window, bool shown, int active), { Module.page.show(window, shown, active); });
 EM_JS(void, pagePlace, (int window, int top, int left, int width), { Module.page.place(window, top, left, width); });
@@ -32,18 +33,26 @@ EM_ASYNC_JS(int, pageMessageBox, (const char* text, const char* title, bool yesN
 EM_ASYNC_JS(int, pageSyncStorage, (const char* folder, bool populate),
             { return await Module.page.syncStorage(UTF8ToString(folder), populate); });
 
-std::int64_t now() { return static_cast<std::int64_t>(std::floor(emscripten_get_now())); }
+std::int64_t now() { return monotonicMilliseconds(); }
 
 // Wakes the page at `due` by the clock, at once if that has passed.
 void wakePageAt(std::int64_t due) { pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, due - now()))); }
+
+// Wakes the page `delayMs` from now; none: not at all.
+void wakePageIn(std::optional<std::int64_t> delayMs) { pageArmTimer(delayMs ? static_cast<double>(*delayMs) : -1.0); }
 
 // Why a save did not reach the browser's storage, for the shell's message.
 const std::string storageFailure = "ブラウザの保存領域（IndexedDB）に書き込めませんでした";
 }  // namespace
 
-WebPlatform::WebPlatform(const FrontEndOptions& options) : random_(options.seed), program_(*this, options.program) {}
+WebPlatform::WebPlatform(const FrontEndOptions& options)
+    : random_(options.seed),
+      pump_(now, wakePageIn, [this](WindowId window) { program_.tick(window); }),
+      program_(*this, options.program) {}
 
 void WebPlatform::start() {
+    for (WindowId window : program_.windows())
+        pageAddWindow(pageIndex(window), std::string(program_.windowName(window)).c_str());
     // Without storage (a private window, say) the records live only in the page.
     pageSyncStorage(storageFolder, true);
     program_.start();
@@ -54,29 +63,14 @@ void WebPlatform::deliverDueTicks() {
         deliverDueReplaySteps();
         return;
     }
-    if (ended_ || boxesOpen_ > 0) return;
-    const std::int64_t until = now();
-    timers_.dropDueBy(until - catchUpLimitMs);
-    timers_.deliverDue(
-        until, [this](const TimerSchedule::Due& due) { program_.tick(due.window); }, [this] { return ended_; });
-    armTickTimer();
-}
-
-void WebPlatform::armTickTimer() {
-    if (replay_) return;  // the driver keeps the page's timer
-    const auto due = timers_.next();
-    if (ended_ || boxesOpen_ > 0 || !due) {
-        pageArmTimer(-1);
-        return;
-    }
-    wakePageAt(due->time);
+    pump_.deliverDue();
 }
 
 std::optional<Key> WebPlatform::keyOf(const std::string& code, const std::string& keyName, int shift) const {
     Key key;
     key.code = virtualKeyFromCode(code);
     key.shift = shift;
-    key.character = typedCharacter(keyName, (shift & 2) != 0);
+    key.character = typedCharacter(keyName, (shift & shiftBit::control) != 0);
     // A key without a physical code (a phone's keyboard) is known by what it types.
     if (!key.code && key.character && *key.character < 0x80)
         if (const auto typed = keyForCharacter(static_cast<char>(*key.character))) key.code = typed->code;
@@ -116,14 +110,14 @@ void WebPlatform::loadRecords(const std::string& path) {
     }
     // The menu reads the records when it loads: the page starts anew.
     ended_ = true;
+    pump_.stop();
     pageRestart();
 }
 
 void WebPlatform::showBoard() {
     const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
     // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
-    const std::string json = boardJson(board).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    pageShowBoard(json.c_str());
+    pageShowBoard(boardJson(board).c_str());
 }
 
 void WebPlatform::tell(const std::string& text, const std::string& title) {
@@ -131,7 +125,7 @@ void WebPlatform::tell(const std::string& text, const std::string& title) {
 }
 
 void WebPlatform::startReplay(std::string_view script) {
-    // Made first, so that the menu's timer, set as the program starts, does not arm the page's.
+    pump_.hold();  // for good: the driver delivers the ticks and keeps the page's timer
     replay_ = std::make_unique<ReplayDriver>(program_, script, now);
     program_.start();
     deliverDueReplaySteps();
@@ -156,22 +150,17 @@ bool WebPlatform::replayOver() const {
     return replay_ && (replayStopped_ || ended_ || (replayEndAt_ && now() >= *replayEndAt_));
 }
 
-void WebPlatform::resume() {
-    timers_.dropDueBy(now());
-    armTickTimer();
-}
-
 void WebPlatform::setCaption(WindowId window, std::string_view text) {
-    pageSetCaption(windowIndex(window), std::string(text).c_str());
+    pageSetCaption(pageIndex(window), std::string(text).c_str());
 }
 
-void WebPlatform::showWindow(WindowId window) { pageShow(windowIndex(window), true, activeIndex()); }
+void WebPlatform::showWindow(WindowId window) { pageShow(pageIndex(window), true, activeIndex()); }
 
-void WebPlatform::hideWindow(WindowId window) { pageShow(windowIndex(window), false, activeIndex()); }
+void WebPlatform::hideWindow(WindowId window) { pageShow(pageIndex(window), false, activeIndex()); }
 
 int WebPlatform::activeIndex() const {
     const auto active = program_.activeWindow();
-    return active ? windowIndex(*active) : -1;
+    return active ? pageIndex(*active) : -1;
 }
 
 void WebPlatform::closeWindow(WindowId window) {
@@ -181,40 +170,38 @@ void WebPlatform::closeWindow(WindowId window) {
 
 void WebPlatform::setGeometry(WindowId window, Geometry twips) {
     // Height 0 leaves the bar alone, as on the desktop; the page turns twips into pixels.
-    pagePlace(windowIndex(window), twips.top, twips.left, twips.width);
+    pagePlace(pageIndex(window), twips.top, twips.left, twips.width);
 }
 
-void WebPlatform::setTimer(WindowId window, int intervalMs) {
-    timers_.set(window, intervalMs, now());
-    armTickTimer();
-}
+void WebPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer(window, intervalMs); }
 
 int WebPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     // A replay's box answers as its close would; the recorded answer overrides it.
     if (replay_ && replayStopped_) return buttons == Buttons::Ok ? answerOk : answerNo;
-    ++boxesOpen_;
-    pageArmTimer(-1);
+    pump_.hold();
+    if (replay_) pageArmTimer(-1);  // the driver's wake-up waits for the box too
     const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
                                       buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
-    --boxesOpen_;
+    pump_.release();  // the ticks that fell due while the box was open are dropped
     if (replay_) {
         if (answer == 0) replayStopped_ = true;
         return buttons == Buttons::Ok ? answerOk : answerNo;
     }
-    // Ticks that fell due while the box was open are dropped, not queued.
-    timers_.dropDueBy(now());
-    armTickTimer();
     if (buttons == Buttons::Ok) return answerOk;
     return answer == answerYes ? answerYes : answerNo;
 }
 
-void WebPlatform::reseedRandomFromClock() { random_.reseed(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0)); }
+void WebPlatform::reseedRandomFromClock() { random_.reseed(seedFromClock()); }
 
 void WebPlatform::quit() {
     // All windows go at once; no handler runs.
     ended_ = true;
-    pageArmTimer(-1);
-    if (!replay_) pageQuit();  // a replay's end brings the player's windows back instead
+    pump_.stop();
+    if (replay_) {
+        pageArmTimer(-1);  // the driver's wake-up, which the pump does not know of
+        return;            // a replay's end brings the player's windows back instead
+    }
+    pageQuit();
 }
 
 FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
@@ -227,14 +214,20 @@ FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit
     if (current.error && !current.missing) return {current.error, {}};
     const FileUpdate next = update(current);
     if (next.refusal) return {next.refusal, {}};
+    if (next.unchanged) return {std::nullopt, current.identity};
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << next.contents;
+        const auto write = [&out](std::string_view piece) -> FileError {
+            out << piece;
+            if (!out) return std::string("書き込めませんでした（") + std::strerror(errno) + "）";
+            return std::nullopt;
+        };
+        const FileError failed = next.writer ? next.writer(write) : write(next.contents);
         out.flush();
-        if (!out) {
+        if (failed || !out) {
             std::remove(temporary.c_str());
-            return {std::string("書き込めませんでした（") + std::strerror(errno) + "）", {}};
+            return {failed ? failed : std::string("書き込めませんでした（") + std::strerror(errno) + "）", {}};
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {

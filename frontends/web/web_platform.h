@@ -8,7 +8,7 @@
 
 #include "core/platform.h"
 #include "core/random_source.h"
-#include "core/timer_schedule.h"
+#include "core/tick_pump.h"
 #include "shell/front_end.h"
 #include "shell/program.h"
 #include "shell/replay.h"
@@ -50,12 +50,10 @@ public:
     void stopReplay() { replayStopped_ = true; }
     // Played out and shown a moment, stopped, or its program ended.
     bool replayOver() const;
-    // Back from a replay played over this platform: the ticks that fell due meanwhile are dropped.
-    void resume();
-    // A hidden tab wakes about once a second (once a minute after a while);
-    // ticks later than this are dropped rather than caught up (a machine
-    // that slept for hours).
-    static constexpr std::int64_t catchUpLimitMs = 10 * 60 * 1000;
+    // A replay played over this platform: it stands still meanwhile, and
+    // the ticks that fell due are dropped when it is back.
+    void pause() { pump_.hold(); }
+    void resume() { pump_.release(); }
 
     void setCaption(WindowId window, std::string_view text) override;
     void showWindow(WindowId window) override;
@@ -74,13 +72,13 @@ public:
 
 private:
     std::optional<Key> keyOf(const std::string& code, const std::string& keyName, int shift) const;
-    void armTickTimer();
     void deliverDueReplaySteps();
+    // A window as the page numbers its bars.
+    static int pageIndex(WindowId window) { return static_cast<int>(window.index()); }
     int activeIndex() const;  // the window keys go to, -1 for none
 
     RandomSource random_;
-    TimerSchedule timers_;
-    int boxesOpen_ = 0;
+    TickPump pump_;
     bool ended_ = false;
     Program program_;                          // it talks to everything above
     std::unique_ptr<ReplayDriver> replay_;     // plays into the program

@@ -1,4 +1,4 @@
-// wide_text.h: UTF-8 to the UTF-16 of the Windows API.
+// wide_text.h: UTF-8 to the UTF-16 of the Windows API (Windows builds only).
 #pragma once
 
 #include <string>

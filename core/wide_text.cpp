@@ -1,5 +1,5 @@
 // wide_text.cpp: UTF-8 to UTF-16 with MultiByteToWideChar.
-#include "frontends/windows/wide_text.h"
+#include "core/wide_text.h"
 
 #include "core/windows_api.h"
 
