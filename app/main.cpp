@@ -272,8 +272,10 @@ int run(int argc, char** argv) {
         return failure.get_exit_code();
     }
 
+    // The board and the replays only read: they make no data folder.
+    const bool onlyReads = board || !replay.empty() || !replayScript.empty();
     const DefaultRecordsFile records =
-        options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
+        options.program.recordsPath.empty() ? defaultRecordsFile(!onlyReads) : DefaultRecordsFile{};
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
     options.program.families = gameFamilies();

@@ -37,7 +37,9 @@ RecordsLocation chooseRecordsLocation(const RecordsSurroundings& surroundings) {
     // why the file beside the program could not be made.
     const bool inDataFolder = leave && !surroundings.dataFolder.empty();
     const std::string& folder = inDataFolder ? surroundings.dataFolder : surroundings.programFolder;
-    return {folder, utf8FromPath(joined(folder, recordsFileName)), inDataFolder};
+    const bool unwritable = inDataFolder && !surroundings.installed;
+    return {folder, utf8FromPath(joined(folder, recordsFileName)), inDataFolder,
+            unwritable ? surroundings.programFolder : std::string()};
 }
 
 std::optional<std::string> systemEnvironment(const char* name) {
@@ -96,12 +98,16 @@ RecordsSurroundings lookAround(const std::string& programFolder, Environment env
 
 std::optional<std::string> firstStartNotice(const RecordsLocation& location, bool recordsExist) {
     if (!location.inDataFolder || recordsExist) return std::nullopt;
-    return "記録ファイルをここに作ります。\r\n" + location.path + "\r\nこの案内は初めて起動したときだけ出ます。";
+    const std::string why = location.unwritableProgramFolder.empty()
+                                ? ""
+                                : "プログラムのフォルダ（" + location.unwritableProgramFolder +
+                                      "）には書き込めないため、記録ファイルはデータフォルダに置きます。\r\n";
+    return why + "記録ファイルをここに作ります。\r\n" + location.path + "\r\nこの案内は初めて起動したときだけ出ます。";
 }
 
-DefaultRecordsFile defaultRecordsFile() {
+DefaultRecordsFile defaultRecordsFile(bool makeFolder) {
     const RecordsLocation location = chooseRecordsLocation(lookAround(programFolder()));
-    if (location.inDataFolder) {
+    if (location.inDataFolder && makeFolder) {
         // A folder that cannot be made shows up when the records file is made.
         std::error_code ignored;
         std::filesystem::create_directories(pathFromUtf8(location.folder), ignored);
