@@ -32,8 +32,7 @@ TEST(RecordsLocationRule, FollowsTheFolderAndTheMarker) {
          "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
         {"installed copy whose folder is not writable", false, true, "/home/a/.local/share/yubisaki",
          "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
-        {"no data folder known: beside the program all the same", false, true, "", "/games/ゆびさき帳 .Txt", false,
-         ""},
+        {"no data folder known: beside the program all the same", false, true, "", "/games/ゆびさき帳 .Txt", false, ""},
     };
     for (const Case& c : cases) {
         const RecordsLocation location = chooseRecordsLocation({"/games", c.writable, c.installed, c.dataFolder});
