@@ -156,11 +156,12 @@ Response BoardService::handle(const Request& request) {
         const auto parts = partsOf(request.path);
         const std::string& method = request.method;
         const bool get = method == "GET" || method == "HEAD";
-        if (parts.empty()) {
-            if (!get) return failure(405, "method_not_allowed");
-            return {200, "text/html; charset=utf-8", options_.page};
+        if (parts.empty() || parts[0] != "api") {
+            for (const StaticFile& file : options_.files)
+                if (file.path == request.path)
+                    return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
+            return failure(404, "not_found");
         }
-        if (parts[0] != "api") return failure(404, "not_found");
         if (parts.size() == 2 && parts[1] == "runs") {
             if (method != "POST") return failure(405, "method_not_allowed");
             return postRun(request);
@@ -302,7 +303,14 @@ Response BoardService::putName(const Request& request, const std::string& key) {
         return failure(400, "bad_request", "name, at and signature are needed, of their types");
     if (auto limited = rateLimited(key, byKey_)) return *limited;
     const NameCheck checked = checkName(*name);
-    if (!checked.name) return failure(422, "bad_name", checked.problem);
+    if (!checked.name) {
+        Response refused = failure(422, "bad_name");
+        // The reason is the player's to read: it goes in the message itself.
+        Json said = Json::parse(refused.body);
+        said["message"] = "この名前は使えません: " + checked.problem;
+        refused.body = said.dump() + "\n";
+        return refused;
+    }
     const std::int64_t when = at.value_or(0);
     if (auto refused = checkSignature(key, *signature, world::nameSignedBytes(key, *name, when), when)) return *refused;
     if (storage_.claimName(key, checked.name->shown, checked.name->key) == NameClaim::taken)

@@ -48,12 +48,9 @@ std::string trimmedServer(std::string server) {
 std::string failureText(const HttpAnswer& answer) {
     if (!answer.problem.empty()) return "サーバーと話せませんでした（" + shownSafely(answer.problem) + "）。";
     const Json body = Json::parse(answer.body, nullptr, false);
-    if (body.is_object() && body.contains("message") && body["message"].is_string()) {
-        std::string text = shownSafely(body["message"].get<std::string>());
-        if (body.contains("detail") && body["detail"].is_string())
-            text += "（" + shownSafely(body["detail"].get<std::string>()) + "）";
-        return text;
-    }
+    // The message is the player's, in Japanese; the detail is for programs and is left out.
+    if (body.is_object() && body.contains("message") && body["message"].is_string())
+        return shownSafely(body["message"].get<std::string>());
     return "サーバーが " + std::to_string(answer.status) + " と答えました。";
 }
 
