@@ -78,8 +78,11 @@ constexpr std::array frontEnds{
 #ifdef YUBISAKI_WITH_TERMINAL
     FrontEnd{"terminal", [] { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); },
              [](const Launch& launch) {
-                 return launch.replay ? runTerminalReplay(launch.options, *launch.replay) : runTerminal(launch.options);
-             }},
+                 if (launch.replay) return runTerminalReplay(launch.options, *launch.replay);
+                 if (!launch.notice) return runTerminal(launch.options);
+                 return runTerminal(launch.options, StartNotice{noticeTitle, *launch.notice});
+             },
+             true},
 #endif
     // Reads its commands from standard input: never picked without asking.
     FrontEnd{"headless", nullptr,
@@ -273,7 +276,7 @@ int run(int argc, char** argv) {
         options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
-    options.program.gameWindows = makeGameWindows;
+    options.program.families = gameFamilies();
 
 #ifdef YUBISAKI_WITH_WORLD
     if (jsonOption->count() > 0 && !board && !world) {

@@ -153,44 +153,58 @@ Response BoardService::tooLarge() { return failure(413, "too_large"); }
 
 Response BoardService::handle(const Request& request) {
     try {
-        const auto parts = partsOf(request.path);
-        const std::string& method = request.method;
-        const bool get = method == "GET" || method == "HEAD";
-        if (parts.empty() || parts[0] != "api") {
-            for (const StaticFile& file : options_.files)
-                if (file.path == request.path)
-                    return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
-            return failure(404, "not_found");
-        }
-        if (parts.size() == 2 && parts[1] == "runs") {
-            if (method != "POST") return failure(405, "method_not_allowed");
-            return postRun(request);
-        }
-        if (parts.size() == 2 && parts[1] == "board") return get ? board() : failure(405, "method_not_allowed");
-        if (parts.size() == 3 && parts[1] == "board") {
-            const auto game = numberOf<int>(parts[2]);
-            if (!game || !isGameNumber(*game)) return failure(404, "not_found");
-            return get ? gameBoard(*game) : failure(405, "method_not_allowed");
-        }
-        if (parts.size() == 3 && parts[1] == "runs") {
-            const auto id = numberOf<std::int64_t>(parts[2]);
-            if (!id) return failure(404, "not_found");
-            return get ? run(*id) : failure(405, "method_not_allowed");
-        }
-        if (parts.size() >= 3 && parts[1] == "players") {
-            if (!isKeyHex(parts[2])) return failure(404, "not_found");
-            const std::string key(parts[2]);
-            if (parts.size() == 3 && get) return player(key);
-            if (parts.size() == 3 && method == "DELETE") return deletePlayer(request, key);
-            if (parts.size() == 4 && parts[3] == "name" && method == "PUT") return putName(request, key);
-            if (parts.size() <= 4) return failure(405, "method_not_allowed");
-        }
-        return failure(404, "not_found");
+        return route(request);
     } catch (const std::exception& error) {
         // The reason stays in the server's log; the sender learns only that it failed.
         std::fprintf(stderr, "yubisaki-server: %s %s: %s\n", request.method.c_str(), "request", error.what());
         return failure(500, "internal");
     }
+}
+
+Response BoardService::route(const Request& request) {
+    const auto parts = partsOf(request.path);
+    const std::string& method = request.method;
+    const bool get = method == "GET" || method == "HEAD";
+    if (parts.empty() || parts[0] != "api") {
+        for (const StaticFile& file : options_.files)
+            if (file.path == request.path)
+                return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
+        return failure(404, "not_found");
+    }
+    if (parts.size() == 2 && parts[1] == "runs") {
+        if (method != "POST") return failure(405, "method_not_allowed");
+        return postRun(request);
+    }
+    if (parts.size() >= 3 && parts[1] == "players") return playerRoute(request, parts);
+    return readRoute(parts, get);
+}
+
+// /api/board, /api/board/GAME and /api/runs/ID, which are only read.
+Response BoardService::readRoute(const std::vector<std::string_view>& parts, bool get) {
+    if (parts.size() == 2 && parts[1] == "board") return get ? board() : failure(405, "method_not_allowed");
+    if (parts.size() == 3 && parts[1] == "board") {
+        const auto game = numberOf<int>(parts[2]);
+        if (!game || !isGameNumber(*game)) return failure(404, "not_found");
+        return get ? gameBoard(*game) : failure(405, "method_not_allowed");
+    }
+    if (parts.size() == 3 && parts[1] == "runs") {
+        const auto id = numberOf<std::int64_t>(parts[2]);
+        if (!id) return failure(404, "not_found");
+        return get ? run(*id) : failure(405, "method_not_allowed");
+    }
+    return failure(404, "not_found");
+}
+
+// /api/players/KEY and /api/players/KEY/name.
+Response BoardService::playerRoute(const Request& request, const std::vector<std::string_view>& parts) {
+    if (!isKeyHex(parts[2])) return failure(404, "not_found");
+    const std::string key(parts[2]);
+    const std::string& method = request.method;
+    if (parts.size() == 3 && (method == "GET" || method == "HEAD")) return player(key);
+    if (parts.size() == 3 && method == "DELETE") return deletePlayer(request, key);
+    if (parts.size() == 4 && parts[3] == "name" && method == "PUT") return putName(request, key);
+    if (parts.size() <= 4) return failure(405, "method_not_allowed");
+    return failure(404, "not_found");
 }
 
 std::optional<Response> BoardService::rateLimited(const std::string& who, RateLimit& limit) {

@@ -61,6 +61,9 @@ public:
     static Response tooLarge();
 
 private:
+    Response route(const Request& request);
+    Response readRoute(const std::vector<std::string_view>& parts, bool get);
+    Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
     Response postRun(const Request& request);
     Response putName(const Request& request, const std::string& key);
     Response deletePlayer(const Request& request, const std::string& key);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/windowless_platform.h"
@@ -81,6 +82,10 @@ public:
     }
     void breakOff() override { inner_->breakOff(); }
     std::vector<OwnVariable> ownVariables() const override { return inner_->ownVariables(); }
+    bool setOwnVariable(std::string_view name, const OwnValue& value) override {
+        return inner_->setOwnVariable(name, value);
+    }
+    void clearOwnVariables() override { inner_->clearOwnVariables(); }
 
 private:
     // A handful of keys between two ticks: a short list beats any map.
@@ -112,23 +117,34 @@ std::chrono::nanoseconds threadCpuTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The ticks a script asks for in all, and the repeats of its holds, read in
-// the script grammar before a step is played.
+// The ticks and holds of a script against the run's limits, read with the
+// script grammar. Empty when within them; a line that is no step at all is
+// left to the file's own check.
 std::string scriptOverLimits(std::string_view script, const VerifyLimits& limits) {
     long long ticks = 0;
     int number = 0;
-    std::size_t at = 0;
     std::string_view line;
-    while (nextScriptLine(script, at, line) != LineRead::End) {
+    for (std::size_t at = 0;;) {
+        const LineRead read = nextScriptLine(script, at, line);
+        if (read == LineRead::End) break;
         ++number;
+        if (read == LineRead::TooLong) continue;
         const ScriptLine parsed = parseScriptLine(line);
+        const std::string where = "line " + std::to_string(number) + ": ";
+        const auto tooManyTicks = [&] { return where + "more than " + std::to_string(limits.ticks) + " ticks"; };
+        const auto tooLongAHold = [&] {
+            return where + "a hold of more than " + std::to_string(limits.holdRepeats) + " repeats";
+        };
+        if (const auto* wrong = std::get_if<ScriptError>(&parsed)) {
+            // Past what any script may ask for, so past the run's limits too.
+            if (wrong->fault == ScriptFault::TooManyTicks) return tooManyTicks();
+            if (wrong->fault == ScriptFault::TooManyRepeats) return tooLongAHold();
+            continue;
+        }
         const auto* command = std::get_if<ScriptCommand>(&parsed);
         if (!command) continue;
-        if (command->verb == Verb::Tick && (ticks += command->count) > limits.ticks)
-            return "line " + std::to_string(number) + ": more than " + std::to_string(limits.ticks) + " ticks";
-        if (command->verb == Verb::Hold && command->count > limits.holdRepeats)
-            return "line " + std::to_string(number) + ": a hold of more than " + std::to_string(limits.holdRepeats) +
-                   " repeats";
+        if (command->verb == Verb::Tick && (ticks += command->count) > limits.ticks) return tooManyTicks();
+        if (command->verb == Verb::Hold && command->count > limits.holdRepeats) return tooLongAHold();
     }
     return {};
 }
@@ -145,18 +161,19 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
         return refused(Refusal::startState, "the game goes on from what an earlier game of its run left");
     if (std::string over = scriptOverLimits(claim.replay, limits); !over.empty())
         return refused(Refusal::tooLong, std::move(over));
+    if (file.fault)
+        return refused(Refusal::notAReplay, "line " + std::to_string(file.fault->line) + ": " + file.fault->text);
 
     JudgePlatform platform;
     std::string inputFault;
     std::optional<HistoryEntry> ended;
     ProgramOptions options;
-    options.gameWindows = [&](Program& program) {
-        std::vector<std::unique_ptr<Window>> counted;
-        for (auto& window : makeGameWindows(program))
-            counted.push_back(std::make_unique<CountedWindow>(
-                program, std::move(window), limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault));
-        return counted;
-    };
+    for (const GameFamily& family : gameFamilies())
+        options.families.push_back({family.window, [&, make = family.make](Program& program, WindowId id) {
+                                        return std::make_unique<CountedWindow>(
+                                            program, make(program, id),
+                                            limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault);
+                                    }});
     options.replayRecords = defaultRecords();
     options.gameEnded = [&](const HistoryEntry& entry) {
         if (!ended) ended = entry;
@@ -166,7 +183,6 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
 
     std::int64_t now = 0;
     ReplayDriver driver(program, claim.replay, [&] { return now; });
-    if (!driver.faults().empty()) return refused(Refusal::notAReplay, "line " + driver.faults().front());
     const auto cpuStart = threadCpuTime();
     int steps = 0;
     while (const auto due = driver.advance()) {

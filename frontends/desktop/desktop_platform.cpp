@@ -19,7 +19,8 @@ DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
           clock_, [this](std::optional<std::int64_t> delayMs) { wakeIn(delayMs); },
           [this](WindowId window) { program_.tick(window); }),
       program_(*this, options.program) {
-    for (WindowId id : allWindows) windows_[windowIndex(id)] = std::make_unique<TitleWindow>(id, *this, keysDown_);
+    for (WindowId id : program_.windows())
+        windows_[id] = std::make_unique<TitleWindow>(id, program_.windowName(id), *this, keysDown_);
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tickTimer_, &QTimer::timeout, [this] { deliverDueTicks(); });
@@ -112,7 +113,7 @@ void DesktopPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer
 
 TitleWindow* DesktopPlatform::boxParent() const {
     const auto active = program_.activeWindow();
-    return active ? windows_[windowIndex(*active)].get() : nullptr;
+    return active ? windows_[*active].get() : nullptr;
 }
 
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
@@ -139,7 +140,7 @@ void DesktopPlatform::quit() {
 
 namespace {
 // F1 on the menu opens the board and is no key of the system's: no game sees it.
-bool isBoardKey(WindowId window, const Key& key) { return window == WindowId::Fmain && key.code == vk::f1; }
+bool isBoardKey(WindowId window, const Key& key) { return window == menuWindow && key.code == vk::f1; }
 }  // namespace
 
 void DesktopPlatform::keyStroke(WindowId window, const Key& key, bool repeat) {
@@ -185,19 +186,19 @@ bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DesktopPlatform::captionChanged(WindowId window) {
-    const auto last = announcedAt_[windowIndex(window)];
+    const auto last = announcedAt_[window];
     const std::int64_t now = clock_();
     if (!last || now - *last >= announceIntervalMs) {
         announce(window);
         return;
     }
-    announcePending_[windowIndex(window)] = true;
+    announcePending_[window] = true;
     if (!announceTimer_.isActive()) announceTimer_.start(static_cast<int>(*last + announceIntervalMs - now));
 }
 
 void DesktopPlatform::announce(WindowId window) {
-    announcedAt_[windowIndex(window)] = clock_();
-    announcePending_[windowIndex(window)] = false;
+    announcedAt_[window] = clock_();
+    announcePending_[window] = false;
     // Qt tells a screen reader nothing of a new window title by itself.
     QAccessibleEvent changed(&this->window(window), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -205,9 +206,9 @@ void DesktopPlatform::announce(WindowId window) {
 
 void DesktopPlatform::announcePending() {
     std::int64_t soonest = 0;
-    for (WindowId window : allWindows) {
-        if (!announcePending_[windowIndex(window)]) continue;
-        const std::int64_t due = *announcedAt_[windowIndex(window)] + announceIntervalMs;
+    for (WindowId window : program_.windows()) {
+        if (!announcePending_[window]) continue;
+        const std::int64_t due = *announcedAt_[window] + announceIntervalMs;
         if (due <= clock_()) {
             announce(window);
         } else if (soonest == 0 || due < soonest) {

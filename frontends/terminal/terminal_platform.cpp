@@ -82,8 +82,10 @@ void TerminalPlatform::startProgram() {
     reloadBoard();
 }
 
-int TerminalPlatform::run() {
+int TerminalPlatform::run(const std::optional<StartNotice>& notice) {
     startProgram();
+    // In a box, in sight: said on standard error it would be hidden by the screen until the end.
+    if (notice) messageBox(notice->text, notice->title, Buttons::Ok);
     while (!quit_ && !program_.ended()) {
         render();
         if (!queue_.empty()) {
@@ -153,7 +155,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     facts.justSet = justSet_;
     const auto active = model_.active();
     if (!active) return std::nullopt;
-    facts.playing = *active != WindowId::Fmain;
+    facts.playing = *active != menuWindow;
     // Back at the menu: the game just ended went into the history.
     if (wasPlaying_ && !facts.playing) reloadBoard();
     wasPlaying_ = facts.playing;
@@ -328,7 +330,7 @@ void TerminalPlatform::deliverKey(const InputEvent& event) {
 void TerminalPlatform::setCaption(WindowId window, std::string_view text) {
     // The menu shows a new position on its next tick: the help and the panel
     // follow the caption, not the key, so that they never tell another game.
-    if (window == WindowId::Fmain) shownMenuIndex_ = program_.m1().MenuIndex;
+    if (window == menuWindow) shownMenuIndex_ = program_.m1().MenuIndex;
     model_.setCaption(window, text);
 }
 
@@ -439,8 +441,8 @@ int inTerminal(const FrontEndOptions& options, Play play) {
 }
 }  // namespace
 
-int runTerminal(const FrontEndOptions& options) {
-    return inTerminal(options, [](terminal::TerminalPlatform& platform) { return platform.run(); });
+int runTerminal(const FrontEndOptions& options, const std::optional<StartNotice>& notice) {
+    return inTerminal(options, [&notice](terminal::TerminalPlatform& platform) { return platform.run(notice); });
 }
 
 int runTerminalReplay(const FrontEndOptions& options, std::string_view script) {

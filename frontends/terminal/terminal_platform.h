@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/tick_pump.h"
+#include "frontends/terminal/run_terminal.h"
 #include "frontends/terminal/input_decoder.h"
 #include "frontends/terminal/screen_model.h"
 #include "frontends/terminal/terminal_screen.h"
@@ -22,7 +23,8 @@ class TerminalPlatform final : public Platform {
 public:
     TerminalPlatform(TerminalSession& session, const FrontEndOptions& options);
 
-    int run();
+    // Plays until the program ends; `notice` is told in a box first.
+    int run(const std::optional<StartNotice>& notice = std::nullopt);
     // Plays `script` through a ReplayDriver; the player's keys reach no window.
     int replay(std::string_view script);
 

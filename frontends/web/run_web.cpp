@@ -107,8 +107,8 @@ EMSCRIPTEN_KEEPALIVE void yubisaki_key_up(const char* code, const char* key, int
     if (!yubisaki::replaying) yubisaki::platform->keyUp(code, key, shift);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_close_box(int window) {
-    if (!yubisaki::replaying && window >= 0 && window < yubisaki::windowCount)
-        yubisaki::platform->closeBoxUsed(static_cast<yubisaki::WindowId>(window));
+    if (!yubisaki::replaying && window >= 0)
+        yubisaki::platform->closeBoxUsed(yubisaki::WindowId(static_cast<std::size_t>(window)));
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* path) { yubisaki::platform->loadRecords(path); }
 EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::platform->showBoard(); }
