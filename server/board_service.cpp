@@ -231,6 +231,16 @@ std::optional<Response> BoardService::checkSignature(const std::string& keyHex, 
     return std::nullopt;
 }
 
+// 409, naming the run that is on the board and its rank, so that a sender that lost its answer learns it.
+Response BoardService::duplicateOf(std::int64_t id) {
+    Response response = failure(409, "duplicate");
+    Json said = Json::parse(response.body);
+    said["id"] = id;
+    if (const auto found = storage_.run(id)) said["rank"] = found->rank;
+    response.body = said.dump() + "\n";
+    return response;
+}
+
 Response BoardService::postRun(const Request& request) {
     if (auto limited = rateLimited(request.peer, byAddress_)) return *limited;
     if (request.body.size() > options_.replayBytes + 4096) return tooLarge();
@@ -264,7 +274,7 @@ Response BoardService::postRun(const Request& request) {
     }
     // The same bytes again, whoever sends them: told before any verification is spent.
     if (const auto existing = storage_.runWithReplay(replayHash)) {
-        Response response = failure(409, "duplicate");
+        Response response = duplicateOf(*existing);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(*existing));
         return response;
     }
@@ -297,7 +307,7 @@ Response BoardService::postRun(const Request& request) {
     const AddOutcome added = storage_.addRun(run);
     boardsChanged();
     if (added.added == Added::duplicate) {
-        Response response = failure(409, "duplicate", "the same inputs are on the board already");
+        Response response = duplicateOf(added.id);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(added.id));
         return response;
     }

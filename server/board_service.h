@@ -65,6 +65,7 @@ private:
     Response readRoute(const std::vector<std::string_view>& parts, bool get);
     Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
     Response postRun(const Request& request);
+    Response duplicateOf(std::int64_t id);
     Response putName(const Request& request, const std::string& key);
     Response deletePlayer(const Request& request, const std::string& key);
     Response board();

@@ -224,22 +224,40 @@ std::string ineligibility(const std::string& recordsPath, int number) {
     return "";
 }
 
-int submitRun(const std::string& recordsPath, const std::string& server, int number, std::ostream& out,
-              std::ostream& err) {
-    if (server.empty()) {
-        err << "yubisaki: 世界記録のサーバーが決まっていません。--server URL で指定してください。\n";
-        return 2;
-    }
-    if (const std::string problem = ineligibility(recordsPath, number); !problem.empty()) {
-        err << "yubisaki: " << problem << "\n";
-        return 2;
-    }
+namespace {
+void rememberSent(const std::string& recordsPath, const std::string& replay, std::int64_t id, int rank) {
+    WindowlessPlatform files;
+    files.replaceFile(settingsPathFor(recordsPath), settingsLimit, [&](const FileContents& current) {
+        Json json = Json::parse(current.error ? std::string("{}") : current.text, nullptr, false);
+        if (!json.is_object()) json = Json::object();
+        if (!json.contains("sent") || !json["sent"].is_object()) json["sent"] = Json::object();
+        json["sent"][sha256Hex(replay)] = Json{{"id", id}, {"rank", rank}};
+        return FileUpdate{json.dump(2) + "\n", std::nullopt};
+    });
+}
+}  // namespace
+
+std::optional<int> sentRank(const std::string& recordsPath, const std::string& replay) {
+    WindowlessPlatform files;
+    const FileContents contents = files.readFile(settingsPathFor(recordsPath), settingsLimit);
+    if (contents.error) return std::nullopt;
+    const Json json = Json::parse(contents.text, nullptr, false);
+    if (!json.is_object() || !json.contains("sent") || !json["sent"].is_object()) return std::nullopt;
+    const auto found = json["sent"].find(sha256Hex(replay));
+    if (found == json["sent"].end() || !found->is_object() || !found->contains("rank") ||
+        !(*found)["rank"].is_number_integer())
+        return std::nullopt;
+    return (*found)["rank"].get<int>();
+}
+
+SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& server, int number, HttpTimes times) {
+    if (server.empty())
+        return {SendOutcome::notEligible, 0, "世界記録のサーバーが決まっていません。--server URL で指定してください。"};
+    if (const std::string problem = ineligibility(recordsPath, number); !problem.empty())
+        return {SendOutcome::notEligible, 0, problem};
     const HistoryEntry entry = *keptGame(recordsPath, number).entry;
     const LoadedKey key = loadOrMakeKey(recordsPath, true);
-    if (!key.keys) {
-        err << "yubisaki: " << key.problem << "\n";
-        return 1;
-    }
+    if (!key.keys) return {SendOutcome::failed, 0, key.problem};
     const RunMessage message{entry.game, entry.result.text(), YUBISAKI_VERSION, toHex(key.keys->publicKey),
                              nowMs(),    entry.replay};
     const Json body{{"game", message.game},
@@ -249,21 +267,36 @@ int submitRun(const std::string& recordsPath, const std::string& server, int num
                     {"at", message.at},
                     {"replay", message.replay},
                     {"signature", toHex(sign(*key.keys, signedBytes(message)))}};
-    const HttpAnswer answer = httpExchange("POST", trimmedServer(server) + "/api/runs", body.dump());
+    const HttpAnswer answer = httpExchange("POST", trimmedServer(server) + "/api/runs", body.dump(), times);
     const BoardGame shown = makeBoard(History{}, defaultRecords()).games[static_cast<std::size_t>(entry.game - 1)];
     const std::string played = std::string(shown.title) + " " + entry.result.text() + shown.unit;
-    if (answer.status == 201) {
-        const Json got = Json::parse(answer.body, nullptr, false);
-        const auto rank = got.is_object() ? got.value("rank", 0) : 0;
-        out << "世界記録に載りました: " << played << "　世界" << rank << "位\n";
+    const Json got = Json::parse(answer.body, nullptr, false);
+    const int rank =
+        got.is_object() && got.contains("rank") && got["rank"].is_number_integer() ? got["rank"].get<int>() : 0;
+    const std::int64_t id =
+        got.is_object() && got.contains("id") && got["id"].is_number_integer() ? got["id"].get<std::int64_t>() : 0;
+    if (answer.status == 201 || (answer.status == 409 && id > 0)) {
+        if (rank > 0) rememberSent(recordsPath, entry.replay, id, rank);
+        if (answer.status == 201)
+            return {SendOutcome::sent, rank,
+                    "世界記録に載りました: " + played + "　世界" + std::to_string(rank) + "位"};
+        return {
+            SendOutcome::alreadyThere, rank,
+            "この記録はもう世界記録にあります: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};
+    }
+    if (answer.status == 409) return {SendOutcome::alreadyThere, 0, "この記録はもう世界記録にあります: " + played};
+    return {SendOutcome::failed, 0, "世界記録に送れませんでした: " + failureText(answer)};
+}
+
+int submitRun(const std::string& recordsPath, const std::string& server, int number, std::ostream& out,
+              std::ostream& err) {
+    const SendOutcome outcome = sendKeptGame(recordsPath, server, number);
+    if (outcome.kind == SendOutcome::sent || outcome.kind == SendOutcome::alreadyThere) {
+        out << outcome.message << "\n";
         return 0;
     }
-    if (answer.status == 409) {
-        out << "この記録はもう世界記録にあります: " << played << "\n";
-        return 0;
-    }
-    err << "yubisaki: 世界記録に送れませんでした: " << failureText(answer) << "\n";
-    return 1;
+    err << "yubisaki: " << outcome.message << "\n";
+    return outcome.kind == SendOutcome::notEligible ? 2 : 1;
 }
 
 int printWorldBoard(const std::string& server, bool json, std::ostream& out, std::ostream& err) {

@@ -52,6 +52,17 @@ std::string shownSafely(const std::string& text);
 // Why a kept game cannot go to the board, before anything is sent (empty: it can).
 std::string ineligibility(const std::string& recordsPath, int number);
 
+// Sending kept game `number`: what came of it, told in Japanese. Safe on any
+// thread; what the server said is remembered beside the records.
+struct SendOutcome {
+    enum Kind { sent, alreadyThere, notEligible, failed } kind = failed;
+    int rank = 0;         // in the world, when the server said
+    std::string message;  // for the player, one line
+};
+SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& server, int number, HttpTimes times = {});
+// The world rank a kept game had when it was sent from here; nothing if it never was.
+std::optional<int> sentRank(const std::string& recordsPath, const std::string& replay);
+
 // The commands; each returns the program's exit status and tells the player in Japanese.
 int submitRun(const std::string& recordsPath, const std::string& server, int number, std::ostream& out,
               std::ostream& err);
