@@ -2,6 +2,7 @@
 #include "frontends/desktop/desktop_platform.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +10,10 @@
 
 #include "frontends/desktop/x11_keyboard.h"
 #include "shell/board.h"
+#include "shell/records.h"
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace yubisaki::desktop {
 
@@ -170,7 +175,44 @@ void DesktopPlatform::closeBoxUsed(WindowId window) {
 
 void DesktopPlatform::openBoard() {
     if (!board_) board_ = std::make_unique<BoardWindow>();
-    board_->showBoard(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
+    const std::string& records = program_.options().recordsPath;
+    const Board board = loadBoard(*this, records, program_.m1().Records);
+    board_->showBoard(board, worldColumn(records, board));
+}
+
+// The world board's column: only where the player has set a server.
+std::optional<WorldColumn> DesktopPlatform::worldColumn(const std::string& records, const Board& board) {
+#ifdef YUBISAKI_WITH_WORLD
+    const std::string server = world::loadSettings(records).server;
+    if (server.empty()) return std::nullopt;
+    WorldColumn column;
+    std::map<int, Fixed4> bestOf;
+    const History history = readHistory(*this, historyPathFor(records));
+    // Each game's best run that a server can prove, by the game's rule.
+    for (const HistoryEntry& entry : history.entries) {
+        if (!isGameNumber(entry.game) || !world::ineligibility(entry).empty()) continue;
+        const BoardGame& game = board.games[static_cast<std::size_t>(entry.game - 1)];
+        auto found = column.games.find(entry.game);
+        const bool better =
+            found == column.games.end() ||
+            (lowerIsBetter(game.rule) ? entry.result < bestOf[entry.game] : entry.result > bestOf[entry.game]);
+        if (!better) continue;
+        bestOf[entry.game] = entry.result;
+        column.games[entry.game] = {entry.number, world::sentRank(records, entry.replay),
+                                    resultText(game, entry.result)};
+    }
+    column.send = [records, server](int entry) {
+        const world::SendOutcome outcome = world::sendKeptGame(records, server, entry);
+        const bool onBoard =
+            outcome.kind == world::SendOutcome::sent || outcome.kind == world::SendOutcome::alreadyThere;
+        return WorldColumn::Answer{onBoard, outcome.rank, outcome.message};
+    };
+    return column;
+#else
+    (void)records;
+    (void)board;
+    return std::nullopt;
+#endif
 }
 
 bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {

@@ -212,8 +212,11 @@ KeptGame keptGame(const std::string& recordsPath, int number) {
 
 std::string ineligibility(const std::string& recordsPath, int number) {
     const KeptGame kept = keptGame(recordsPath, number);
-    if (!kept.entry) return kept.problem;
-    const HistoryEntry& entry = *kept.entry;
+    return kept.entry ? ineligibility(*kept.entry) : kept.problem;
+}
+
+std::string ineligibility(const HistoryEntry& entry) {
+    const int number = entry.number;
     if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";
     if (entry.replay.empty()) return std::to_string(number) + "番のゲームの再生はもう残っていないため、送れません。";
     if (!(parseReplayFile(entry.replay).start == ReplayStart{}))

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/history.h"
 #include "shell/world/signing.h"
 
 namespace yubisaki::world {
@@ -51,6 +52,7 @@ std::string shownSafely(const std::string& text);
 
 // Why a kept game cannot go to the board, before anything is sent (empty: it can).
 std::string ineligibility(const std::string& recordsPath, int number);
+std::string ineligibility(const HistoryEntry& entry);
 
 // Sending kept game `number`: what came of it, told in Japanese. Safe on any
 // thread; what the server said is remembered beside the records.
