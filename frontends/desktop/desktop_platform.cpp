@@ -186,21 +186,9 @@ std::optional<WorldColumn> DesktopPlatform::worldColumn(const std::string& recor
     const std::string server = world::loadSettings(records).server;
     if (server.empty()) return std::nullopt;
     WorldColumn column;
-    std::map<int, Fixed4> bestOf;
-    const History history = readHistory(*this, historyPathFor(records));
-    // Each game's best run that a server can prove, by the game's rule.
-    for (const HistoryEntry& entry : history.entries) {
-        if (!isGameNumber(entry.game) || !world::ineligibility(entry).empty()) continue;
-        const BoardGame& game = board.games[static_cast<std::size_t>(entry.game - 1)];
-        auto found = column.games.find(entry.game);
-        const bool better =
-            found == column.games.end() ||
-            (lowerIsBetter(game.rule) ? entry.result < bestOf[entry.game] : entry.result > bestOf[entry.game]);
-        if (!better) continue;
-        bestOf[entry.game] = entry.result;
-        column.games[entry.game] = {entry.number, world::sentRank(records, entry.replay),
-                                    resultText(game, entry.result)};
-    }
+    for (const auto& [game, best] : world::bestProvableRuns(records, readHistory(*this, historyPathFor(records))))
+        column.games[game] = {best.entry, best.rank,
+                              resultText(board.games[static_cast<std::size_t>(game - 1)], best.result)};
     column.send = [records, server](int entry) {
         const world::SendOutcome outcome = world::sendKeptGame(records, server, entry);
         const bool onBoard =

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -289,6 +290,53 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
     }
     if (answer.status == 409) return {SendOutcome::alreadyThere, 0, "この記録はもう世界記録にあります: " + played};
     return {SendOutcome::failed, 0, "世界記録に送れませんでした: " + failureText(answer)};
+}
+
+std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history) {
+    std::map<int, BestRun> best;
+    for (const HistoryEntry& entry : history.entries) {
+        if (!isGameNumber(entry.game) || !ineligibility(entry).empty()) continue;
+        const auto found = best.find(entry.game);
+        const bool lower = lowerIsBetter(recordRule(entry.game));
+        if (found != best.end() && !(lower ? entry.result < found->second.result : entry.result > found->second.result))
+            continue;
+        best[entry.game] = {entry.number, entry.result, sentRank(recordsPath, entry.replay)};
+    }
+    return best;
+}
+
+bool BackgroundSend::start(std::function<SendOutcome()> work) {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->running) return false;
+        state_->running = true;
+        state_->answer.reset();
+    }
+    // The thread keeps the state alive; a front end that goes first leaves it the answer.
+    std::thread([state = state_, work = std::move(work)] {
+        SendOutcome outcome;
+        try {
+            outcome = work();
+        } catch (const std::exception& error) {
+            outcome = {SendOutcome::failed, 0, std::string("世界記録に送れませんでした: ") + error.what()};
+        }
+        std::lock_guard lock(state->mutex);
+        state->answer = std::move(outcome);
+        state->running = false;
+    }).detach();
+    return true;
+}
+
+bool BackgroundSend::busy() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->running;
+}
+
+std::optional<SendOutcome> BackgroundSend::answer() {
+    std::lock_guard lock(state_->mutex);
+    std::optional<SendOutcome> answer = std::move(state_->answer);
+    state_->answer.reset();
+    return answer;
 }
 
 int submitRun(const std::string& recordsPath, const std::string& server, int number, std::ostream& out,
