@@ -38,7 +38,7 @@ bool usable(const std::optional<std::string>& value) { return value && !value->e
 RecordsLocation chooseRecordsLocation(const RecordsSurroundings& surroundings) {
     const bool leave = surroundings.installed || !surroundings.programFolderWritable;
     if (surroundings.installed && surroundings.dataFolder.empty())
-        return {"", "", false,
+        return {"", "", false, "",
                 "記録ファイルを置く場所がわかりません。インストールされたプログラムは記録をデータフォルダーに"
                 "置きますが、XDG_DATA_HOME も HOME も設定されておらず、ユーザーのホームフォルダーもわかりません。"
                 "記録ファイルは --records FILE で指定できます。"};
@@ -46,7 +46,9 @@ RecordsLocation chooseRecordsLocation(const RecordsSurroundings& surroundings) {
     // shell then says why the file beside it could not be made.
     const bool inDataFolder = leave && !surroundings.dataFolder.empty();
     const std::string& folder = inDataFolder ? surroundings.dataFolder : surroundings.programFolder;
-    return {folder, utf8FromPath(joined(folder, recordsFileName)), inDataFolder};
+    const bool unwritable = inDataFolder && !surroundings.installed;
+    return {folder, utf8FromPath(joined(folder, recordsFileName)), inDataFolder,
+            unwritable ? surroundings.programFolder : std::string()};
 }
 
 std::optional<std::string> systemEnvironment(const char* name) {
@@ -121,7 +123,11 @@ RecordsSurroundings lookAround(const std::string& programFolder, Environment env
 
 std::optional<std::string> firstStartNotice(const RecordsLocation& location, bool recordsExist) {
     if (!location.inDataFolder || recordsExist) return std::nullopt;
-    return "記録ファイルをここに作ります。\r\n" + location.path + "\r\nこの案内は初めて起動したときだけ出ます。";
+    const std::string why = location.unwritableProgramFolder.empty()
+                                ? ""
+                                : "プログラムのフォルダー（" + location.unwritableProgramFolder +
+                                      "）には書き込めないため、記録ファイルはデータフォルダーに置きます。\r\n";
+    return why + "記録ファイルをここに作ります。\r\n" + location.path + "\r\nこの案内は初めて起動したときだけ出ます。";
 }
 
 std::optional<std::string> makeDataFolder(const std::string& folder) {
@@ -144,10 +150,10 @@ std::optional<std::string> makeDataFolder(const std::string& folder) {
            "\r\n記録ファイルは --records FILE で指定できます。";
 }
 
-DefaultRecordsFile defaultRecordsFile() {
+DefaultRecordsFile defaultRecordsFile(bool makeFolder) {
     const RecordsLocation location = chooseRecordsLocation(lookAround(programFolder()));
     if (location.problem) return {"", std::nullopt, location.problem};
-    if (location.inDataFolder)
+    if (location.inDataFolder && makeFolder)
         if (auto problem = makeDataFolder(location.folder)) return {location.path, std::nullopt, std::move(problem)};
     return {location.path, firstStartNotice(location, present(pathFromUtf8(location.path)))};
 }

@@ -32,6 +32,9 @@ struct RecordsLocation {
     std::string folder;
     std::string path;  // the records file in `folder`
     bool inDataFolder = false;
+    // In the data folder because the program's own folder cannot be written
+    // (a portable copy on a read-only medium): that folder, else empty.
+    std::string unwritableProgramFolder;
     // Why there is no place for the records: the program does not start.
     std::optional<std::string> problem{};
 };
@@ -68,8 +71,10 @@ bool folderWritable(const std::string& folder);
 // records file does not exist yet then, and does from that start on.
 std::optional<std::string> firstStartNotice(const RecordsLocation& location, bool recordsExist);
 
-// The records file to use by default, its folder made when it is the data
-// folder, and the notice for the player if this is the first start there.
+// The records file to use by default, and the notice for the player if this
+// is the first start there. With `makeFolder` the data folder is made when
+// it is the records' folder; a run that only reads (the board, a replay)
+// leaves a fresh account as it was.
 struct DefaultRecordsFile {
     std::string path;
     std::optional<std::string> notice;
@@ -80,7 +85,8 @@ struct DefaultRecordsFile {
 };
 // The data folder made when it is missing; why it cannot be, in Japanese.
 std::optional<std::string> makeDataFolder(const std::string& folder);
-DefaultRecordsFile defaultRecordsFile();
+// `makeFolder`: false for what only reads (the board, a replay), which makes no data folder.
+DefaultRecordsFile defaultRecordsFile(bool makeFolder = true);
 
 // Says the notice before a front end without boxes of its own to the app
 // starts: a message box on Windows, a line on standard error elsewhere. The

@@ -21,23 +21,27 @@ TEST(RecordsLocationRule, FollowsTheFolderAndTheMarker) {
         const char* dataFolder;
         const char* expected;
         bool inDataFolder;
+        const char* unwritableFolder;  // said in the notice as the reason
     };
     const Case cases[] = {
         {"portable copy in a writable folder", true, false, "/home/a/.local/share/yubisaki", "/games/ゆびさき帳 .Txt",
-         false},
-        {"system install: folder not writable", false, false, "/home/a/.local/share/yubisaki",
-         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
+         false, ""},
+        {"portable copy whose folder is not writable", false, false, "/home/a/.local/share/yubisaki",
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, "/games"},
         {"installed copy whose folder is writable", true, true, "/home/a/.local/share/yubisaki",
-         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
+        {"installed copy whose folder is not writable", false, true, "/home/a/.local/share/yubisaki",
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
         {"portable copy, folder not writable, no data folder known: beside it all the same", false, false, "",
-         "/games/ゆびさき帳 .Txt", false},
-        {"installed copy, no data folder known: no place, never beside it", true, true, "", "", false},
+         "/games/ゆびさき帳 .Txt", false, ""},
+        {"installed copy, no data folder known: no place, never beside it", true, true, "", "", false, ""},
     };
     for (const Case& c : cases) {
         const RecordsLocation location = chooseRecordsLocation({"/games", c.writable, c.installed, c.dataFolder});
         EXPECT_EQ(location.path, c.expected) << c.what;
         EXPECT_EQ(location.inDataFolder, c.inDataFolder) << c.what;
         EXPECT_EQ(location.problem.has_value(), std::string_view(c.expected).empty()) << c.what;
+        EXPECT_EQ(location.unwritableProgramFolder, c.unwritableFolder) << c.what;
     }
 }
 
@@ -121,14 +125,23 @@ TEST(RecordsLocationRule, WritableFolderIsTriedAndLeftClean) {
 }
 
 TEST(RecordsLocationNotice, SaidOnlyForANewFileInTheDataFolder) {
-    const RecordsLocation data{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true};
-    const RecordsLocation beside{"/games", "/games/ゆびさき帳 .Txt", false};
+    const RecordsLocation data{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true, ""};
+    const RecordsLocation beside{"/games", "/games/ゆびさき帳 .Txt", false, ""};
     const auto notice = firstStartNotice(data, false);
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("/d/yubisaki/ゆびさき帳 .Txt"), std::string::npos);
+    EXPECT_EQ(notice->find("書き込めない"), std::string::npos) << "an installed copy has no folder to blame";
     EXPECT_FALSE(firstStartNotice(data, true));
     EXPECT_FALSE(firstStartNotice(beside, false));
     EXPECT_FALSE(firstStartNotice(beside, true));
+}
+
+TEST(RecordsLocationNotice, SaysWhyAPortableCopyKeepsItsRecordsElsewhere) {
+    const RecordsLocation readOnly{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true, "/media/cd/ゆびさき"};
+    const auto notice = firstStartNotice(readOnly, false);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->rfind("プログラムのフォルダー（/media/cd/ゆびさき）には書き込めないため、", 0), 0u) << *notice;
+    EXPECT_NE(notice->find("/d/yubisaki/ゆびさき帳 .Txt"), std::string::npos);
 }
 
 }  // namespace

@@ -40,6 +40,15 @@ XDG_DATA_HOME="$work/data" play "$prefix/games/yubisaki"
 [ -s "$work/err.txt" ] && fail "a second start said it again: $(cat "$work/err.txt")"
 echo "ok: installed copy keeps its records in the data folder and says so once"
 
+# The board and a replay only read: on a fresh account they make no data folder.
+XDG_DATA_HOME="$work/fresh" "$prefix/games/yubisaki" --board >"$work/board.txt" 2>&1 ||
+    fail "the board of a fresh account failed: $(cat "$work/board.txt")"
+[ ! -e "$work/fresh" ] || fail "the board made a data folder: $(find "$work/fresh")"
+# There is no game 1 to replay yet: it fails, and leaves nothing behind.
+XDG_DATA_HOME="$work/fresh" "$prefix/games/yubisaki" --replay 1 >/dev/null 2>&1 && fail "a replay of nothing played"
+[ ! -e "$work/fresh" ] || fail "a replay made a data folder"
+echo "ok: the board and a replay make no data folder"
+
 # HOME when XDG_DATA_HOME is not set, and --records over everything.
 mkdir -p "$work/home"
 (unset XDG_DATA_HOME; HOME="$work/home" play "$prefix/games/yubisaki")
