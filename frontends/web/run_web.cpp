@@ -39,7 +39,6 @@ void endReplayIfOver() {
 void playReplay(const ReplayFile& replay) {
     FrontEndOptions options = made;
     options.program.replayRecords = replayRecords(replay.game, replay.recordBefore);
-    options.program.replayStart = replay.start;
     const int game = replay.game;
     pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
     platform->pause();
