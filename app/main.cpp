@@ -266,6 +266,10 @@ int run(int argc, char** argv) {
     const bool onlyReads = board || !replay.empty() || !replayScript.empty();
     const DefaultRecordsFile records =
         options.program.recordsPath.empty() ? defaultRecordsFile(!onlyReads) : DefaultRecordsFile{};
+    if (records.problem) {
+        tellBeforeStart(*records.problem);
+        return 2;
+    }
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
     options.program.families = gameFamilies();

@@ -51,7 +51,7 @@ void BM_ReplayDriverTicks(benchmark::State& state) {
     std::int64_t ticks = 0;
     for (auto _ : state) {
         NullPlatform platform;
-        ProgramOptions options{nullRecordsPath("replay"), makeGameWindows};
+        ProgramOptions options{nullRecordsPath("replay"), gameFamilies()};
         options.replayRecords = defaultRecords();
         Program program(platform, options);
         program.start();

@@ -58,7 +58,7 @@ void verificationAgainstReplay(const std::vector<HistoryEntry>& runs) {
             verifying += secondsSince(start);
             if (!verdict.proven()) std::fprintf(stderr, "not proven: game %d: %s\n", run.game, verdict.detail.c_str());
             FrontEndOptions options;
-            options.program = ProgramOptions{"", makeGameWindows};
+            options.program = ProgramOptions{"", gameFamilies()};
             options.program.replayRecords = replayRecords(run.game, run.recordBefore);
             options.seed = 1;
             std::ostringstream nowhere;

@@ -2,6 +2,7 @@
 #include "frontends/desktop/desktop_platform.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +10,10 @@
 
 #include "frontends/desktop/x11_keyboard.h"
 #include "shell/board.h"
+#include "shell/records.h"
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace yubisaki::desktop {
 
@@ -170,7 +175,32 @@ void DesktopPlatform::closeBoxUsed(WindowId window) {
 
 void DesktopPlatform::openBoard() {
     if (!board_) board_ = std::make_unique<BoardWindow>();
-    board_->showBoard(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
+    const std::string& records = program_.options().recordsPath;
+    const Board board = loadBoard(*this, records, program_.m1().Records);
+    board_->showBoard(board, worldColumn(records, board));
+}
+
+// The world board's column: only where the player has set a server.
+std::optional<WorldColumn> DesktopPlatform::worldColumn(const std::string& records, const Board& board) {
+#ifdef YUBISAKI_WITH_WORLD
+    const std::string server = world::loadSettings(records).server;
+    if (server.empty()) return std::nullopt;
+    WorldColumn column;
+    for (const auto& [game, best] : world::bestProvableRuns(records, readHistory(*this, historyPathFor(records))))
+        column.games[game] = {best.entry, best.rank,
+                              resultText(board.games[static_cast<std::size_t>(game - 1)], best.result)};
+    column.send = [records, server](int entry) {
+        const world::SendOutcome outcome = world::sendKeptGame(records, server, entry);
+        const bool onBoard =
+            outcome.kind == world::SendOutcome::sent || outcome.kind == world::SendOutcome::alreadyThere;
+        return WorldColumn::Answer{onBoard, outcome.rank, outcome.message};
+    };
+    return column;
+#else
+    (void)records;
+    (void)board;
+    return std::nullopt;
+#endif
 }
 
 bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {

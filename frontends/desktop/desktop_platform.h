@@ -108,6 +108,7 @@ private:
     bool ended_ = false;
     bool eventLoopRunning_ = false;
     std::unique_ptr<BoardWindow> board_;
+    std::optional<WorldColumn> worldColumn(const std::string& records, const Board& board);
     std::unique_ptr<ReplayDriver> replay_;
     QTimer replayTimer_;
     int replayBoxPauseMs_ = replayBoxShowMs;

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Played as `--replay FILE --ui headless` would, faulty lines and all:
     // the driver is handed scripts that no file check has seen too.
     FrontEndOptions options;
-    options.program = {"", makeGameWindows};
+    options.program = {"", gameFamilies()};
     options.program.replayRecords = replayRecords(file.game, file.recordBefore);
     options.program.replayStart = file.start;
     options.seed = 1;

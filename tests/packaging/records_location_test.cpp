@@ -32,12 +32,15 @@ TEST(RecordsLocationRule, FollowsTheFolderAndTheMarker) {
          "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
         {"installed copy whose folder is not writable", false, true, "/home/a/.local/share/yubisaki",
          "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
-        {"no data folder known: beside the program all the same", false, true, "", "/games/ゆびさき帳 .Txt", false, ""},
+        {"portable copy, folder not writable, no data folder known: beside it all the same", false, false, "",
+         "/games/ゆびさき帳 .Txt", false, ""},
+        {"installed copy, no data folder known: no place, never beside it", true, true, "", "", false, ""},
     };
     for (const Case& c : cases) {
         const RecordsLocation location = chooseRecordsLocation({"/games", c.writable, c.installed, c.dataFolder});
         EXPECT_EQ(location.path, c.expected) << c.what;
         EXPECT_EQ(location.inDataFolder, c.inDataFolder) << c.what;
+        EXPECT_EQ(location.problem.has_value(), std::string_view(c.expected).empty()) << c.what;
         EXPECT_EQ(location.unwritableProgramFolder, c.unwritableFolder) << c.what;
     }
 }
@@ -49,6 +52,9 @@ std::optional<std::string> scripted(const char* name) {
     if (found == variables.end()) return std::nullopt;
     return found->second;
 }
+
+std::optional<std::string> noHome() { return std::nullopt; }
+std::optional<std::string> homeOfThePasswordDatabase() { return "/home/pw"; }
 
 TEST(RecordsLocationRule, DataFolderFromTheEnvironment) {
     const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
@@ -62,8 +68,30 @@ TEST(RecordsLocationRule, DataFolderFromTheEnvironment) {
     };
     for (const auto& [environment, expected] : cases) {
         variables = environment;
-        EXPECT_EQ(dataFolderFrom(scripted), expected) << expected;
+        EXPECT_EQ(dataFolderFrom(scripted, noHome), expected) << expected;
     }
+    // With HOME not set (or empty), the home the password database has.
+    variables = {};
+    EXPECT_EQ(dataFolderFrom(scripted, homeOfThePasswordDatabase), "/home/pw/.local/share/yubisaki");
+    variables = {{"HOME", ""}};
+    EXPECT_EQ(dataFolderFrom(scripted, homeOfThePasswordDatabase), "/home/pw/.local/share/yubisaki");
+    variables = {{"HOME", "/home/a"}};
+    EXPECT_EQ(dataFolderFrom(scripted, homeOfThePasswordDatabase), "/home/a/.local/share/yubisaki");
+    const auto own = passwordDatabaseHome();
+    ASSERT_TRUE(own) << "this user has an entry";
+    EXPECT_EQ(own->front(), '/');
+}
+
+// A data folder whose way is blocked by a plain file is said to be so.
+TEST(RecordsLocationRule, ADataFolderThatCannotBeMadeSaysWhy) {
+    TemporaryFolder folder;
+    std::ofstream(folder.file("data")) << "not a folder\n";
+    const auto problem = makeDataFolder(folder.file("data") + "/yubisaki");
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(folder.file("data") + " はフォルダーではなくファイルです"), std::string::npos) << *problem;
+    EXPECT_FALSE(makeDataFolder(folder.file("made/yubisaki")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("made/yubisaki")));
+    EXPECT_FALSE(makeDataFolder(folder.file("made/yubisaki"))) << "one that is there";
 }
 
 TEST(RecordsLocationRule, TheMarkersOfAnInstallAreSeen) {
@@ -112,7 +140,7 @@ TEST(RecordsLocationNotice, SaysWhyAPortableCopyKeepsItsRecordsElsewhere) {
     const RecordsLocation readOnly{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true, "/media/cd/ゆびさき"};
     const auto notice = firstStartNotice(readOnly, false);
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->rfind("プログラムのフォルダ（/media/cd/ゆびさき）には書き込めないため、", 0), 0u) << *notice;
+    EXPECT_EQ(notice->rfind("プログラムのフォルダー（/media/cd/ゆびさき）には書き込めないため、", 0), 0u) << *notice;
     EXPECT_NE(notice->find("/d/yubisaki/ゆびさき帳 .Txt"), std::string::npos);
 }
 

@@ -30,7 +30,7 @@ class PlayedFolder {
 public:
     explicit PlayedFolder(const std::string& script) {
         FrontEndOptions options;
-        options.program = ProgramOptions{records(), makeGameWindows};
+        options.program = ProgramOptions{records(), gameFamilies()};
         options.seed = 42;
         std::istringstream in(fileText(std::string(YUBISAKI_CORPUS) + "/" + script));
         std::ostringstream out;
