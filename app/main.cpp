@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/option_texts.h"
 #include "app/records_location.h"
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
@@ -201,7 +202,7 @@ void speakJapanese(CLI::App& app) {
     // bytes, which would not line up Japanese placeholders.
     formatter->column_width(6);
     app.option_defaults()->group("オプション");
-    app.set_help_flag("-h,--help", "この説明を表示して終わる");
+    app.set_help_flag("-h,--help", helpOf("-h,--help"));
 }
 
 }  // namespace
@@ -212,28 +213,21 @@ int run(int argc, char** argv) {
     std::string ui = "auto";
     FrontEndOptions options;
     std::string seed;
-    app.add_option("--ui", ui, "遊ぶ画面（" + automaticChoice() + "）")
+    app.add_option("--ui", ui, helpOf("--ui") + "（" + automaticChoice() + "）")
         ->check(CLI::Validator(frontEndProblem, ""))
         ->type_name("画面:{" + frontEndList(true, ",") + "}")
         ->capture_default_str();
-    app.add_option("--records", options.program.recordsPath,
-                   "記録ファイル（既定: プログラムと同じフォルダの「ゆびさき帳 .Txt」、インストールされた"
-                   "プログラムではデータフォルダ）")
-        ->type_name("ファイル");
-    auto* seedOption = app.add_option("--seed", seed, "乱数の種（同じ種なら同じ展開になる）")
-                           ->check(CLI::Validator(seedProblem, ""))
-                           ->type_name("N");
+    app.add_option("--records", options.program.recordsPath, helpOf("--records"))->type_name("ファイル");
+    auto* seedOption =
+        app.add_option("--seed", seed, helpOf("--seed"))->check(CLI::Validator(seedProblem, ""))->type_name("N");
     bool board = false;
     bool json = false;
     std::string replay;
     std::string replayScript;
-    auto* boardOption = app.add_flag("--board", board, "記録表（各ゲームの記録・回数・結果）を表示して終わる");
-    auto* jsonOption = app.add_flag("--json", json, "--board（か --world）と一緒に: JSON で出す（プログラム向け）");
-    auto* replayOption =
-        app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
-            ->type_name("N|ファイル");
-    app.add_option("--replay-script", replayScript,
-                   "残したゲームのリプレイファイル（headless のスクリプト）を出して終わる")
+    auto* boardOption = app.add_flag("--board", board, helpOf("--board"));
+    auto* jsonOption = app.add_flag("--json", json, helpOf("--json"));
+    auto* replayOption = app.add_option("--replay", replay, helpOf("--replay"))->type_name("N|ファイル");
+    app.add_option("--replay-script", replayScript, helpOf("--replay-script"))
         ->type_name("N|ファイル")
         ->excludes(replayOption)
         ->excludes(boardOption);
@@ -245,22 +239,18 @@ int run(int argc, char** argv) {
     bool worldForget = false;
     std::string server;
     std::string worldName;
-    auto* submitOption = app.add_option("--submit", submit, "残したゲーム N（記録表の番号）を世界記録のサーバーに送る")
+    auto* submitOption = app.add_option("--submit", submit, helpOf("--submit"))
                              ->type_name("N")
                              ->check(CLI::PositiveNumber.description(""));
-    auto* worldOption = app.add_flag("--world", world, "世界記録を表示して終わる（--json でプログラム向け）");
-    auto* nameOption =
-        app.add_option("--world-name", worldName, "世界記録に出す名前を決める（16文字まで）")->type_name("名前");
-    auto* forgetOption =
-        app.add_flag("--world-forget", worldForget, "世界記録のサーバーからあなたの記録と名前をすべて消す");
-    app.add_option("--server", server,
-                   "世界記録のサーバー（http:// か https://）。一度指定すると記録ファイルの隣に覚える")
-        ->type_name("URL");
+    auto* worldOption = app.add_flag("--world", world, helpOf("--world"));
+    auto* nameOption = app.add_option("--world-name", worldName, helpOf("--world-name"))->type_name("名前");
+    auto* forgetOption = app.add_flag("--world-forget", worldForget, helpOf("--world-forget"));
+    app.add_option("--server", server, helpOf("--server"))->type_name("URL");
     for (auto* one : {submitOption, worldOption, nameOption, forgetOption})
         for (auto* other : {submitOption, worldOption, nameOption, forgetOption, boardOption, replayOption})
             if (one != other) one->excludes(other);
 #endif
-    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, "版を表示して終わる");
+    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, helpOf("--version"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -272,8 +262,14 @@ int run(int argc, char** argv) {
         return failure.get_exit_code();
     }
 
+    // The board and the replays only read: they make no data folder.
+    const bool onlyReads = board || !replay.empty() || !replayScript.empty();
     const DefaultRecordsFile records =
-        options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
+        options.program.recordsPath.empty() ? defaultRecordsFile(!onlyReads) : DefaultRecordsFile{};
+    if (records.problem) {
+        tellBeforeStart(*records.problem);
+        return 2;
+    }
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
     options.program.families = gameFamilies();
