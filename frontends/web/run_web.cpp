@@ -44,7 +44,7 @@ void startReplay(const std::string& which) {
                        "リプレイ");
         return;
     }
-    const FoundReplay found = findReplay(web::recordsPath, which);
+    const FoundReplay found = findReplay(*platform, web::recordsPath, which);
     if (!found.replay) {
         platform->tell(found.problem, "リプレイ");
         return;
@@ -91,7 +91,11 @@ EMSCRIPTEN_KEEPALIVE void yubisaki_close_box(int window) {
     if (!yubisaki::replaying && window >= 0 && window < yubisaki::windowCount)
         yubisaki::platform->closeBoxUsed(static_cast<yubisaki::WindowId>(window));
 }
-EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* path) { yubisaki::platform->loadRecords(path); }
+// `text`: a file the player picked, of `size` bytes.
+EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* text, int size) {
+    yubisaki::platform->loadRecords(std::string(text, static_cast<std::size_t>(std::max(size, 0))));
+}
+EMSCRIPTEN_KEEPALIVE void yubisaki_others_saved() { yubisaki::platform->takeOthersRecords(); }
 EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::platform->showBoard(); }
 // `which`: a kept game's number, as the board shows it.
 EMSCRIPTEN_KEEPALIVE void yubisaki_replay(const char* which) { yubisaki::startReplay(which); }

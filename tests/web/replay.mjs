@@ -9,7 +9,7 @@ import { downloaded as download, stepsOf } from './steps.mjs';
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
 const game8 = '連DADADA(中央連打）';
-const historyPath = '/yubisaki/ゆびさき履歴.jsonl';
+const historyPath = 'このブラウザ/ゆびさき履歴.jsonl';
 
 const browser = await launch(name);
 const page = await browser.newPage();
@@ -72,9 +72,7 @@ function playSpan(entries) {
   return end.at - first.at;
 }
 // The history as the page's file system holds it, and the records file as the download hands it over.
-const historyText = () => page.evaluate(file => {
-  try { return new TextDecoder().decode(Module.FS.readFile(file)); } catch (error) { return null; }
-}, historyPath);
+const historyText = () => page.evaluate(file => window.yubisakiStorage.readText(file), historyPath);
 const downloaded = async () => (await download(page)).text;
 function boardRow(game) {
   return page.evaluate(number => {
@@ -201,7 +199,13 @@ await step('after it: the records, the history and the board as before; the menu
 });
 
 await step('?replay=N plays the same, then the menu as a fresh page has it; a reload plays nothing', async () => {
+  // The record is not saved: the browser asks before the page goes, the next page whether to save it.
+  const asked = [];
+  page.on('dialog', dialog => { asked.push(dialog.type()); dialog.accept(); });
   await page.goto(`${url}?replay=${replayNumber}`);
+  assert.deepEqual(asked, ['beforeunload']);
+  await waitBox('前回保存しなかった記録があります。保存しますか？');
+  await page.keyboard.press('Escape');
   const watched = await watchReplay(0);
   assert.deepEqual(shown(watched), played);
   await waitMenu('ゆびさき横丁');
@@ -237,13 +241,13 @@ await step('Esc or a close box ends a replay in play, the end button in a box: t
 
 await step('a replay\'s recorded Yes is its answer: the staff box, then the player\'s menu, not the end', async () => {
   // A kept game whose script asks to quit at the menu and answers Yes; the box alone would answer No.
-  await page.evaluate(file => new Promise(resolve => {
-    const line = JSON.parse(new TextDecoder().decode(Module.FS.readFile(file)).trim());
+  await page.evaluate(async file => {
+    const storage = window.yubisakiStorage;
+    const before = await storage.readText(file);
+    const line = JSON.parse(before.trim());
     line.replay = '# a question answered\nkey x\nyes\n';
-    const text = new TextDecoder().decode(Module.FS.readFile(file)) + JSON.stringify(line) + '\n';
-    Module.FS.writeFile(file, text);
-    Module.FS.syncfs(false, resolve);
-  }), historyPath);
+    await storage.writeText(file, before + JSON.stringify(line) + '\n');
+  }, historyPath);
   await page.goto(`${url}?replay=2`);
   const watched = await watchReplay(0);
   assert.deepEqual(watched.filter(entry => entry.kind === 'box').map(entry => entry.text),

@@ -7,9 +7,10 @@
 (() => {
   const windowNames = ['Fmain', 'Fhae', 'Fren', 'Fsec', 'Felse', 'FVS', 'Fneo'];
   const programTitle = 'ゆびさき横丁';
-  const recordsPath = '/yubisaki/ゆびさき帳 .Txt';
+  const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
   const recordsFileName = 'ゆびさき帳 .Txt';
-  const loadedPath = '/tmp/loaded-records.txt';
+  const recordsFileLimit = 64 * 1024;  // as the engine's: anything longer is no records file
+  const storage = window.yubisakiStorage;
   const twipsPerPixel = 15;  // 96 dots per inch, as the desktop places its windows
   const answerOk = 1, answerYes = 6, answerNo = 7;
 
@@ -316,13 +317,11 @@
     boardButton.disabled = !canOpenBoard();
   }
 
-  downloadButton.addEventListener('click', () => {
-    let bytes;
-    try {
-      bytes = Module.FS.readFile(recordsPath);
-    } catch (error) {
-      bytes = new Uint8Array(0);
-    }
+  // The records as the storage holds them now, whichever tab saved them.
+  downloadButton.addEventListener('click', async () => {
+    saveAs(await storage.readBytes(recordsPath) || new Uint8Array(0));
+  });
+  function saveAs(bytes) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
     link.download = recordsFileName;
@@ -330,16 +329,15 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  });
+  }
   loadButton.addEventListener('click', () => loadFile.click());
   loadFile.addEventListener('change', async () => {
     const file = loadFile.files[0];
     loadFile.value = '';
     if (!file || busy || ended) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    Module.FS.writeFile(loadedPath, bytes);
-    await call('yubisaki_load_records', ['string'], [loadedPath]);
-    try { Module.FS.unlink(loadedPath); } catch (error) { /* gone already */ }
+    // One byte past the limit is enough to tell a file that is too long.
+    const bytes = new Uint8Array(await file.slice(0, recordsFileLimit + 1).arrayBuffer());
+    await call('yubisaki_load_records', ['array', 'number'], [bytes, bytes.length]);
   });
 
   // ---- the records board: the engine reads records and history, the page draws them ----
@@ -421,8 +419,12 @@
   }
 
   function showBoard(board) {
-    if (!atMenu()) return;
+    const refreshing = boardOpen();
+    if (!atMenu() && !refreshing) return;
     const notices = [];
+    if (!storage.kept) notices.push('このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。');
+    else if (storage.persisted === false)
+      notices.push('このブラウザは記録をずっと残すこと（永続保存）を許可しませんでした。ディスクの空きが少なくなると消されることがあります。大切な記録は「ダウンロード」で保存しておいてください。');
     if (board.historyError) notices.push(`履歴を読めませんでした（${board.historyError}）。記録だけを表示します。`);
     if (board.skipped > 0) notices.push(`履歴の壊れた行を${board.skipped}行読み飛ばしました。`);
     boardNotice.textContent = notices.join('\n');
@@ -440,6 +442,7 @@
       boardCell(row, 'replay', game.recordReplay === null ? '' : replayButton(game));
       return row;
     }));
+    if (refreshing) return;  // drawn again for another tab's save: the player's place stays
     boardVeil.hidden = false;
     boardBox.scrollTop = 0;
     boardBox.focus({ preventScroll: true });
@@ -531,6 +534,22 @@
   }
 
   document.getElementById('again').addEventListener('click', () => location.reload());
+  const endedNote = document.getElementById('ended-note');
+  let keptByDownload = false;
+
+  // Another tab saved: the records in memory take in its new ones, and a
+  // board on show is drawn again from the storage.
+  storage.onChanged(path => {
+    if (path === recordsPath) call('yubisaki_others_saved', [], []);
+    if (boardOpen()) call('yubisaki_board', [], []);
+  });
+  // Closing the tab is the ordinary way to leave a page: records not saved
+  // are kept for the next start anyway, and the browser asks first.
+  window.addEventListener('beforeunload', event => {
+    if (ended || !storage.unsaved) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 
   // ---- the hooks the engine calls ----
   let engineReady = false;
@@ -567,23 +586,15 @@
     showBoard,
     replayStarts,
     replayEnds,
-    syncStorage(folder, populate) {
-      const FS = Module.FS;
-      if (populate) {
-        try {
-          FS.mkdir(folder);
-          FS.mount(FS.filesystems.IDBFS, {}, folder);
-        } catch (error) {
-          return Promise.resolve(1);
-        }
-      }
-      return new Promise(resolve => {
-        try {
-          FS.syncfs(populate, error => resolve(error ? 1 : 0));
-        } catch (error) {
-          resolve(1);
-        }
-      });
+    storage,
+    noteUnsaved(loaded, ours) { storage.note(loaded, ours); },
+    staleNotes: () => storage.staleNotes(),
+    staleNote: (index, ours) => storage.staleNote(index, ours),
+    dropStaleNotes() { storage.dropStaleNotes(); },
+    // The engine could not keep the records in storage: the player keeps them as a file.
+    download(bytes) {
+      keptByDownload = true;
+      saveAs(bytes);
     },
     quit() {
       ended = true;
@@ -591,6 +602,10 @@
       for (const b of bars) b.bar.hidden = true;
       touch.hidden = true;
       document.getElementById('ended').hidden = false;
+      const note = keptByDownload ? '記録はダウンロードしたファイルにあります。次に遊ぶときは「読み込む」でそのファイルを読み込んでください。'
+        : storage.kept ? '' : 'このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。';
+      endedNote.textContent = note;
+      endedNote.hidden = !note;
       mirrorTitle();
       updateTools();
     },
@@ -618,7 +633,7 @@
       busy = false;
       updateTools();
       // An address with ?replay=N plays that kept game over the menu once it stands.
-      const started = call('yubisaki_start', [], []);
+      const started = storage.ready.then(() => call('yubisaki_start', [], []));
       if (replayAsked === null) return;
       // Taken once: a reload comes back to the menu, not to the replay again.
       const address = new URL(location.href);
