@@ -24,7 +24,8 @@ set(web_waiting_functions
   "*yubisaki::ReplayDriver*"
   "*yubisaki::HistoryKeeper*")
 list(JOIN web_waiting_functions "\n" web_waiting_lines)
-file(WRITE ${PROJECT_BINARY_DIR}/asyncify-functions.txt "${web_waiting_lines}\n")
+set(web_waiting_file ${PROJECT_BINARY_DIR}/asyncify-functions.txt)
+file(CONFIGURE OUTPUT ${web_waiting_file} CONTENT "${web_waiting_lines}\n")
 
 set(web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT
@@ -39,6 +40,7 @@ set_target_properties(yubisaki_web_bundle PROPERTIES OUTPUT_NAME yubisaki SUFFIX
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 target_link_libraries(yubisaki_web_bundle PRIVATE yubisaki_web yubisaki_games yubisaki_warnings)
 target_link_options(yubisaki_web_bundle PRIVATE ${web_link_options})
+set_target_properties(yubisaki_web_bundle PROPERTIES LINK_DEPENDS ${web_waiting_file})
 
 # The same engine with its function names, for the test of the list above;
 # built only when asked for.
@@ -46,7 +48,8 @@ add_executable(yubisaki_web_names EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/web
 set_target_properties(yubisaki_web_names PROPERTIES OUTPUT_NAME yubisaki SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/names)
 target_link_libraries(yubisaki_web_names PRIVATE yubisaki_web yubisaki_games yubisaki_warnings)
-target_link_options(yubisaki_web_names PRIVATE ${web_link_options} --profiling-funcs)
+target_link_options(yubisaki_web_names PRIVATE ${web_link_options} --profiling)
+set_target_properties(yubisaki_web_names PROPERTIES LINK_DEPENDS ${web_waiting_file})
 
 set(web_files index.html yubisaki.css yubisaki_storage.js yubisaki_page.js manifest.webmanifest)
 foreach(file IN LISTS web_files)
