@@ -140,14 +140,14 @@ await step('game 8 played by keys to a record', async () => {
 
 await step('the board offers the record\'s replay, by keys too', async () => {
   const row = await openBoard();
-  assert.deepEqual(row, { record: '7回', played: '1回', replay: { label: 'リプレイ', number: '1' }, buttons: 1 });
+  assert.deepEqual(row, { record: '7回', played: '1回', replay: { label: '記録 1番', number: '1' }, buttons: 1 });
   replayNumber = row.replay.number;
   await shot('board');
   // Tab reaches it, past the close button (and, in Firefox, the scrolling table).
   const focused = () => page.evaluate(() => document.activeElement.matches('td.replay button')
     ? `${document.activeElement.closest('tr').dataset.game} ${document.activeElement.textContent}` : null);
   for (let tabs = 0; tabs < 4 && !(await focused()); ++tabs) await page.keyboard.press('Tab');
-  assert.equal(await focused(), '8 リプレイ');
+  assert.equal(await focused(), '8 記録 1番');
 });
 
 await step('Enter plays it: the notice, the boxes closing themselves, the same captions; the player\'s keys change nothing', async () => {
@@ -211,6 +211,12 @@ await step('?replay=N plays the same, then the menu as a fresh page has it; a re
   await waitMenu('ゆびさき横丁');
   assert.equal(new URL(page.url()).search, '');
   assert.equal(await historyText(), historyBefore);  // as IndexedDB gave it back
+  // The record was never saved: the board shows 0 and no result marked as a record above it.
+  const row = await openBoard();
+  assert.equal(row.record, '0回');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('tr[data-game="8"] circle.record').length), 0);
+  assert.deepEqual(row.replay, { label: '1番', number: '1' });
+  await closeBoard();
   await page.reload();
   await waitMenu('ゆびさき横丁');
   await sleep(500);

@@ -21,12 +21,18 @@
   const times = { firstCaption: null, boxes: [] };
   window.yubisakiTimes = times;
 
-  // One bar per window, made at the start and shown, hidden and reused.
+  // One bar per window, made at the start and shown, hidden and reused. A
+  // bar takes the game's keys, so a screen reader passes them on to it
+  // (role application); the live region below reads its caption.
+  const barNames = ['メニュー', 'ゲーム', 'ゲーム', 'ゲーム', 'ゲーム', 'ゲーム', 'ゲーム'];
   const bars = windowNames.map((name, index) => {
     const bar = document.createElement('div');
     bar.className = 'bar';
     bar.dataset.window = name;
     bar.tabIndex = -1;
+    bar.setAttribute('role', 'application');
+    bar.setAttribute('aria-roledescription', 'タイトルバー');
+    bar.setAttribute('aria-label', barNames[index]);
     bar.hidden = true;
     const icon = document.createElement('img');
     icon.src = 'yubisaki.svg';
@@ -43,7 +49,9 @@
     close.addEventListener('click', () => replaying ? stopReplay() : call('yubisaki_close_box', ['number'], [index]));
     bar.append(icon, caption, close);
     desk.append(bar);
-    return { bar, caption, text: '', top: 0, left: 0, width: 0 };
+    caption.id = `caption-${name}`;
+    bar.setAttribute('aria-describedby', caption.id);
+    return { bar, caption, text: '', top: 0, left: 0, width: 0, fitted: 0 };
   });
 
   let active = -1;     // the window keys go to, as the engine says
@@ -68,7 +76,6 @@
       return new Promise(resolve => waiting.push({ name, types, args, resolve }));
     }
     busy = true;
-    updateTools();
     return Promise.resolve(Module.ccall(name, null, types, args, { async: true })).finally(() => {
       busy = false;
       const next = waiting.shift();
@@ -86,8 +93,27 @@
     });
   }
 
+  // The keys go to the active bar, unless the player has moved to one of the
+  // page's buttons (by Tab, say): that one keeps the focus.
   function focusActive() {
-    if (!ended && active >= 0 && !boxOpen() && !boardOpen()) bars[active].bar.focus({ preventScroll: true });
+    if (ended || active < 0 || boxOpen() || boardOpen()) return;
+    const focused = document.activeElement;
+    const onButton = focused && focused.matches('button, input') && focused.offsetParent !== null && !focused.disabled;
+    if (!onButton && focused !== bars[active].bar) bars[active].bar.focus({ preventScroll: true });
+  }
+
+  // ---- what a screen reader hears: the active caption, at most every half
+  // second, as the desktop announces its title ----
+  const announcer = document.getElementById('announcer');
+  let announcedAt = -Infinity, announcing = null, toAnnounce = '';
+  function announce(text) {
+    toAnnounce = text;
+    if (announcing !== null) return;
+    announcing = setTimeout(() => {
+      announcing = null;
+      announcedAt = performance.now();
+      if (announcer.textContent !== toAnnounce) announcer.textContent = toAnnounce;
+    }, Math.max(0, announcedAt + 500 - performance.now()));
   }
 
   function mirrorTitle() {
@@ -103,26 +129,95 @@
   function layout() {
     let right = 0, bottom = 0, top = Infinity, left = Infinity;
     for (const b of bars) {
+      const width = Math.max(b.width, b.fitted);
       b.bar.style.top = b.top + 'px';
       b.bar.style.left = b.left + 'px';
-      b.bar.style.width = b.width + 'px';
+      b.bar.style.width = width + 'px';
       if (b.width > 0) {
-        right = Math.max(right, b.left + b.width);
+        right = Math.max(right, b.left + width);
         bottom = Math.max(bottom, b.top + 32);
         top = Math.min(top, b.top);
         left = Math.min(left, b.left);
       }
     }
-    desk.classList.toggle('narrow', right === 0 || desk.clientWidth < right + 8 || window.innerHeight < bottom + 150);
+    const narrow = right === 0 || desk.clientWidth < right + 8 || window.innerHeight < bottom + 150;
+    const wasNarrow = desk.classList.contains('narrow');
+    desk.classList.toggle('narrow', narrow);
     if (right > 0) {
       touch.style.top = (bottom + 20) + 'px';
       touch.style.left = left + 'px';
     }
+    if (narrow || wasNarrow) for (const b of bars) showCaption(b);
   }
-  window.addEventListener('resize', layout);
+  window.addEventListener('resize', () => { frameWidth = null; layout(); });
 
+  // ---- captions: a bar as wide as its caption needs; on a screen too narrow,
+  // the caption cut as the terminal cuts it, with the last number and what
+  // follows it (the clock, the score, the count) kept in sight ----
+  const measuring = document.createElement('canvas').getContext('2d');
+  let measuringFont = '';
+  let frameWidth = null;  // the bar's icon, gaps, close box and border around its caption
+  function textWidth(text) {
+    return measuring.measureText(text).width;
+  }
+  const isDigit = c => (c >= '0' && c <= '9') || (c >= '０' && c <= '９');
+  const isNumberPart = c => isDigit(c) || '.-．－'.includes(c);
+  // The longest start of `pieces` (characters) that fits in `room` pixels.
+  function startThatFits(pieces, room) {
+    let low = 0, high = pieces.length;
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      if (textWidth(pieces.slice(0, middle).join('')) <= room) low = middle; else high = middle - 1;
+    }
+    return pieces.slice(0, low).join('');
+  }
+  function cutCaption(text, room) {
+    if (textWidth(text) <= room) return text;
+    const mark = '…', markWidth = textWidth(mark);
+    const pieces = [...text];
+    let tail = pieces.length;
+    for (let at = pieces.length; at > 0; --at) {
+      if (!isDigit(pieces[at - 1])) continue;
+      tail = at - 1;
+      while (tail > 0 && isNumberPart(pieces[tail - 1])) --tail;
+      break;
+    }
+    if (tail === pieces.length) return startThatFits(pieces, room - markWidth) + mark;
+    const end = pieces.slice(tail);
+    const endWidth = textWidth(end.join(''));
+    if (tail === 0 || endWidth + markWidth > room) {
+      let from = pieces.length;
+      while (from > 0 && textWidth(pieces.slice(from - 1).join('')) <= room - markWidth) --from;
+      return mark + pieces.slice(from).join('');
+    }
+    return startThatFits(pieces.slice(0, tail), room - markWidth - endWidth) + mark + end.join('');
+  }
+  function showCaption(b) {
+    if (b.bar.hidden || !b.text) {
+      b.caption.textContent = b.text;
+      return;
+    }
+    if (!measuringFont) {
+      measuringFont = getComputedStyle(b.caption).font;
+      measuring.font = measuringFont;
+    }
+    if (frameWidth === null) frameWidth = b.bar.getBoundingClientRect().width - b.caption.getBoundingClientRect().width;
+    const needed = Math.ceil(textWidth(b.text) + frameWidth + 2);
+    if (desk.classList.contains('narrow')) {
+      b.caption.textContent = cutCaption(b.text, b.bar.clientWidth - frameWidth - 2);
+      return;
+    }
+    b.caption.textContent = b.text;
+    if (needed > Math.max(b.width, b.fitted)) {
+      b.fitted = needed;
+      layout();
+    }
+  }
+
+  // A player with the touch keys has no Esc: the notices say what a finger can do.
   function showTouchKeys() {
     touch.hidden = false;
+    document.body.classList.add('touching');
   }
   if (window.matchMedia('(pointer: coarse)').matches || new URLSearchParams(location.search).has('touch'))
     showTouchKeys();
@@ -201,10 +296,15 @@
   function shiftState(event) {
     return (event.shiftKey ? 1 : 0) + (event.ctrlKey ? 2 : 0) + (event.altKey ? 4 : 0);
   }
-  // Browser shortcuts keep working: the game keys need no Ctrl, Alt or Meta.
+  // The browser's own keys stay the browser's: the game keys need no Ctrl,
+  // Alt or Meta, nor Tab (which takes the player to the buttons below), the
+  // function keys of reloading, finding, the address bar, full screen, the
+  // menu bar and the developer tools, nor the menu key.
+  const browserKeys = new Set(['Tab', 'F3', 'F5', 'F6', 'F7', 'F10', 'F11', 'F12', 'ContextMenu', 'BrowserBack',
+    'BrowserForward', 'BrowserRefresh', 'BrowserHome', 'BrowserSearch']);
   function forBrowser(event) {
-    return event.ctrlKey || event.metaKey || event.altKey || event.key === 'F12' ||
-      (event.target instanceof HTMLElement && event.target.closest('#tools'));
+    return event.ctrlKey || event.metaKey || event.altKey || browserKeys.has(event.key) ||
+      (event.target instanceof HTMLElement && event.target.closest('#tools, #touch, .close'));
   }
 
   // A key's press and release to the engine, from the keyboard or the touch keys.
@@ -262,6 +362,11 @@
       button.classList.add('down');
       sendKeyDown(button.dataset.code, button.dataset.key, 0, false);
     });
+    // Enter or Space on the focused key: a press and its release.
+    button.addEventListener('click', event => {
+      if (event.detail !== 0 || boxOpen() || boardOpen() || replaying) return;
+      sendKeyDown(button.dataset.code, button.dataset.key, 0, false).then(() => sendKeyUp(button.dataset.code, button.dataset.key, 0));
+    });
     button.addEventListener('pointerup', release);
     button.addEventListener('pointercancel', release);
     button.addEventListener('contextmenu', event => event.preventDefault());
@@ -310,11 +415,17 @@
   const loadButton = document.getElementById('load');
   const loadFile = document.getElementById('load-file');
 
+  // Only what changes is written: the tools are looked at after every call
+  // of the engine, ten times a second in a game.
+  function setDisabled(button, disabled) {
+    if (button.disabled !== disabled) button.disabled = disabled;
+  }
   function updateTools() {
-    downloadButton.disabled = !engineReady;
-    // Loading starts the program anew, so only at the menu.
-    loadButton.disabled = !engineReady || busy || ended || replaying || active !== 0 || boardOpen();
-    boardButton.disabled = !canOpenBoard();
+    setDisabled(downloadButton, !engineReady);
+    // Loading starts the program anew, so only at the menu. A button used
+    // while the engine is busy waits its turn, as a key does.
+    setDisabled(loadButton, !engineReady || ended || replaying || active !== 0 || boardOpen());
+    setDisabled(boardButton, !atMenu());
   }
 
   // The records as the storage holds them now, whichever tab saved them.
@@ -334,7 +445,7 @@
   loadFile.addEventListener('change', async () => {
     const file = loadFile.files[0];
     loadFile.value = '';
-    if (!file || busy || ended) return;
+    if (!file || ended) return;
     // One byte past the limit is enough to tell a file that is too long.
     const bytes = new Uint8Array(await file.slice(0, recordsFileLimit + 1).arrayBuffer());
     await call('yubisaki_load_records', ['array', 'number'], [bytes, bytes.length]);
@@ -351,12 +462,14 @@
   function boardOpen() { return !boardVeil.hidden; }
   // From the menu only, as the menu window's key.
   function atMenu() { return engineReady && !ended && !replaying && active === 0 && !boxOpen() && !boardOpen(); }
-  function canOpenBoard() { return atMenu() && !busy; }
   // Asked for while the engine is busy (writing the history after a game,
   // say), the board waits its turn like a key, and opens if the menu is
   // still what the player sees by then.
   function openBoard() { if (atMenu()) call('yubisaki_board', [], []); }
+  // Behind the board nothing takes the focus or the pointer.
+  const behindBoard = [desk, document.getElementById('tools')];
   function closeBoard() {
+    for (const element of behindBoard) element.inert = false;
     boardVeil.hidden = true;
     updateTools();
     focusActive();
@@ -401,20 +514,28 @@
     svg.append(svgElement('line', { class: 'record-line', x1: 0, x2: width, y1: y(record), y2: y(record) }));
     if (values.length > 1)
       svg.append(svgElement('polyline', { class: 'results', points: values.map((v, i) => `${x(i)},${y(v)}`).join(' ') }));
+    // A result marked as a record in the history counts as one up to the last
+    // result that holds the record the file has: those after it were never
+    // saved (and none counts, when none holds it).
+    let held = -1;
+    game.results.forEach((result, index) => { if (result.record && Number(result.result) === record) held = index; });
     game.results.forEach((result, index) => {
-      const dot = svgElement('circle', { class: result.record ? 'record' : 'result', cx: x(index), cy: y(values[index]), r: result.record ? 3.5 : 2 });
+      const setRecord = result.record && index <= held;
+      const dot = svgElement('circle', { class: setRecord ? 'record' : 'result', cx: x(index), cy: y(values[index]), r: setRecord ? 3.5 : 2 });
       const tip = svgElement('title', {});
-      tip.textContent = `${shownTime(result.when)}　${result.result}${game.unit}${result.record ? '（新記録）' : ''}`;
+      tip.textContent = `${shownTime(result.when)}　${result.result}${game.unit}${setRecord ? '（新記録）' : ''}`;
       dot.append(tip);
       svg.append(dot);
     });
     return svg;
   }
 
-  function boardCell(row, className, content) {
+  // A cell; on a phone its column's name stands before it (`label`).
+  function boardCell(row, className, content, label = null) {
     const cell = document.createElement('td');
     cell.className = className;
-    if (typeof content === 'string') cell.textContent = content; else cell.append(content);
+    if (label) cell.dataset.label = label;
+    if (typeof content === 'string') cell.textContent = content; else cell.append(...[content].flat());
     row.append(cell);
   }
 
@@ -434,34 +555,44 @@
       row.dataset.game = game.game;
       boardCell(row, 'number', String(game.game));
       boardCell(row, 'title', game.title);
-      boardCell(row, 'record', game.record + game.unit);
-      boardCell(row, 'set', shownTime(game.recordSet));
-      boardCell(row, 'played', `${game.played}回` + (game.brokenOff > 0 ? `（中断${game.brokenOff}回）` : ''));
-      boardCell(row, 'last', game.last.map(value => value + game.unit).join('、') || '—');
-      boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません');
-      boardCell(row, 'replay', game.recordReplay === null ? '' : replayButton(game));
+      boardCell(row, 'record', game.record + game.unit, '記録');
+      boardCell(row, 'set', shownTime(game.recordSet), '記録した日');
+      boardCell(row, 'played', `${game.played}回` + (game.brokenOff > 0 ? `（中断${game.brokenOff}回）` : ''), 'プレイ');
+      boardCell(row, 'last', game.last.map(value => value + game.unit).join('、') || '—', '最近の結果');
+      boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません', '結果の推移');
+      const kept = replayButtons(game);
+      boardCell(row, 'replay', kept.length ? kept : '—', 'リプレイ');
       return row;
     }));
     if (refreshing) return;  // drawn again for another tab's save: the player's place stays
+    for (const element of behindBoard) element.inert = true;
     boardVeil.hidden = false;
     boardBox.scrollTop = 0;
     boardBox.focus({ preventScroll: true });
     updateTools();
   }
 
-  // The record's game, kept in the history, played back from the board.
-  function replayButton(game) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = 'リプレイ';
-    button.dataset.replay = game.recordReplay;
-    button.title = `記録（${game.record}${game.unit}）を出したゲームを再生します`;
-    button.setAttribute('aria-label', `${game.title}の記録のリプレイ`);
-    button.addEventListener('click', () => {
-      closeBoard();
-      startReplay(String(game.recordReplay));
+  // Every kept game, newest first, played back from the board; its number
+  // is the one an address takes (?replay=N). The record's comes first.
+  function replayButtons(game) {
+    const kept = game.results.filter(result => result.replay).reverse();
+    kept.sort((one, other) => (other.n === game.recordReplay) - (one.n === game.recordReplay));
+    return kept.map(result => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      const isRecord = result.n === game.recordReplay;
+      button.textContent = isRecord ? `記録 ${result.n}番` : `${result.n}番`;
+      if (isRecord) button.className = 'record-replay';
+      button.dataset.replay = result.n;
+      const what = `${game.title}の${result.n}番のリプレイ（${result.result}${game.unit}、${shownTime(result.when)}${isRecord ? '、記録' : ''}）`;
+      button.title = what;
+      button.setAttribute('aria-label', what);
+      button.addEventListener('click', () => {
+        closeBoard();
+        startReplay(String(result.n));
+      });
+      return button;
     });
-    return button;
   }
 
   // ---- replays: a kept game played over the player's windows, which come back after ----
@@ -500,6 +631,7 @@
   }
 
   function replayStarts(title) {
+    for (const element of behindBoard) element.inert = false;
     boardVeil.hidden = true;
     barsBefore = { active, bars: bars.map(b => ({ text: b.text, hidden: b.bar.hidden, top: b.top, left: b.left, width: b.width })) };
     replaying = true;
@@ -558,14 +690,20 @@
       const b = bars[window];
       if (b.text === text) return;
       b.text = text;
-      b.caption.textContent = text;
+      showCaption(b);
+      if (window === active) announce(text);
       if (window === 0 && times.firstCaption === null && text) times.firstCaption = performance.now();
       if (window === active) mirrorTitle();
     },
     show(window, shown, activeWindow) {
       bars[window].bar.hidden = !shown;
+      if (shown) showCaption(bars[window]);
+      if (active !== activeWindow && activeWindow >= 0) announce(bars[activeWindow].text);
       active = activeWindow;
-      bars.forEach((b, index) => b.bar.classList.toggle('active', index === active));
+      bars.forEach((b, index) => {
+        b.bar.classList.toggle('active', index === active);
+        b.bar.tabIndex = index === active ? 0 : -1;
+      });
       document.getElementById('loading').hidden = true;
       mirrorTitle();
       updateTools();
@@ -573,8 +711,10 @@
     place(window, top, left, width) {
       Object.assign(bars[window], {
         top: Math.round(top / twipsPerPixel), left: Math.round(left / twipsPerPixel), width: Math.round(width / twipsPerPixel),
+        fitted: 0,
       });
       layout();
+      showCaption(bars[window]);
     },
     armTimer(delay) {
       if (timer !== null) clearTimeout(timer);
