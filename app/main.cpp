@@ -28,36 +28,13 @@
 #ifdef YUBISAKI_WITH_WINDOWS
 #include "frontends/windows/run_windows.h"
 #endif
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace {
 
 using namespace yubisaki;
-
-struct Capabilities {
-    bool terminal = false;
-    bool desktop = false;
-    bool windows = false;
-};
-
-constexpr Capabilities built{
-#ifdef YUBISAKI_WITH_TERMINAL
-    .terminal = true,
-#endif
-#ifdef YUBISAKI_WITH_DESKTOP
-    .desktop = true,
-#endif
-#ifdef YUBISAKI_WITH_WINDOWS
-    .windows = true,
-#endif
-};
-
-std::string builtFrontEnds() {
-    std::string names = "headless";
-    if (built.terminal) names += ", terminal";
-    if (built.desktop) names += ", desktop";
-    if (built.windows) names += ", windows";
-    return names;
-}
 
 #ifdef YUBISAKI_WITH_DESKTOP
 bool hasDisplay() {
@@ -67,14 +44,81 @@ bool hasDisplay() {
 }
 #endif
 
-// The front end for --ui auto, or empty when this build has none that fits.
-std::string automaticFrontEnd() {
-    if (built.windows) return "windows";
-#ifdef YUBISAKI_WITH_DESKTOP
-    if (hasDisplay() && desktopModuleAvailable()) return "desktop";
+// What a front end is started with.
+struct Launch {
+    const FrontEndOptions& options;
+    const std::optional<std::string>& replay;  // a kept game's script to play back
+    const std::optional<std::string>& notice;  // where a new records file goes, said before the start
+    int argc;
+    char** argv;
+};
+
+struct FrontEnd {
+    std::string_view name;
+    bool (*fitsHere)();  // whether --ui auto may pick it here; none: never without asking
+    int (*run)(const Launch& launch);
+    bool tellsNoticeItself = false;  // in a box of its own, else on standard error before the start
+};
+
+// The front ends of this build, in the order --ui auto tries them.
+constexpr std::array frontEnds{
+#ifdef YUBISAKI_WITH_WINDOWS
+    FrontEnd{"windows", [] { return true; },
+             [](const Launch& launch) {
+                 return launch.replay ? runWindowsReplay(launch.options, *launch.replay) : runWindows(launch.options);
+             }},
 #endif
-    if (built.terminal && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return "terminal";
-    return "";
+#ifdef YUBISAKI_WITH_DESKTOP
+    FrontEnd{"desktop", [] { return hasDisplay() && desktopModuleAvailable(); },
+             [](const Launch& launch) {
+                 return runDesktopModule(launch.options, launch.notice, launch.replay, launch.argc, launch.argv);
+             },
+             true},
+#endif
+#ifdef YUBISAKI_WITH_TERMINAL
+    FrontEnd{"terminal", [] { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); },
+             [](const Launch& launch) {
+                 if (launch.replay) return runTerminalReplay(launch.options, *launch.replay);
+                 if (!launch.notice) return runTerminal(launch.options);
+                 return runTerminal(launch.options, StartNotice{noticeTitle, *launch.notice});
+             },
+             true},
+#endif
+    // Reads its commands from standard input: never picked without asking.
+    FrontEnd{"headless", nullptr,
+             [](const Launch& launch) {
+                 return launch.replay ? runHeadlessReplay(launch.options, *launch.replay, std::cout)
+                                      : runHeadless(launch.options, std::cin, std::cout);
+             }},
+};
+
+const FrontEnd* frontEndNamed(std::string_view name) {
+    for (const FrontEnd& frontEnd : frontEnds)
+        if (frontEnd.name == name) return &frontEnd;
+    return nullptr;
+}
+
+// The front end for --ui auto, or none when this build has none that fits.
+const FrontEnd* automaticFrontEnd() {
+    for (const FrontEnd& frontEnd : frontEnds)
+        if (frontEnd.fitsHere && frontEnd.fitsHere()) return &frontEnd;
+    return nullptr;
+}
+
+// "auto" first when asked, then the front ends of this build, joined by `separator`.
+std::string frontEndList(bool withAuto, std::string_view separator) {
+    std::string names = withAuto ? "auto" : "";
+    for (const FrontEnd& frontEnd : frontEnds)
+        names += std::string(names.empty() ? "" : separator) + std::string(frontEnd.name);
+    return names;
+}
+
+// What --ui auto does, for the help.
+std::string automaticChoice() {
+    std::string tried;
+    for (const FrontEnd& frontEnd : frontEnds)
+        if (frontEnd.fitsHere) tried += std::string(tried.empty() ? "" : "、") + std::string(frontEnd.name);
+    return "auto: " + tried + " の順に、ここで使えるもの";
 }
 
 // Control characters in what the user typed are shown escaped, so that an
@@ -106,12 +150,6 @@ std::string seedProblem(const std::string& text) {
     if (failure == std::errc::result_out_of_range) return text + " は 18446744073709551615 より大きい数です";
     if (failure != std::errc{} || end != text.data() + text.size()) return text + " は 0 以上の整数ではありません";
     return "";
-}
-
-int notBuilt(const std::string& ui) {
-    std::cerr << "yubisaki: このプログラムには " << ui << " の画面がありません（あるもの: " << builtFrontEnds()
-              << "）。\n";
-    return 2;
 }
 
 // What was wrong with the command line, in the player's words. The parser
@@ -146,13 +184,9 @@ std::string optionProblem(const CLI::ParseError& failure) {
 }
 
 // The front ends --ui takes, refused in Japanese.
-constexpr std::array frontEndNames{"auto", "desktop", "terminal", "headless", "windows"};
 std::string frontEndProblem(const std::string& name) {
-    for (const char* known : frontEndNames)
-        if (name == known) return "";
-    std::string names;
-    for (const char* known : frontEndNames) names += std::string(names.empty() ? "" : ", ") + known;
-    return name + " という画面はありません（" + names + " のどれか）";
+    if (name == "auto" || frontEndNamed(name)) return "";
+    return name + " という画面はありません（" + frontEndList(true, ", ") + " のどれか）";
 }
 
 // The help in Japanese: the parser's headings and the value names.
@@ -178,9 +212,9 @@ int run(int argc, char** argv) {
     std::string ui = "auto";
     FrontEndOptions options;
     std::string seed;
-    app.add_option("--ui", ui, "遊ぶ画面（auto: ディスプレイがあればデスクトップ、なければ端末）")
+    app.add_option("--ui", ui, "遊ぶ画面（" + automaticChoice() + "）")
         ->check(CLI::Validator(frontEndProblem, ""))
-        ->type_name("画面:{auto,desktop,terminal,headless,windows}")
+        ->type_name("画面:{" + frontEndList(true, ",") + "}")
         ->capture_default_str();
     app.add_option("--records", options.program.recordsPath,
                    "記録ファイル（既定: プログラムと同じフォルダの「ゆびさき帳 .Txt」、インストールされた"
@@ -194,7 +228,7 @@ int run(int argc, char** argv) {
     std::string replay;
     std::string replayScript;
     auto* boardOption = app.add_flag("--board", board, "記録表（各ゲームの記録・回数・結果）を表示して終わる");
-    app.add_flag("--json", json, "--board と一緒に: 記録表を JSON で出す（プログラム向け）")->needs(boardOption);
+    auto* jsonOption = app.add_flag("--json", json, "--board（か --world）と一緒に: JSON で出す（プログラム向け）");
     auto* replayOption =
         app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
             ->type_name("N|ファイル");
@@ -204,6 +238,28 @@ int run(int argc, char** argv) {
         ->excludes(replayOption)
         ->excludes(boardOption);
     replayOption->excludes(boardOption);
+#ifdef YUBISAKI_WITH_WORLD
+    // The world board: nothing is sent without a server and the player's own command.
+    int submit = 0;
+    bool world = false;
+    bool worldForget = false;
+    std::string server;
+    std::string worldName;
+    auto* submitOption = app.add_option("--submit", submit, "残したゲーム N（記録表の番号）を世界記録のサーバーに送る")
+                             ->type_name("N")
+                             ->check(CLI::PositiveNumber.description(""));
+    auto* worldOption = app.add_flag("--world", world, "世界記録を表示して終わる（--json でプログラム向け）");
+    auto* nameOption =
+        app.add_option("--world-name", worldName, "世界記録に出す名前を決める（16文字まで）")->type_name("名前");
+    auto* forgetOption =
+        app.add_flag("--world-forget", worldForget, "世界記録のサーバーからあなたの記録と名前をすべて消す");
+    app.add_option("--server", server,
+                   "世界記録のサーバー（http:// か https://）。一度指定すると記録ファイルの隣に覚える")
+        ->type_name("URL");
+    for (auto* one : {submitOption, worldOption, nameOption, forgetOption})
+        for (auto* other : {submitOption, worldOption, nameOption, forgetOption, boardOption, replayOption})
+            if (one != other) one->excludes(other);
+#endif
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, "版を表示して終わる");
     try {
         app.parse(argc, argv);
@@ -220,8 +276,38 @@ int run(int argc, char** argv) {
         options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
-    options.program.gameWindows = makeGameWindows;
+    options.program.families = gameFamilies();
 
+#ifdef YUBISAKI_WITH_WORLD
+    if (jsonOption->count() > 0 && !board && !world) {
+        std::cerr << "yubisaki: --json は --board か --world と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+        return static_cast<int>(CLI::ExitCodes::RequiresError);
+    }
+    if (submit > 0 || world || !worldName.empty() || worldForget || !server.empty()) {
+        const std::string& recordsPath = options.program.recordsPath;
+        if (!server.empty()) {
+            if (const std::string problem = world::serverAddressProblem(server); !problem.empty()) {
+                std::cerr << "yubisaki: " << problem << "\n";
+                return 2;
+            }
+            if (const std::string problem = world::saveServer(recordsPath, server); !problem.empty())
+                std::cerr << "yubisaki: サーバーのアドレスを覚えられませんでした: " << problem << "\n";
+        } else {
+            server = world::loadSettings(recordsPath).server;
+        }
+        if (submit > 0) return world::submitRun(recordsPath, server, submit, std::cout, std::cerr);
+        if (world) return world::printWorldBoard(server, json, std::cout, std::cerr);
+        if (!worldName.empty()) return world::claimWorldName(recordsPath, server, worldName, std::cout, std::cerr);
+        if (worldForget) return world::forgetWorldPlayer(recordsPath, server, std::cout, std::cerr);
+        std::cout << "世界記録のサーバーを覚えました: " << escapedControls(server) << "\n";
+        return 0;
+    }
+#else
+    if (jsonOption->count() > 0 && !board) {
+        std::cerr << "yubisaki: --json は --board と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+        return static_cast<int>(CLI::ExitCodes::RequiresError);
+    }
+#endif
     if (board) return printBoard(options.program.recordsPath, json, std::cout);
     std::optional<std::string> replayText;
     if (!replay.empty() || !replayScript.empty()) {
@@ -239,30 +325,16 @@ int run(int argc, char** argv) {
         replayText = found.replay->script;
     }
 
-    if (ui == "auto") {
-        ui = automaticFrontEnd();
-        if (ui.empty()) {
-            std::cerr << "yubisaki: ここで遊べる画面がありません。デスクトップのウィンドウを出すディスプレイがなく、"
-                         "標準入力と標準出力も端末ではありません。\nこのプログラムにある画面: "
-                      << builtFrontEnds()
-                      << "。--ui で選んでください（--ui headless は標準入力からコマンドを読みます）。\n";
-            return 2;
-        }
+    const FrontEnd* frontEnd = ui == "auto" ? automaticFrontEnd() : frontEndNamed(ui);
+    if (!frontEnd) {
+        std::cerr << "yubisaki: ここで遊べる画面がありません。デスクトップのウィンドウを出すディスプレイがなく、"
+                     "標準入力と標準出力も端末ではありません。\nこのプログラムにある画面: "
+                  << frontEndList(false, ", ")
+                  << "。--ui で選んでください（--ui headless は標準入力からコマンドを読みます）。\n";
+        return 2;
     }
-    if (records.notice && ui != "desktop" && !replayText) tellBeforeStart(*records.notice);
-    if (ui == "headless")
-        return replayText ? runHeadlessReplay(options, *replayText, std::cout)
-                          : runHeadless(options, std::cin, std::cout);
-#ifdef YUBISAKI_WITH_DESKTOP
-    if (ui == "desktop") return runDesktopModule(options, records.notice, replayText, argc, argv);
-#endif
-#ifdef YUBISAKI_WITH_TERMINAL
-    if (ui == "terminal") return replayText ? runTerminalReplay(options, *replayText) : runTerminal(options);
-#endif
-#ifdef YUBISAKI_WITH_WINDOWS
-    if (ui == "windows") return replayText ? runWindowsReplay(options, *replayText) : runWindows(options);
-#endif
-    return notBuilt(ui);
+    if (records.notice && !frontEnd->tellsNoticeItself && !replayText) tellBeforeStart(*records.notice);
+    return frontEnd->run({options, replayText, records.notice, argc, argv});
 }
 
 // Nothing is let out of main: a failure that reaches here is told, and the

@@ -10,6 +10,7 @@
 #include "core/program_folder.h"
 
 #ifdef _WIN32
+#include "core/wide_text.h"
 #include "core/windows_api.h"
 #else
 #include <unistd.h>
@@ -110,13 +111,7 @@ DefaultRecordsFile defaultRecordsFile() {
 
 void tellBeforeStart(const std::string& notice) {
 #ifdef _WIN32
-    const auto wide = [](const std::string& text) {
-        const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        std::wstring converted(static_cast<std::size_t>(length), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(), length);
-        return converted;
-    };
-    MessageBoxW(nullptr, wide(notice).c_str(), wide(noticeTitle).c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, wideFromUtf8(notice).c_str(), wideFromUtf8(noticeTitle).c_str(), MB_OK | MB_ICONINFORMATION);
 #else
     // One line: the box's line breaks become blanks.
     std::string line;

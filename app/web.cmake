@@ -15,14 +15,18 @@ set(web_page ${PROJECT_SOURCE_DIR}/frontends/web/page)
 set(web_waiting_functions
   "yubisaki_*"
   "*yubisaki::web::*"
-  "*yubisaki::Program::*" "*yubisaki::Program&*"
-  "*yubisaki::Platform&*"
+  "*yubisaki::Program::*" "yubisaki::*yubisaki::Program&*"
+  "yubisaki::*yubisaki::Platform&*"
   "*yubisaki::M1::*"
   "*yubisaki::Window::*" "*yubisaki::GameWindow*"
   "*yubisaki::Fmain*" "*yubisaki::Fhae*" "*yubisaki::Fren*" "*yubisaki::Fsec*"
   "*yubisaki::Felse*" "*yubisaki::FVS*" "*yubisaki::Fneo*"
   "*yubisaki::ReplayDriver*"
-  "*yubisaki::HistoryKeeper*")
+  "*yubisaki::HistoryKeeper*"
+  # The pump that hands the ticks to the program, and the trampolines of
+  # std::function through which it (and any callback) calls.
+  "*yubisaki::TickPump*"
+  "std::__2::function<*>::operator()*" "std::__2::__function::__value_func<*>::operator()*")
 list(JOIN web_waiting_functions "\n" web_waiting_lines)
 set(web_waiting_file ${PROJECT_BINARY_DIR}/asyncify-functions.txt)
 file(CONFIGURE OUTPUT ${web_waiting_file} CONTENT "${web_waiting_lines}\n")
@@ -32,6 +36,9 @@ set(web_link_options
   -sASYNCIFY_ADD=@${PROJECT_BINARY_DIR}/asyncify-functions.txt
   # The page keeps the files (IndexedDB): the engine needs no file system of its own.
   -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
+  # Only what the page hands the runtime, and the browsers' own text decoding.
+  -sSUPPORT_LONGJMP=0 -sTEXTDECODER=2
+  "-sINCOMING_MODULE_JS_API=['print','printErr','onAbort','postRun','wasmBinary','locateFile']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   -sINITIAL_MEMORY=16777216)
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/keys.h"
 #include "null_platform.h"
@@ -12,7 +13,8 @@
 
 namespace yubisaki::bench {
 
-// A fresh records file path in a folder of this process; the file is removed.
+// A fresh records file path on disk, in a folder of this process, for what
+// runs on a real platform; the file is removed.
 inline std::string freshRecordsPath(const std::string& name) {
     // The folder goes when the process ends.
     struct Folder {
@@ -32,6 +34,13 @@ inline std::string freshRecordsPath(const std::string& name) {
     std::filesystem::remove(path);
     return path.string();
 }
+
+// A records path for the null platform, whose files live in memory. The
+// folder does not exist on disk: a file call that reached the file system
+// would name it, and the test that watches the benchmarks' system calls
+// looks for it.
+inline constexpr std::string_view nullPlatformFolder = "/nonexistent/yubisaki-null-platform";
+inline std::string nullRecordsPath(const std::string& name) { return std::string(nullPlatformFolder) + "/" + name; }
 
 // One keystroke on the active window, as a player makes it: down, press, up.
 inline void keystroke(Program& program, int code, int shift, int character) {

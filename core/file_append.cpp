@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "core/file_errors.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 
 #ifdef _WIN32
@@ -32,11 +33,7 @@ public:
             error_ = lastError();
             return;
         }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            error_ = lastError();
-            return;
-        }
+        error_ = lockWithin(fd_);
     }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
@@ -94,8 +91,7 @@ public:
             error_ = lastError();
             return;
         }
-        OVERLAPPED whole{};
-        if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) error_ = lastError();
+        error_ = lockWithin(handle_);
     }
     ~FileLock() {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);  // closing lets the lock go
@@ -149,17 +145,16 @@ FileAppend Platform::appendLine(const std::string& path, std::string_view line) 
     return appendUnderLock(path, line);
 }
 
-FileError Platform::rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) {
+FileError Platform::rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite) {
     const FileLock lock(path);
     if (lock.error()) return lock.error();
-    const FileContents contents = readFile(path, limit);
-    if (contents.missing) return std::nullopt;  // nothing to rewrite yet
-    if (contents.error) return contents.error;
-    // A file longer than the limit is not rewritten from its start alone.
-    if (contents.cut) return std::nullopt;
-    const std::optional<std::string> replacement = rewrite(contents.text);
-    if (!replacement) return std::nullopt;
-    return replaceFile(path, limit, [&](const FileContents&) { return FileUpdate{*replacement, std::nullopt}; }).error;
+    // Nothing of the file is read here: `rewrite` reads it as it needs.
+    return replaceFile(path, 0,
+                       [&](const FileContents& current) {
+                           if (current.missing) return FileUpdate{.unchanged = true};
+                           return rewrite();
+                       })
+        .error;
 }
 
 }  // namespace yubisaki

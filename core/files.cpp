@@ -2,10 +2,12 @@
 #include "core/platform.h"
 
 #include "core/file_errors.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +32,9 @@ namespace {
 constexpr int lockTurns = 20;
 constexpr std::string_view temporaryMark = ".tmp-";
 constexpr std::size_t temporaryTagLength = 8;
+// A temporary file left for this long by a save that holds no lock on it is
+// stale: its save was killed.
+constexpr int temporaryStaleSeconds = 10;
 
 const std::string readOnlyFile = "読み取り専用のファイルです";
 const std::string danglingLink = "リンク先のファイルがありません";
@@ -79,6 +85,42 @@ void readBounded(std::size_t limit, FileContents& contents, ReadSome read) {
     contents.text = std::move(text);
 }
 
+// Splits what `read(buffer, size)` gives into lines for `take`; a line
+// longer than `longestLine` is passed over without being kept. `read`
+// returns 0 at the end and below 0 when it fails.
+template <typename ReadSome>
+void splitLines(std::size_t longestLine, const LineTaker& take, ReadSome read) {
+    std::string chunk(64u << 10, '\0');
+    std::string pending;  // the start of a line that the chunk cut
+    bool tooLong = false;
+    for (;;) {
+        const long got = read(chunk.data(), chunk.size());
+        if (got < 0) return;
+        if (got == 0) break;
+        std::string_view rest(chunk.data(), static_cast<std::size_t>(got));
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view piece = rest.substr(0, end);
+            if (end != std::string_view::npos && pending.empty() && !tooLong && piece.size() <= longestLine) {
+                take(piece, false);  // whole within the chunk: no copy
+                rest.remove_prefix(end + 1);
+                continue;
+            }
+            if (!tooLong && pending.size() + piece.size() > longestLine) {
+                tooLong = true;
+                pending.clear();
+            }
+            if (!tooLong) pending.append(piece);
+            if (end == std::string_view::npos) break;  // the line goes on in the next chunk
+            take(pending, tooLong);
+            pending.clear();
+            tooLong = false;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    if (tooLong || !pending.empty()) take(pending, tooLong);  // a last line with no line feed
+}
+
 #ifndef _WIN32
 
 bool sameFile(const struct stat& one, const struct stat& other) {
@@ -127,26 +169,8 @@ FileError writeAll(int fd, std::string_view contents) {
     return std::nullopt;
 }
 
-// Opens a file in `folder` (or by a whole path with AT_FDCWD) for reading
-// without waiting on a pipe or a device; a missing file is told apart from a
-// dangling link and every other failure.
-Descriptor openForReading(int folder, const std::string& name, int flags, FileContents& contents, struct stat& status) {
-    Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags));
-    if (!fd.open()) {
-        const int code = errno;
-        struct stat link {};
-        if (code != ENOENT)
-            contents.error = errnoText(code);
-        else if (::fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0)
-            contents.error = danglingLink;
-        else if (errno != ENOENT)
-            contents.error = lastError();
-        else {
-            contents.missing = true;
-            contents.error = errnoText(ENOENT);
-        }
-        return fd;
-    }
+// The opened file, if it is a plain file.
+Descriptor checkedForReading(Descriptor fd, FileContents& contents, struct stat& status) {
     if (::fstat(fd.get(), &status) != 0) {
         contents.error = lastError();
         return Descriptor();
@@ -156,6 +180,46 @@ Descriptor openForReading(int folder, const std::string& name, int flags, FileCo
         return Descriptor();
     }
     return fd;
+}
+
+// One open for reading; `again` when the name is there only as a file that
+// another copy of the program made after the open failed.
+Descriptor openOnce(int folder, const std::string& name, int flags, FileContents& contents, bool& again) {
+    Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags));
+    if (fd.open()) return fd;
+    const int code = errno;
+    struct stat link {};
+    if (code != ENOENT) {
+        contents.error = errnoText(code);
+    } else if (::fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0) {
+        again = !S_ISLNK(link.st_mode);
+        contents.error = danglingLink;
+    } else if (errno != ENOENT) {
+        contents.error = lastError();
+    } else {
+        contents.missing = true;
+        contents.error = errnoText(ENOENT);
+    }
+    return fd;
+}
+
+// Opens a file in `folder` (or by a whole path with AT_FDCWD) for reading
+// without waiting on a pipe or a device; a missing file is told apart from a
+// dangling link and every other failure.
+Descriptor openForReading(int folder, const std::string& name, int flags, FileContents& contents, struct stat& status) {
+    for (int attempt = 1;; ++attempt) {
+        bool again = false;
+        Descriptor fd = openOnce(folder, name, flags, contents, again);
+        if (again && attempt < 10) continue;
+        if (again) {
+            // Made and removed again, over and over: there is no file to read now.
+            contents.missing = true;
+            contents.error = errnoText(ENOENT);
+        }
+        if (!fd.open()) return fd;
+        contents.error.reset();
+        return checkedForReading(std::move(fd), contents, status);
+    }
 }
 
 void readOpened(int fd, std::size_t limit, FileContents& contents) {
@@ -178,8 +242,17 @@ std::filesystem::path savedPath(const std::filesystem::path& path) {
     return error ? path : resolved;
 }
 
-// Temporary files of ours that an earlier run left when it was killed.
-void removeStaleTemporaries(int folder, const std::string& prefix) {
+// Whether a temporary file was last written before `before`, by the file system's clock.
+bool writtenBefore(const struct stat& status, const struct timespec& before) {
+    return status.st_mtim.tv_sec < before.tv_sec ||
+           (status.st_mtim.tv_sec == before.tv_sec && status.st_mtim.tv_nsec < before.tv_nsec);
+}
+
+// Temporary files of ours that an earlier run left when it was killed: only
+// those that no save holds locked (a live save locks its own until it is in
+// place) and that were last written well before this save began, so that
+// no file another copy is still writing or about to put in place is taken.
+void removeStaleTemporaries(int folder, const std::string& prefix, const struct timespec& saveBegan) {
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
     DIR* entries = ::fdopendir(listing);
@@ -187,24 +260,142 @@ void removeStaleTemporaries(int folder, const std::string& prefix) {
         ::close(listing);
         return;
     }
+    struct timespec staleBefore = saveBegan;
+    staleBefore.tv_sec -= temporaryStaleSeconds;
     while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name, prefix)) continue;
+        const Descriptor temporary(::openat(folder, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         struct stat status {};
-        if (isTemporaryName(entry->d_name, prefix) &&
-            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+        if (!temporary.open() || ::fstat(temporary.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !writtenBefore(status, staleBefore) || ::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // The name must still be the file that was found unlocked.
+        struct stat now {};
+        if (::fstatat(folder, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, status))
             ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(entries);
 }
 
-// A new file of a name no one else has, in the folder; the umask sets its mode.
+// A new file of a name no one else has, in the folder, locked until it is
+// closed so that no other copy takes it for stale; the umask sets its mode.
 Descriptor createTemporary(int folder, const std::string& prefix, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + randomTag();
         Descriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (fd.open() || errno != EEXIST) return fd;
+        if (fd.open()) {
+            // Another copy's look at it holds the lock for a moment only.
+            if (FileError error = lockWithin(fd.get())) {
+                ::unlinkat(folder, name.c_str(), 0);
+                errno = EWOULDBLOCK;
+                return Descriptor();
+            }
+            return fd;
+        }
+        if (errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return Descriptor();
+}
+
+// The file a save replaces, opened in its folder and locked, with what it
+// holds read into `current`; not open when there is no file to lock.
+struct LockedFile {
+    Descriptor fd;
+    FileError error;
+    bool replacedMeanwhile = false;  // another copy put a new file there while we waited: lock that one
+};
+
+LockedFile lockForSave(int folder, const std::string& name, std::size_t limit, FileContents& current,
+                       struct stat& status) {
+    LockedFile locked{openForReading(folder, name, O_NOFOLLOW, current, status), std::nullopt};
+    if (!locked.fd.open()) return locked;
+    // The lock holds off other copies until the new file is in place.
+    if ((locked.error = lockWithin(locked.fd.get()))) return locked;
+    struct stat now {};
+    if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status)) {
+        locked.replacedMeanwhile = true;
+        return locked;
+    }
+    readOpened(locked.fd.get(), limit, current);
+    return locked;
+}
+
+// Writes the new contents into the temporary file and flushes them to disk;
+// the new file takes the mode and owner of the one it replaces, if any.
+FileError fillTemporary(const Descriptor& out, const FileUpdate& next, const struct stat* replaced) {
+    FileError error = next.writer ? next.writer([&](std::string_view piece) { return writeAll(out.get(), piece); })
+                                  : writeAll(out.get(), next.contents);
+    if (!error && replaced) {
+        // A change of owner that only root may make is left undone for others.
+        if (::fchmod(out.get(), replaced->st_mode & 07777) != 0) error = lastError();
+        if (::fchown(out.get(), replaced->st_uid, replaced->st_gid) != 0 && errno != EPERM && !error)
+            error = lastError();
+    }
+    if (!error && ::fsync(out.get()) != 0) error = lastError();
+    return error;
+}
+
+struct Placed {
+    FileError error;
+    // Another copy created the file first (merge with it), or took our
+    // temporary file for stale: either way the save starts again.
+    bool startAgain = false;
+};
+
+// Moves the filled temporary file to the name: over the old file, or,
+// where there was none, only if no other copy created one meanwhile.
+Placed putInPlace(int folder, const std::string& temporary, const std::string& name, bool replacing) {
+    if (replacing) {
+        if (::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) return {};
+        const int code = errno;
+        ::unlinkat(folder, temporary.c_str(), 0);
+        if (code == ENOENT) return {std::nullopt, true};
+        return {errnoText(code)};
+    }
+    const int linked = ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0);
+    const int code = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    if (linked != 0 && (code == EEXIST || code == ENOENT)) return {std::nullopt, true};
+    if (linked != 0) return {errnoText(code)};
+    return {};
+}
+
+// One turn of a save: lock, read, update, write aside, put in place.
+// Nothing when another copy got in between: the save starts again.
+std::optional<FileReplaced> saveOnce(int folder, const struct stat& folderStatus, const std::string& name,
+                                     const std::string& prefix, std::size_t limit, const FileUpdater& update,
+                                     const struct timespec& saveBegan) {
+    FileContents current;
+    current.identity = placeOf(folderStatus, name);
+    struct stat status {};
+    const LockedFile locked = lockForSave(folder, name, limit, current, status);
+    if (locked.error) return FileReplaced{locked.error, {}};
+    if (locked.replacedMeanwhile) return std::nullopt;
+    const bool exists = locked.fd.open();
+    if (!exists && !current.missing) return FileReplaced{current.error, {}};
+    if (exists && current.error) return FileReplaced{current.error, {}};
+    if (exists && (status.st_mode & 0222) == 0) return FileReplaced{readOnlyFile, {}};
+
+    const FileUpdate next = update(current);
+    if (next.refusal) return FileReplaced{next.refusal, {}};
+    if (next.unchanged) return FileReplaced{std::nullopt, current.identity};
+
+    if (exists) removeStaleTemporaries(folder, prefix, saveBegan);
+    std::string temporary;
+    // Open, and so locked, until it is in place; what a close could still
+    // report is already past the flush to disk.
+    const Descriptor out = createTemporary(folder, prefix, temporary);
+    if (!out.open()) return FileReplaced{lastError(), {}};
+    if (FileError error = fillTemporary(out, next, exists ? &status : nullptr)) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return FileReplaced{std::move(error), {}};
+    }
+    const Placed placed = putInPlace(folder, temporary, name, exists);
+    if (placed.startAgain) return std::nullopt;
+    if (placed.error) return FileReplaced{placed.error, {}};
+    ::fsync(folder);  // makes the rename itself durable
+    return FileReplaced{std::nullopt, current.identity};
 }
 
 #else
@@ -308,6 +499,24 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     return contents;
 }
 
+FileLines Platform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    FileContents contents;
+    struct stat status {};
+    const Descriptor fd = openForReading(AT_FDCWD, path, 0, contents, status);
+    if (!fd.open()) return {contents.error, contents.missing};
+    FileLines lines;
+    splitLines(longestLine, take, [&](char* buffer, std::size_t size) -> long {
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), buffer, size);
+            if (got >= 0 || errno != EINTR) {
+                if (got < 0) lines.error = lastError();
+                return static_cast<long>(got);
+            }
+        }
+    });
+    return lines;
+}
+
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     // Everything below works in the folder the path leads to now, opened
     // once, so that no link swapped in midway can steer the save elsewhere.
@@ -320,60 +529,11 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
     const long nameLimit = ::fpathconf(folder.get(), _PC_NAME_MAX);
     const std::string prefix = temporaryPrefix(name, nameLimit > 0 ? static_cast<std::size_t>(nameLimit) : 255);
 
-    for (int turn = 0; turn < lockTurns; ++turn) {
-        FileContents current;
-        current.identity = placeOf(folderStatus, name);
-        struct stat status {};
-        const Descriptor locked = openForReading(folder.get(), name, O_NOFOLLOW, current, status);
-        if (locked.open()) {
-            // The lock holds off other copies until the new file is in place;
-            // if one replaced the file while we waited, lock the new one.
-            while (::flock(locked.get(), LOCK_EX) != 0)
-                if (errno != EINTR) return {lastError(), {}};
-            struct stat now {};
-            if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status))
-                continue;
-            readOpened(locked.get(), limit, current);
-        }
-        const bool exists = locked.open();
-        if (!exists && !current.missing) return {current.error, {}};
-        if (exists && current.error) return {current.error, {}};
-        if (exists && (status.st_mode & 0222) == 0) return {readOnlyFile, {}};
-
-        const FileUpdate next = update(current);
-        if (next.refusal) return {next.refusal, {}};
-
-        if (exists) removeStaleTemporaries(folder.get(), prefix);
-        std::string temporary;
-        Descriptor out = createTemporary(folder.get(), prefix, temporary);
-        if (!out.open()) return {lastError(), {}};
-        const auto fail = [&](FileError error) -> FileReplaced {
-            ::unlinkat(folder.get(), temporary.c_str(), 0);
-            return {std::move(error), {}};
-        };
-        FileError error = writeAll(out.get(), next.contents);
-        if (!error && exists) {
-            // The new file takes the old one's mode and owner; a change of
-            // owner that only root may make is left undone for others.
-            if (::fchmod(out.get(), status.st_mode & 07777) != 0) error = lastError();
-            if (::fchown(out.get(), status.st_uid, status.st_gid) != 0 && errno != EPERM && !error) error = lastError();
-        }
-        if (!error && ::fsync(out.get()) != 0) error = lastError();
-        if (::close(out.release()) != 0 && !error) error = lastError();
-        if (error) return fail(error);
-        if (exists) {
-            if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail(lastError());
-        } else {
-            // Create only: a file that another copy made meanwhile is merged on the next turn.
-            const int linked = ::linkat(folder.get(), temporary.c_str(), folder.get(), name.c_str(), 0);
-            const int code = errno;
-            ::unlinkat(folder.get(), temporary.c_str(), 0);
-            if (linked != 0 && code == EEXIST) continue;
-            if (linked != 0) return {errnoText(code), {}};
-        }
-        ::fsync(folder.get());  // makes the rename itself durable
-        return {std::nullopt, current.identity};
-    }
+    struct timespec began {};
+    ::clock_gettime(CLOCK_REALTIME, &began);  // the clock of the files' times
+    for (int turn = 0; turn < lockTurns; ++turn)
+        if (auto saved = saveOnce(folder.get(), folderStatus, name, prefix, limit, update, began))
+            return std::move(*saved);
     return {busyFile, {}};
 }
 #else
@@ -387,6 +547,23 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     return contents;
 }
 
+FileLines Platform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    FileContents contents;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const Handle file = openForReading(pathFromUtf8(path).wstring(), contents, information);
+    if (!file.open()) return {contents.error, contents.missing};
+    FileLines lines;
+    splitLines(longestLine, take, [&](char* buffer, std::size_t size) -> long {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+            lines.error = lastError();
+            return -1;
+        }
+        return static_cast<long>(got);
+    });
+    return lines;
+}
+
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     // Wide paths throughout, so any folder name works. The temporary file is
     // flushed to disk before it takes the target's place in one move;
@@ -395,15 +572,15 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
     const std::wstring target = targetPath.wstring();
     const std::filesystem::path folder = targetPath.parent_path();
     const std::string prefix = temporaryPrefix(utf8FromPath(targetPath.filename()), MAX_PATH - 1);
+    const auto staleBefore =
+        std::filesystem::file_time_type::clock::now() - std::chrono::seconds(temporaryStaleSeconds);
 
     for (int turn = 0; turn < lockTurns; ++turn) {
         FileContents current;
         BY_HANDLE_FILE_INFORMATION information{};
         Handle locked = openForReading(target, current, information);
         if (locked.open()) {
-            OVERLAPPED whole{};
-            if (!LockFileEx(locked.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
-                return {lastError(), {}};
+            if (FileError error = lockWithin(locked.get())) return {std::move(error), {}};
             if (fileIndexAt(target) != fileIndex(information)) continue;
             current.identity = placeOf(locked.get());
             readOpened(locked.get(), limit, current);
@@ -415,11 +592,15 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
 
         const FileUpdate next = update(current);
         if (next.refusal) return {next.refusal, {}};
+        if (next.unchanged) return {std::nullopt, current.identity};
 
+        // A live save's temporary file is open without sharing, so it cannot
+        // be deleted; one closed a moment ago is young, and left alone too.
         std::error_code ignored;
         if (exists)
             for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ignored))
-                if (isTemporaryName(utf8FromPath(entry.path().filename()), prefix) && entry.is_regular_file(ignored))
+                if (isTemporaryName(utf8FromPath(entry.path().filename()), prefix) && entry.is_regular_file(ignored) &&
+                    entry.last_write_time(ignored) < staleBefore)
                     DeleteFileW(entry.path().wstring().c_str());
         std::wstring temporary;
         Handle out;
@@ -430,7 +611,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
             if (!out.open() && GetLastError() != ERROR_FILE_EXISTS) break;
         }
         if (!out.open()) return {lastError(), {}};
-        FileError error = writeAll(out.get(), next.contents);
+        FileError error = next.writer ? next.writer([&](std::string_view piece) { return writeAll(out.get(), piece); })
+                                      : writeAll(out.get(), next.contents);
         if (!error && !FlushFileBuffers(out.get())) error = lastError();
         if (!out.close() && !error) error = lastError();
         if (!error && exists && !ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr))

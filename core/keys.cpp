@@ -47,7 +47,7 @@ std::optional<int> numberAfter(std::string_view text, std::string_view prefix, i
 
 std::optional<Key> keyForCharacter(char character) {
     if (character >= 'a' && character <= 'z') return Key{character - 'a' + 'A', 0, character};
-    if (character >= 'A' && character <= 'Z') return Key{static_cast<int>(character), 1, character};
+    if (character >= 'A' && character <= 'Z') return Key{static_cast<int>(character), shiftBit::shift, character};
     if (character >= '0' && character <= '9') return Key{static_cast<int>(character), 0, character};
     for (const auto& [typed, code] : punctuationKeys)
         if (typed == character) return Key{code, 0, character};
@@ -70,7 +70,7 @@ Key typedAsGameKey(GameKey place, const Key& typed) {
     Key key = typed;
     key.code = letter;
     if (typed.character && *typed.character >= ' ' && *typed.character != 0x7F)
-        key.character = (typed.shift & 1) ? letter : letter - 'A' + 'a';
+        key.character = (typed.shift & shiftBit::shift) ? letter : letter - 'A' + 'a';
     return key;
 }
 

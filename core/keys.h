@@ -16,6 +16,12 @@ inline constexpr int alt = 18, pause = 19, capital = 20, pageUp = 33, pageDown =
                      scroll = 145;
 }  // namespace vk
 
+// The bits of the shift state that key down and key up carry, added up as
+// the window system adds them.
+namespace shiftBit {
+inline constexpr int shift = 1, control = 2, alt = 4;
+}  // namespace shiftBit
+
 // One key of the keyboard: the code of its key down and key up (if it has
 // one), the shift state they carry, and the character its key press types
 // (if it types one).
@@ -26,7 +32,7 @@ struct Key {
 };
 
 // The key that types a printable ASCII character on a US keyboard; the
-// shift state is 1 for an upper-case letter only.
+// shift state is Shift for an upper-case letter only.
 std::optional<Key> keyForCharacter(char character);
 
 // A key as scripts name it: a printable character, ENTER, SPACE, ESC, BACK,

@@ -1,4 +1,4 @@
-// random_source.cpp: forced draws first, then xoshiro256**.
+// random_source.cpp: xoshiro256** seeded by splitmix64.
 #include "core/random_source.h"
 
 #include <random>
@@ -40,11 +40,6 @@ std::uint64_t RandomSource::nextBits() {
 }
 
 double RandomSource::next() {
-    if (!forced_.empty()) {
-        const double value = forced_.front();
-        forced_.pop_front();
-        return value;
-    }
     // 53 random bits give every double of [0, 1) on a uniform grid.
     return static_cast<double>(nextBits() >> 11) * 0x1.0p-53;
 }

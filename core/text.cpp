@@ -1,9 +1,10 @@
-// text.cpp: number texts, full-width conversion and character work.
+// text.cpp: number texts, full-width conversion and UTF-8.
 #include "core/text.h"
+
+#include <array>
 
 namespace yubisaki {
 
-namespace {
 void appendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -22,29 +23,50 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
-// Decodes one UTF-8 character at `at`, moving past it; a bad byte counts as one.
-char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t code = extra == 3 ? lead & 0x07u : extra == 2 ? lead & 0x0Fu : extra == 1 ? lead & 0x1Fu : lead;
-    for (; extra > 0 && at < text.size(); --extra, ++at) {
-        const auto next = static_cast<unsigned char>(text[at]);
-        if ((next & 0xC0) != 0x80) break;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    return code;
-}
+namespace {
+// The well-formed UTF-8 sequences (Unicode, table 3-7): by lead byte, the
+// length and the range of the second byte, which rules out overlong forms,
+// surrogates and what lies past U+10FFFF; later bytes are 0x80 to 0xBF.
+struct LeadRule {
+    unsigned char first, last;  // lead bytes
+    std::size_t length;
+    unsigned char low, high;  // second byte
+};
+constexpr std::array<LeadRule, 8> leadRules{{
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},
+}};
 
-bool isWide(char32_t code) {
-    return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0x303E) ||
-           (code >= 0x3041 && code <= 0x33FF) || (code >= 0x3400 && code <= 0x4DBF) ||
-           (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xA000 && code <= 0xA4CF) ||
-           (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-           (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x1F300 && code <= 0x1F64F) ||
-           (code >= 0x20000 && code <= 0x3FFFD);
+const LeadRule* leadRuleOf(unsigned char lead) {
+    for (const LeadRule& rule : leadRules)
+        if (lead >= rule.first && lead <= rule.last) return &rule;
+    return nullptr;
 }
 }  // namespace
+
+Utf8Start utf8Start(std::string_view text) {
+    using Kind = Utf8Start::Kind;
+    if (text.empty()) return {Kind::cutShort};
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return {Kind::character, lead, 1};
+    const LeadRule* rule = leadRuleOf(lead);
+    if (!rule) return {Kind::invalid};
+    char32_t code = lead & (0x7Fu >> rule->length);
+    for (std::size_t at = 1; at < rule->length; ++at) {
+        if (at == text.size()) return {Kind::cutShort};
+        const auto next = static_cast<unsigned char>(text[at]);
+        const unsigned char low = at == 1 ? rule->low : 0x80, high = at == 1 ? rule->high : 0xBF;
+        if (next < low || next > high) return {Kind::invalid};
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    return {Kind::character, code, rule->length};
+}
 
 std::string plainText(std::int64_t value) { return std::to_string(value); }
 
@@ -60,12 +82,6 @@ std::string fullWidth(std::string_view text) {
         }
     }
     return out;
-}
-
-int displayWidth(std::string_view text) {
-    int width = 0;
-    for (std::size_t at = 0; at < text.size();) width += isWide(nextCodePoint(text, at)) ? 2 : 1;
-    return width;
 }
 
 }  // namespace yubisaki

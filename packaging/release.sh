@@ -1,33 +1,52 @@
 #!/usr/bin/env bash
 # release.sh: builds every package of this commit into dist/, each named with the version, and SHA256SUMS.
-#   packaging/release.sh [--build DIR] [--out DIR] [--only deb|windows|web]...
+#   packaging/release.sh [--build DIR] [--out DIR] [--only deb|windows|web]... [--deb-on-host] [--chroots DIR]
 # Builds go to DIR (default build/release); a package whose tools are missing is left out with a note,
-# and the status is 1 then. Two runs from one commit give byte-identical .deb and .zip files.
+# and the status is 1 then. The Debian packages are built from the source package in clean chroots of
+# Debian 12 and 13 (mmdebstrap; their tarballs are kept in --chroots, default build/chroots), or with
+# --deb-on-host for this machine's own Debian release only, on this machine. Two runs from one commit
+# give byte-identical packages. A tree with changes that are not committed is refused: the packages
+# carry the commit's date and version, and would not be what that commit builds.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build/release"
 out="$top/dist"
+chroots="$top/build/chroots"
 only=()
+deb_on_host=0
+usage="usage: $0 [--build DIR] [--out DIR] [--only deb|windows|web]... [--deb-on-host] [--chroots DIR]"
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) build="$(realpath -m "$2")"; shift 2 ;;
         --out) out="$(realpath -m "$2")"; shift 2 ;;
-        --only) only+=("$2"); shift 2 ;;
-        *) echo "usage: $0 [--build DIR] [--out DIR] [--only deb|windows|web]..." >&2; exit 2 ;;
+        --only)
+            case "${2:-}" in deb | windows | web) only+=("$2") ;; *) echo "$usage" >&2; exit 2 ;; esac
+            shift 2 ;;
+        --deb-on-host) deb_on_host=1; shift ;;
+        --chroots) chroots="$(realpath -m "$2")"; shift 2 ;;
+        *) echo "$usage" >&2; exit 2 ;;
     esac
 done
 wanted() { [ ${#only[@]} -eq 0 ] || [[ " ${only[*]} " == *" $1 "* ]]; }
 
+git -C "$top" rev-parse --verify -q HEAD >/dev/null ||
+    { echo "release: $top is not a git checkout with a commit: a release is built from a commit" >&2; exit 1; }
+if [ -n "$(git -C "$top" status --porcelain --untracked-files=normal)" ]; then
+    echo "release: the tree has changes that are not committed; commit or stash them first:" >&2
+    git -C "$top" status --short --untracked-files=normal | head -20 >&2
+    exit 1
+fi
+commit="$(git -C "$top" rev-parse HEAD)"
 # Every date in the packages is the commit's.
 export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct)}"
 export TZ=UTC LC_ALL=C.UTF-8
 umask 022
 version="$(sed -n 's/^project(yubisaki VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")"
 [ -n "$version" ] || { echo "release: no version in CMakeLists.txt" >&2; exit 1; }
-changelog_version="$(sed -n '1s/^yubisaki (\([^)]*\)).*/\1/p' "$top/packaging/debian/changelog")"
+changelog_version="$(sed -n '1s/^yubisaki (\([^)]*\)).*/\1/p' "$top/debian/changelog")"
 [ "$changelog_version" = "$version" ] ||
-    { echo "release: packaging/debian/changelog starts at $changelog_version, the project is at $version" >&2; exit 1; }
-grep -q "<release version=\"$version\"" "$top/packaging/example.yubisaki.Yubisaki.metainfo.xml" ||
+    { echo "release: debian/changelog starts at $changelog_version, the project is at $version" >&2; exit 1; }
+grep -q "<release version=\"$version\"" "$top/packaging/example.yubisaki.yubisaki.metainfo.xml" ||
     { echo "release: the metainfo has no release $version" >&2; exit 1; }
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
@@ -35,10 +54,16 @@ command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 # program) without the build knowing it depends on it: a build folder of
 # another commit's date starts afresh.
 if [ -f "$build/source-date-epoch" ] && [ "$(cat "$build/source-date-epoch")" != "$SOURCE_DATE_EPOCH" ]; then
-    rm -rf "$build/deb" "$build/windows" "$build/web"
+    rm -rf "$build/windows" "$build/web"
 fi
 mkdir -p "$build" "$out"
 echo "$SOURCE_DATE_EPOCH" >"$build/source-date-epoch"
+# dist/ holds one commit's packages: those of an earlier commit or version go, so that every file there
+# is in SHA256SUMS. Packages of this commit that this run does not build again stay.
+if [ "$(cat "$out/COMMIT" 2>/dev/null)" != "$commit" ]; then
+    find "$out" -maxdepth 1 -type f \( -name 'yubisaki[_-]*' -o -name SHA256SUMS \) -delete
+    echo "$commit" >"$out/COMMIT"
+fi
 # The builds run side by side; each notes in this file what it had to leave out.
 left_out="$build/left-out"
 rm -f "$left_out"
@@ -48,20 +73,74 @@ have() { for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || return 1; do
 # Paths of the build machine stay out of the binaries.
 prefix_maps="-ffile-prefix-map=$top=. -ffile-prefix-map=$build=."
 
+. "$top/packaging/debian_chroot.sh"
+quoted() { printf '%q' "$1"; }
+
+# The source package, from the commit: what any Debian tool builds the binary packages from.
+build_source() {
+    local stage="$build/source"
+    rm -rf "$stage"
+    mkdir -p "$stage"
+    git -C "$top" archive --format=tar --prefix="yubisaki-$version/" HEAD | tar -x -C "$stage"
+    (cd "$stage" && dpkg-source -b "yubisaki-$version") >"$stage.log" 2>&1 || { cat "$stage.log" >&2; return 1; }
+    rm -f "$out/yubisaki_$version.dsc" "$out/yubisaki_$version.tar.xz"
+    cp "$stage/yubisaki_$version.dsc" "$stage/yubisaki_$version.tar.xz" "$out/"
+}
+
+# The binary packages of one release, less their debug symbols, from FOLDER into dist/.
+ship_debs() {
+    local folder="$1" number="$2" deb
+    rm -f "$out/"yubisaki*_"$version+deb$number"_*.deb
+    for deb in "$folder"/*.deb; do
+        case "$deb" in *-dbgsym_*) ;; *) cp "$deb" "$out/" ;; esac
+    done
+}
+
+# In a clean chroot of RELEASE, from the cached tarball with its build dependencies.
+build_deb_in_chroot() {
+    local release="$1" number folder tarball
+    number="$(debian_number "$release")"
+    folder="$build/deb-$release"
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    tarball="$(chroot_tarball "$release" build "$chroots" 2>"$folder.log")" ||
+        { tail -30 "$folder.log" >&2; echo "release: no build chroot of $release" >&2; return 1; }
+    chroot_run "$tarball" "$release" \
+        "mkdir -p \"\$1/build\" && cp $(quoted "$build/source/yubisaki_$version.dsc") \
+            $(quoted "$build/source/yubisaki_$version.tar.xz") $(quoted "$top/packaging/build_debian.sh") \"\$1/build/\"" \
+        "chroot \"\$1\" env SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH /build/build_debian.sh \
+            /build/yubisaki_$version.dsc $number $release /build/out builder" \
+        "cp \"\$1\"/build/out/*.deb $(quoted "$folder")/" >>"$folder.log" 2>&1 ||
+        { tail -40 "$folder.log" >&2; echo "release: the build for Debian $number failed" >&2; return 1; }
+    ship_debs "$folder" "$number"
+}
+
+# On this machine, for its own release, with the build dependencies installed here.
+build_deb_on_host() {
+    local codename number folder="$build/deb-host"
+    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+    number="$(debian_number "$codename")" ||
+        { leave_out "the Debian package (this machine runs no Debian release it is built for)"; return; }
+    "$top/packaging/build_debian.sh" "$build/source/yubisaki_$version.dsc" "$number" "$codename" "$folder" \
+        >"$folder.log" 2>&1 || { tail -40 "$folder.log" >&2; return 1; }
+    ship_debs "$folder" "$number"
+}
+
 build_deb() {
-    have dpkg-buildflags dpkg-shlibdeps cpack || { leave_out "the Debian package (needs dpkg-dev)"; return; }
-    local folder="$build/deb"
-    rm -f "$out/yubisaki_${version}_amd64.deb"
-    cmake -S "$top" -B "$folder" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-        -DYUBISAKI_TESTS=OFF -DYUBISAKI_BENCHMARKS=OFF \
-        -DYUBISAKI_INSTALL_BINDIR=games -DYUBISAKI_INSTALL_MODULEDIR=lib/games/yubisaki \
-        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $prefix_maps" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now" \
-        -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS) -Wl,-z,now" >"$folder.log" 2>&1 ||
-        { cat "$folder.log" >&2; return 1; }
-    cmake --build "$folder" -j "$(nproc)" >>"$folder.log" 2>&1 || { tail -30 "$folder.log" >&2; return 1; }
-    (cd "$folder" && cpack -G DEB >>"$folder.log" 2>&1) || { tail -30 "$folder.log" >&2; return 1; }
-    cp "$folder/yubisaki_${version}_amd64.deb" "$out/"
+    have dpkg-source dpkg-buildpackage || { leave_out "the Debian packages (need dpkg-dev)"; return; }
+    build_source || return 1
+    if [ "$deb_on_host" -eq 1 ]; then
+        build_deb_on_host
+        return
+    fi
+    chroot_have_tools || { leave_out "the Debian packages (need mmdebstrap)"; return; }
+    local builds=() release failed=0
+    for release in "${debian_releases[@]}"; do
+        build_deb_in_chroot "$release" &
+        builds+=($!)
+    done
+    for pid in "${builds[@]}"; do wait "$pid" || failed=1; done
+    return "$failed"
 }
 
 build_windows() {
@@ -114,10 +193,10 @@ wanted windows && { build_windows & builds+=($!); }
 wanted web && { build_web & builds+=($!); }
 failed=0
 for pid in "${builds[@]}"; do wait "$pid" || failed=1; done
-# Sums of this version's packages that are there, the ones built before too.
-(cd "$out" && find . -maxdepth 1 -type f -name "yubisaki[_-]$version[_-]*" -printf '%f\n' | sort | xargs -r sha256sum >SHA256SUMS)
+# Sums of every package there: all of them are of this commit.
+(cd "$out" && find . -maxdepth 1 -type f -name 'yubisaki[_-]*' -printf '%f\n' | sort | xargs -r sha256sum >SHA256SUMS)
 echo "release: $out" >&2
-(cd "$out" && find . -maxdepth 1 -type f -name "yubisaki[_-]$version[_-]*" -printf '  %s\t%f\n' | sort -k2) >&2
+(cd "$out" && find . -maxdepth 1 -type f -name 'yubisaki[_-]*' -printf '  %s\t%f\n' | sort -k2) >&2
 [ "$failed" -eq 0 ] || { echo "release: a build failed" >&2; exit 1; }
 [ -f "$left_out" ] && exit 1
 exit 0

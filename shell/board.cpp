@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "shell/records.h"
 
@@ -16,6 +20,7 @@ using Json = nlohmann::ordered_json;
 // for a count, the words before "で" for a won game ("枚差で勝利！！"), none
 // for a message that shows no number.
 std::string unitOf(const Game& game) {
+    if (!game.result.unit.empty()) return std::string(game.result.unit);
     const ResultLine& line = game.result.won;
     if (line.value != Shows::score) return "";
     if (game.result.judged == Judged::count) return std::string(line.after);
@@ -23,15 +28,19 @@ std::string unitOf(const Game& game) {
 }
 
 constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+constexpr std::array<std::string_view, 8> digits{"１", "２", "３", "４", "５", "６", "７", "８"};
 constexpr std::string_view recordMark = "▲";
 
-std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return value.text() + game.unit; }
+std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return resultText(game, value); }
 }  // namespace
 
-Board makeBoard(const History& history, const RecordTable& records) {
-    Board board;
-    board.skippedLines = history.skippedLines;
-    board.historyError = history.error;
+std::string resultText(const BoardGame& game, Fixed4 value) {
+    // Such a game's lost result is no count of anything (the slot's 0).
+    if (game.rule == RecordRule::SavedWhenPositive && value <= Fixed4(0)) return std::string(lostResult);
+    return value.text() + game.unit;
+}
+
+BoardTally::BoardTally(const RecordTable& records) {
     for (int number = 1; number <= gameCount; ++number) {
         const Game& game = gameOf(number);
         BoardGame shown;
@@ -40,23 +49,35 @@ Board makeBoard(const History& history, const RecordTable& records) {
         shown.unit = unitOf(game);
         shown.rule = game.record;
         shown.record = records(number);
-        board.games.push_back(std::move(shown));
+        board_.games.push_back(std::move(shown));
     }
-    for (const HistoryEntry& entry : history.entries) {
-        BoardGame& game = board.games[static_cast<std::size_t>(entry.game - 1)];
-        if (entry.brokenOff) {
-            ++game.brokenOff;
-            continue;
-        }
-        ++game.played;
-        game.results.push_back({entry.number, entry.when, entry.result, entry.record, entry.hasReplay});
-        // The latest game that set the record the file holds set it.
-        if (entry.record && entry.result == game.record) {
-            game.recordSet = entry.when;
-            game.recordReplay = entry.hasReplay ? std::optional<int>(entry.number) : std::nullopt;
-        }
+}
+
+void BoardTally::add(const HistoryEntry& entry) {
+    BoardGame& game = board_.games[static_cast<std::size_t>(entry.game - 1)];
+    if (entry.brokenOff) {
+        ++game.brokenOff;
+        return;
     }
-    return board;
+    ++game.played;
+    game.results.push_back({entry.number, entry.when, entry.result, entry.record, entry.hasReplay});
+    // The latest game that set the record the file holds set it.
+    if (entry.record && entry.result == game.record) {
+        game.recordSet = entry.when;
+        game.recordReplay = entry.hasReplay ? std::optional<int>(entry.number) : std::nullopt;
+    }
+}
+
+Board BoardTally::finish(int skippedLines, FileError historyError) && {
+    board_.skippedLines = skippedLines;
+    board_.historyError = std::move(historyError);
+    return std::move(board_);
+}
+
+Board makeBoard(const History& history, const RecordTable& records) {
+    BoardTally tally(records);
+    for (const HistoryEntry& entry : history.entries) tally.add(entry);
+    return std::move(tally).finish(history.skippedLines, history.error);
 }
 
 RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath) {
@@ -66,12 +87,17 @@ RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath) 
 }
 
 Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records) {
-    return makeBoard(readHistory(platform, historyPathFor(recordsPath), false), records);
+    BoardTally tally(records);
+    const HistoryRead read =
+        readHistory(platform, historyPathFor(recordsPath), false, [&](HistoryEntry&& entry) { tally.add(entry); });
+    // A read that failed midway shows no history rather than part of one.
+    if (read.error) return std::move(BoardTally(records)).finish(0, read.error);
+    return std::move(tally).finish(read.skippedLines, std::nullopt);
 }
 
 std::vector<BoardResult> lastResults(const BoardGame& game, int count) {
     const auto shown = std::min<std::size_t>(game.results.size(), static_cast<std::size_t>(std::max(count, 0)));
-    return {game.results.rbegin(), game.results.rbegin() + static_cast<std::ptrdiff_t>(shown)};
+    return {game.results.end() - static_cast<std::ptrdiff_t>(shown), game.results.end()};
 }
 
 ResultChart resultChart(const BoardGame& game, int width) {
@@ -95,10 +121,19 @@ ResultChart resultChart(const BoardGame& game, int width) {
             if (results[at].record && results[at].value == game.record) chart.recordColumn = column;
         }
         std::size_t level = blocks.size() / 2;
-        if (span > 0) level = static_cast<std::size_t>((best - lowest->value).toDouble() / span.toDouble() * 7 + 0.5);
-        chart.bars += blocks[std::min(level, blocks.size() - 1)];
+        if (span > 0)
+            level = static_cast<std::size_t>(std::lround((best - lowest->value).toDouble() / span.toDouble() * 7));
+        chart.levels.push_back(static_cast<int>(std::min(level, blocks.size() - 1)));
     }
+    chart.bars = chartText(chart, ChartGlyphs::blocks);
     return chart;
+}
+
+std::string chartText(const ResultChart& chart, ChartGlyphs glyphs) {
+    const auto& set = glyphs == ChartGlyphs::digits ? digits : blocks;
+    std::string text;
+    for (const int level : chart.levels) text += set[static_cast<std::size_t>(std::clamp(level, 0, 7))];
+    return text;
 }
 
 std::string boardText(const Board& board) {
@@ -129,40 +164,56 @@ std::string boardText(const Board& board) {
     return text;
 }
 
-Json boardJson(const Board& board) {
-    Json games = Json::array();
+void writeBoardJson(const Board& board, std::ostream& out, std::string_view leadingMembers) {
+    const auto text = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    out << '{';
+    if (!leadingMembers.empty()) out << leadingMembers << ',';
+    out << "\"games\":[";
     for (const BoardGame& game : board.games) {
+        if (game.game > 1) out << ',';
         Json last = Json::array();
         for (const BoardResult& result : lastResults(game)) last.push_back(result.value.text());
-        Json results = Json::array();
-        for (const BoardResult& result : game.results)
-            results.push_back({{"n", result.number},
-                               {"when", result.when},
-                               {"result", result.value.text()},
-                               {"record", result.record},
-                               {"replay", result.hasReplay}});
-        games.push_back({{"game", game.game},
-                         {"title", std::string(game.title)},
-                         {"unit", game.unit},
-                         {"record", game.record.text()},
-                         {"recordSet", game.recordSet.empty() ? Json(nullptr) : Json(game.recordSet)},
-                         {"recordReplay", game.recordReplay ? Json(*game.recordReplay) : Json(nullptr)},
-                         {"played", game.played},
-                         {"brokenOff", game.brokenOff},
-                         {"last", last},
-                         {"results", results}});
+        Json figures{{"game", game.game},
+                     {"title", std::string(game.title)},
+                     {"unit", game.unit},
+                     {"record", game.record.text()},
+                     {"recordSet", game.recordSet.empty() ? Json(nullptr) : Json(game.recordSet)},
+                     {"recordReplay", game.recordReplay ? Json(*game.recordReplay) : Json(nullptr)},
+                     {"played", game.played},
+                     {"brokenOff", game.brokenOff},
+                     {"last", last}};
+        // The figures, then every result one by one, never all of them as one document.
+        std::string opened = text(figures);
+        opened.pop_back();
+        out << opened << ",\"results\":[";
+        for (std::size_t at = 0; at < game.results.size(); ++at) {
+            const BoardResult& result = game.results[at];
+            out << (at > 0 ? "," : "")
+                << text({{"n", result.number},
+                         {"when", result.when},
+                         {"result", result.value.text()},
+                         {"record", result.record},
+                         {"replay", result.hasReplay}});
+        }
+        out << "]}";
     }
-    return {{"games", games},
-            {"skipped", board.skippedLines},
-            {"historyError", board.historyError ? Json(*board.historyError) : Json(nullptr)}};
+    out << "],\"skipped\":" << board.skippedLines
+        << ",\"historyError\":" << (board.historyError ? text(*board.historyError) : "null") << '}';
+}
+
+std::string boardJson(const Board& board) {
+    std::ostringstream out;
+    writeBoardJson(board, out);
+    return out.str();
 }
 
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out) {
     WindowlessPlatform files;
     const Board board = loadBoard(files, recordsPath, recordsForBoard(files, recordsPath));
-    if (json)
-        out << boardJson(board).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-    else
+    if (json) {
+        writeBoardJson(board, out);
+        out << '\n';
+    } else
         out << boardText(board);
     out.flush();
     return out ? 0 : 1;

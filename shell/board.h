@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/fixed4.h"
 #include "core/platform.h"
 #include "shell/game_table.h"
@@ -45,28 +43,57 @@ struct Board {
 
 inline constexpr int lastResultsShown = 5;
 
+// Builds the board one history entry at a time, as the history is read:
+// only each game's figures are kept, never the history's lines.
+class BoardTally {
+public:
+    explicit BoardTally(const RecordTable& records);
+    void add(const HistoryEntry& entry);
+    Board finish(int skippedLines, FileError historyError) &&;
+
+private:
+    Board board_;
+};
+
+// A result as the boards show it: with its unit ("15匹殺", "8点"); a game
+// lost where only a win counts (a score of 0 or less) as 「負け」.
+inline constexpr std::string_view lostResult = "負け";
+std::string resultText(const BoardGame& game, Fixed4 value);
+
 Board makeBoard(const History& history, const RecordTable& records);
 // The board of the records given and the history beside their file.
 Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records);
 // The records file as the board shows it: the defaults where it cannot be read.
 RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath);
 
-// The newest results first, at most `count`.
+// The last `count` results, oldest first, as the chart runs left to right.
 std::vector<BoardResult> lastResults(const BoardGame& game, int count = lastResultsShown);
 
 // The results over time as one row of block characters, at most `width`
 // columns: one result a column, or the best of several when there are
 // more. `recordColumn` is the column that holds the record's result.
 struct ResultChart {
-    std::string bars;
+    std::string bars;         // in block elements
+    std::vector<int> levels;  // each column's height, 0 to 7
     std::optional<int> recordColumn;
     int columns = 0;
 };
 ResultChart resultChart(const BoardGame& game, int width);
 
-// For any terminal or pipe; for programs.
+// What a chart is drawn with: block elements of eight heights, or the
+// full-width digits 1 to 8 where a terminal draws the blocks from a
+// Japanese font that has none of them (xterm -cjk_width with IPAGothic).
+enum class ChartGlyphs { blocks, digits };
+std::string chartText(const ResultChart& chart, ChartGlyphs glyphs);
+
+// For any terminal or pipe.
 std::string boardText(const Board& board);
-nlohmann::ordered_json boardJson(const Board& board);
+// For programs: one JSON object on one line, written piece by piece, so
+// that a board of every result ever played costs no more than its text; a
+// title or unit that is not sound UTF-8 shows a replacement character.
+// `leadingMembers`, JSON members ready written ("\"ev\":\"board\""), come first.
+void writeBoardJson(const Board& board, std::ostream& out, std::string_view leadingMembers = {});
+std::string boardJson(const Board& board);
 
 // `yubisaki --board [--json]`: returns the exit status.
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out);

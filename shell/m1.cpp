@@ -12,7 +12,7 @@ void M1::TitleSet() {
 }
 
 void M1::ReadyLoop() {
-    program_.setCaption(familyWindow(MenuIndex), "Ready?　" + TimeLeft.oneDecimal());
+    program_.setCaption(program_.familyWindow(MenuIndex), "Ready?　" + TimeLeft.oneDecimal());
     if (TimeLeft != 0) return;
     GameState = 2;
     TickCount = 0;
@@ -66,9 +66,7 @@ void M1::ResultShow() {
     showResult();
     checkRecord();
     resetSharedState();
-    for (WindowId window :
-         {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo})
-        program_.close(window);
+    for (WindowId window : program_.gameWindows()) program_.close(window);
     program_.gameEnds(std::move(finished));  // after the last box: the history is written after play
 }
 
@@ -116,8 +114,8 @@ void M1::checkRecord() {
     const RecordRule rule = recordRule(game);
     const bool newRecord = beatsRecord(rule, Score, record, TimeLeft);
     if (newRecord) {
-        program_.messageBox(savesEveryResult(rule) ? "今回の記録をセーブしました。" : "新記録樹立！！！", "記録更新",
-                            Buttons::Ok);
+        program_.messageBox(savesEveryResult(rule) ? "今回の記録をセーブしました。" : "新記録樹立！！！",
+                            recordBoxTitle, Buttons::Ok);
         record = Score;
     } else if (!savesEveryResult(rule)) {
         program_.messageBox("現在の最高記録は" + record.text() + "です｡", std::nullopt, Buttons::Ok);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "shell/catalogue.h"
@@ -55,6 +56,14 @@ std::optional<int> positionOfTitle(std::string_view title) {
 }
 }  // namespace
 
+void ReplayRecorder::tick() {
+    if (!recording_) return;
+    if (!steps_.empty() && steps_.back().kind == Kind::Tick && steps_.back().code < std::numeric_limits<int>::max())
+        ++steps_.back().code;
+    else
+        steps_.push_back({Kind::Tick, 1, 0, 0.0});
+}
+
 void ReplayRecorder::begin(int menuIndex, std::string dispText, int tickCount) {
     steps_.clear();
     menuIndex_ = menuIndex;
@@ -94,11 +103,11 @@ std::string ReplayRecorder::finish() {
         const Step& step = steps_[at];
         switch (step.kind) {
             case Kind::Tick: {
-                // Ticks with nothing between them go as one command; only the
-                // last of them can have draws or answers after it.
-                std::size_t ticks = 1;
-                while (at + ticks < steps_.size() && steps_[at + ticks].kind == Kind::Tick) ++ticks;
-                at += ticks - 1;
+                // Only the last of ticks in a row can have draws or answers
+                // after it; a script's command holds a limited number of them.
+                int ticks = step.code;
+                for (; ticks > scriptTickLimit; ticks -= scriptTickLimit)
+                    line("tick " + std::to_string(scriptTickLimit));
                 draws(at + 1);
                 line(ticks == 1 ? "tick" : "tick " + std::to_string(ticks));
                 break;
@@ -145,26 +154,115 @@ std::string replayFileText(const HistoryEntry& entry) {
     return text + entry.replay;
 }
 
-ReplayFile parseReplayFile(std::string_view text) {
-    ReplayFile file{0, std::nullopt, {}, std::string(text)};
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] != '#') continue;
-        std::istringstream words(line.substr(1));
+namespace {
+// What a line of a replay is to the driver that plays it.
+enum class ReplayLineKind : std::uint8_t { Blank, Tick, Event, Answer, Draws, Fault, End };
+struct ReplayLine {
+    ReplayLineKind kind = ReplayLineKind::End;
+    ScriptCommand command;
+    std::string_view text;
+    std::string reason;  // of a fault, in Japanese
+};
+
+ReplayLine readReplayLine(std::string_view script, std::size_t& at) {
+    ReplayLine read;
+    const LineRead line = nextScriptLine(script, at, read.text);
+    if (line == LineRead::End) return read;
+    if (line == LineRead::TooLong) {
+        read.kind = ReplayLineKind::Fault;
+        read.reason = lineTooLong(read.text).reason();
+        return read;
+    }
+    ScriptLine parsed = parseScriptLine(read.text);
+    if (std::holds_alternative<BlankLine>(parsed)) {
+        read.kind = ReplayLineKind::Blank;
+    } else if (const auto* wrong = std::get_if<ScriptError>(&parsed)) {
+        read.kind = ReplayLineKind::Fault;
+        read.reason = wrong->reason();
+    } else {
+        read.command = std::move(std::get<ScriptCommand>(parsed));
+        switch (read.command.verb) {
+            case Verb::Tick:
+                read.kind = ReplayLineKind::Tick;
+                break;
+            case Verb::Key:
+            case Verb::Down:
+            case Verb::Press:
+            case Verb::Up:
+            case Verb::Hold:
+            case Verb::Close:
+                read.kind = ReplayLineKind::Event;
+                break;
+            case Verb::Yes:
+            case Verb::No:
+                read.kind = ReplayLineKind::Answer;
+                break;
+            case Verb::Rand:
+                read.kind = ReplayLineKind::Draws;
+                break;
+            case Verb::Wait:
+            case Verb::State:
+            case Verb::Sync:
+            case Verb::Board:
+                // A replay keeps the pace its ticks give, and prints nothing of its own.
+                read.kind = ReplayLineKind::Fault;
+                read.reason = "再生では使えない命令です";
+                break;
+        }
+    }
+    return read;
+}
+
+// What a message quotes of a line: its start, cut at a character, with
+// nothing that a terminal would take for a control.
+std::string quotedLine(std::string_view text) {
+    constexpr std::size_t longest = 64;
+    std::size_t size = std::min(text.size(), longest);
+    while (size > 0 && size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+    std::string quoted(text.substr(0, size));
+    for (char& c : quoted)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (size < text.size()) quoted += "...";
+    return quoted;
+}
+
+// The number a comment's value starts with.
+bool leadingNumber(const std::string& text, int& value) {
+    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
+}
+}  // namespace
+
+std::string ReplayFault::told() const {
+    return std::to_string(line) + "行目は再生できません（" + reason + "）: " + text;
+}
+
+ReplayFile parseReplayFile(std::string text) {
+    ReplayFile file{0, std::nullopt, {}, std::move(text), std::nullopt};
+    const std::string_view script = file.script;
+    std::size_t at = 0;
+    for (int number = 1;; ++number) {
+        const ReplayLine read = readReplayLine(script, at);
+        if (read.kind == ReplayLineKind::End) break;
+        if (read.kind == ReplayLineKind::Fault && !file.fault)
+            file.fault = ReplayFault{number, read.reason, quotedLine(read.text)};
+        if (read.kind != ReplayLineKind::Blank || read.text.empty() || read.text[0] != '#') continue;
+        // What the comments say of the game.
+        std::istringstream words{std::string(read.text.substr(1))};
         std::string name, value;
         words >> name >> value;
         if (name == "game") {
             int game = 0;
-            if (std::from_chars(value.data(), value.data() + value.size(), game).ec == std::errc{} &&
-                isGameNumber(game))
-                file.game = game;
+            if (leadingNumber(value, game) && isGameNumber(game)) file.game = game;
         } else if (name == "record-before") {
             file.recordBefore = Fixed4::parse(value);
         } else if (name == "start-disp-text") {
-            const std::size_t at = line.find("start-disp-text ");
-            file.start.dispText = line.substr(at + std::string_view("start-disp-text ").size());
+            std::string_view line = read.text;
+            // A file saved with Windows line ends keeps the title without its carriage return.
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            const std::size_t after = line.find("start-disp-text ");
+            file.start.dispText = std::string(line.substr(after + std::string_view("start-disp-text ").size()));
         } else if (name == "start-tick-count") {
-            std::from_chars(value.data(), value.data() + value.size(), file.start.tickCount);
+            leadingNumber(value, file.start.tickCount);
         }
     }
     return file;
@@ -180,22 +278,30 @@ FoundReplay findReplay(Platform& files, const std::string& recordsPath, const st
     const bool isNumber = !which.empty() && std::from_chars(which.data(), which.data() + which.size(), number).ptr ==
                                                 which.data() + which.size();
     if (!isNumber) {
-        const FileContents contents = files.readFile(which, historyFileLimit);
+        FileContents contents = files.readFile(which, replayFileLimit);
         if (contents.missing) return {std::nullopt, "再生ファイルがありません: " + which};
         if (contents.error) return {std::nullopt, "再生ファイルを読めません: " + which + "（" + *contents.error + "）"};
-        return {parseReplayFile(contents.text), ""};
+        ReplayFile file = parseReplayFile(std::move(contents.text));
+        if (file.fault) return {std::nullopt, "再生ファイル " + which + " の" + file.fault->told()};
+        return {std::move(file), ""};
     }
     const std::string path = historyPathFor(recordsPath);
-    const History history = readHistory(files, path);
-    if (history.error) return {std::nullopt, "履歴を読めません: " + path + "（" + *history.error + "）"};
-    if (number < 1 || number > static_cast<int>(history.entries.size()))
-        return {std::nullopt, "履歴に" + which + "番のゲームはありません（" + std::to_string(history.entries.size()) +
-                                  "番まであります）。"};
-    const HistoryEntry& entry = history.entries[static_cast<std::size_t>(number - 1)];
+    // Only the entry asked for is kept, however long the history.
+    std::optional<HistoryEntry> found;
+    const HistoryRead read = readHistory(files, path, true, [&](HistoryEntry&& entry) {
+        if (entry.number == number) found = std::move(entry);
+    });
+    if (read.error) return {std::nullopt, "履歴を読めません: " + path + "（" + *read.error + "）"};
+    if (!found)
+        return {std::nullopt,
+                "履歴に" + which + "番のゲームはありません（" + std::to_string(read.entries) + "番まであります）。"};
+    const HistoryEntry& entry = *found;
     if (entry.replay.empty())
         return {std::nullopt, which + "番のゲームの再生はもう残っていません。記録を出したゲームと、各ゲームの最近" +
                                   std::to_string(replaysKeptPerGame) + "回の再生が残ります。"};
-    return {parseReplayFile(replayFileText(entry)), ""};
+    ReplayFile file = parseReplayFile(replayFileText(entry));
+    if (file.fault) return {std::nullopt, which + "番のゲームの再生の" + file.fault->told()};
+    return {std::move(file), ""};
 }
 
 RecordTable replayRecords(int game, std::optional<Fixed4> recordBefore) {
@@ -205,78 +311,65 @@ RecordTable replayRecords(int game, std::optional<Fixed4> recordBefore) {
 }
 
 ReplayDriver::ReplayDriver(Program& program, std::string_view script, Clock clock)
-    : program_(program), clock_(std::move(clock)) {
-    parse(script);
+    : program_(program), clock_(std::move(clock)), script_(script) {
     lastTick_ = clock_();
     startGap();
 }
 
-void ReplayDriver::parse(std::string_view script) {
-    std::istringstream lines{std::string(script)};
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        std::istringstream words(line);
-        std::string name;
-        if (!(words >> name) || name[0] == '#') continue;
-        std::vector<std::string> arguments;
-        for (std::string word; words >> word;) arguments.push_back(word);
-        const auto fault = [&] { faults_.push_back(std::to_string(number) + ": " + line); };
-        const auto count = [&](std::size_t at, int& value) {
-            return arguments.size() > at &&
-                   std::from_chars(arguments[at].data(), arguments[at].data() + arguments[at].size(), value).ec ==
-                       std::errc{} &&
-                   value >= 1;
-        };
-        if (name == "tick" && arguments.size() <= 1) {
-            int ticks = 1;
-            if (!arguments.empty() && !count(0, ticks)) {
-                fault();
-                continue;
-            }
-            for (int tick = 0; tick < ticks; ++tick) steps_.push_back({Kind::Tick});
-        } else if ((name == "down" || name == "press" || name == "up" || name == "key" || name == "hold") &&
-                   arguments.size() == (name == "hold" ? 2u : 1u)) {
-            const auto key = keyFromName(arguments[0]);
-            int downs = 1;
-            if (!key || (name == "hold" && !count(1, downs)) || (name == "press" && !key->character) ||
-                ((name == "down" || name == "up") && !key->code)) {
-                fault();
-                continue;
-            }
-            const Kind kind = name == "down"    ? Kind::Down
-                              : name == "press" ? Kind::Press
-                              : name == "up"    ? Kind::Up
-                                                : Kind::Key;
-            steps_.push_back({kind, *key, downs});
-        } else if ((name == "close" || name == "yes" || name == "no") && arguments.empty()) {
-            steps_.push_back({name == "close" ? Kind::Close : name == "yes" ? Kind::Yes : Kind::No});
-        } else if (name == "rand" && !arguments.empty()) {
-            Step step{Kind::Rand};
-            for (const std::string& text : arguments) {
-                double value = -1;
-                std::istringstream reader(text);
-                if (!(reader >> value) || !reader.eof() || !(value >= 0.0 && value < 1.0)) break;
-                step.draws.push_back(value);
-            }
-            if (step.draws.size() != arguments.size()) {
-                fault();
-                continue;
-            }
-            steps_.push_back(std::move(step));
-        } else {
-            fault();
+bool ReplayDriver::finished() const { return playedOut_ || program_.ended(); }
+
+void ReplayDriver::noteFault(int line, std::string_view what) {
+    if (faults_.size() < faultsKept)
+        faults_.push_back(std::to_string(line) + ": " + quotedLine(what));
+    else if (faults_.size() == faultsKept)
+        faults_.push_back("and more lines, not told");
+}
+
+bool ReplayDriver::readStep() {
+    for (;;) {
+        ReplayLine read = readReplayLine(script_, cursor_.at);
+        if (read.kind == ReplayLineKind::End) return false;
+        ++cursor_.line;
+        switch (read.kind) {
+            case ReplayLineKind::Tick:
+                ticksLeft_ = read.command.count;
+                [[fallthrough]];
+            case ReplayLineKind::Event:
+                step_ = std::move(read.command);
+                stepLine_ = cursor_.line;
+                return true;
+            case ReplayLineKind::Draws:
+                if (!program_.forceDraws(read.command.draws)) noteFault(cursor_.line, read.text);
+                break;
+            case ReplayLineKind::Fault:
+                noteFault(cursor_.line, read.text);
+                break;
+            default:
+                break;  // a blank line, or an answer with no box before it: nothing to answer
         }
     }
 }
 
-bool ReplayDriver::finished() const { return next_ >= steps_.size() || program_.ended(); }
+void ReplayDriver::takeAnswers() {
+    for (;;) {
+        Cursor after = cursor_;
+        const ReplayLine read = readReplayLine(script_, after.at);
+        ++after.line;
+        if (read.kind == ReplayLineKind::Answer)
+            program_.forceAnswer(read.command.verb == Verb::Yes ? answerYes : answerNo);
+        else if (read.kind == ReplayLineKind::Fault)
+            noteFault(after.line, read.text);
+        else if (read.kind != ReplayLineKind::Blank)
+            return;
+        cursor_ = after;
+    }
+}
 
 std::optional<WindowId> ReplayDriver::tickingWindow() const {
     // A game window's timer first: the menu's runs only between games.
-    for (WindowId window : allWindows)
-        if (window != WindowId::Fmain && program_.timerInterval(window) > 0) return window;
-    if (program_.timerInterval(WindowId::Fmain) > 0) return WindowId::Fmain;
+    for (WindowId window : program_.gameWindows())
+        if (program_.timerInterval(window) > 0) return window;
+    if (program_.timerInterval(menuWindow) > 0) return menuWindow;
     return std::nullopt;
 }
 
@@ -288,37 +381,45 @@ int ReplayDriver::interval() const {
 void ReplayDriver::startGap() {
     gapKeys_ = 0;
     gapDone_ = 0;
-    for (std::size_t at = next_; at < steps_.size() && steps_[at].kind != Kind::Tick; ++at)
-        if (!isAnswer(steps_[at].kind) && steps_[at].kind != Kind::Rand) ++gapKeys_;
+    if (step_) return;  // more ticks of the same command come first
+    // Read ahead to the next tick, without playing what is read.
+    for (std::size_t at = cursor_.at;;) {
+        const ReplayLine read = readReplayLine(script_, at);
+        if (read.kind == ReplayLineKind::End || read.kind == ReplayLineKind::Tick) return;
+        if (read.kind == ReplayLineKind::Event) ++gapKeys_;
+    }
 }
 
-std::int64_t ReplayDriver::dueOf(const Step& step) const {
-    if (step.kind == Kind::Tick) return lastTick_ + interval();
+std::int64_t ReplayDriver::dueOf(const ScriptCommand& step) const {
+    if (step.verb == Verb::Tick) return lastTick_ + interval();
     return lastTick_ + static_cast<std::int64_t>(interval()) * (gapDone_ + 1) / (gapKeys_ + 1);
 }
 
 std::optional<std::int64_t> ReplayDriver::advance() {
     while (!finished()) {
-        const Step& step = steps_[next_];
-        if (step.kind == Kind::Rand) {
-            for (double value : step.draws) program_.forceDraw(value);
-            ++next_;
-            continue;
+        if (!step_ && !readStep()) {
+            playedOut_ = true;
+            break;
         }
-        if (isAnswer(step.kind)) {
-            ++next_;  // an answer with no box before it: nothing to answer
-            continue;
-        }
-        const std::int64_t due = dueOf(step);
+        const std::int64_t due = dueOf(*step_);
         if (clock_() < due) return due;
-        // The answers to the boxes this step opens come right after it.
-        for (std::size_t at = next_ + 1; at < steps_.size() && isAnswer(steps_[at].kind); ++at)
-            program_.forceAnswer(steps_[at].kind == Kind::Yes ? answerYes : answerNo);
-        ++next_;
+        const bool tick = step_->verb == Verb::Tick;
+        if (tick && !tickingWindow()) {
+            // No tick of this command can find a timer: nothing else runs meanwhile.
+            noteFault(stepLine_, "a tick with no timer running");
+            ticksLeft_ = 1;
+        }
+        const ScriptCommand step = *step_;
+        // The answers to the boxes the step opens come right after it: after
+        // the last tick of a command.
+        if (!tick || --ticksLeft_ == 0) {
+            step_.reset();
+            takeAnswers();
+        }
         deliver(step);
         // Time spent in a box does not count, so the rest keeps its pace.
         const std::int64_t late = clock_() - due;
-        if (step.kind == Kind::Tick) {
+        if (tick) {
             lastTick_ = due;
             startGap();
         } else {
@@ -329,30 +430,30 @@ std::optional<std::int64_t> ReplayDriver::advance() {
     return std::nullopt;
 }
 
-void ReplayDriver::deliver(const Step& step) {
-    if (step.kind == Kind::Tick) {
-        if (const auto window = tickingWindow())
-            program_.tick(*window);
-        else
-            faults_.push_back("a tick with no timer running");
+void ReplayDriver::deliver(const ScriptCommand& step) {
+    if (step.verb == Verb::Tick) {
+        if (const auto window = tickingWindow()) program_.tick(*window);
         return;
     }
     const auto window = program_.activeWindow();
     if (!window) return;
-    switch (step.kind) {
-        case Kind::Down:
+    switch (step.verb) {
+        case Verb::Down:
             program_.keyDown(*window, *step.key.code, step.key.shift);
             break;
-        case Kind::Press:
+        case Verb::Press:
             program_.keyPress(*window, *step.key.character);
             break;
-        case Kind::Up:
+        case Verb::Up:
             program_.keyUp(*window, *step.key.code, step.key.shift);
             break;
-        case Kind::Key:
-            program_.keystroke(*window, step.key, step.downs);
+        case Verb::Key:
+            program_.keystroke(*window, step.key);
             break;
-        case Kind::Close:
+        case Verb::Hold:
+            program_.keystroke(*window, step.key, step.count);
+            break;
+        case Verb::Close:
             program_.closeBox(*window);
             break;
         default:

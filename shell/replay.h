@@ -12,6 +12,7 @@
 #include "core/keys.h"
 #include "core/platform.h"
 #include "shell/game_table.h"
+#include "shell/script.h"
 
 namespace yubisaki {
 
@@ -31,7 +32,8 @@ struct ReplayStart {
 
 // What fully decides a game: its ticks, the key events that reached the
 // windows in order between them, its box answers and its random draws.
-// Recording one costs one push onto a vector per event.
+// Recording one costs one push onto a vector per event; ticks in a row
+// share one.
 class ReplayRecorder {
 public:
     // A game starts from the menu at `menuIndex`, the menu's title as it
@@ -41,7 +43,7 @@ public:
     void begin(int menuIndex, std::string dispText, int tickCount);
     bool recording() const { return recording_; }
 
-    void tick() { note(Kind::Tick); }
+    void tick();
     void keyDown(int code, int shift) { note(Kind::Down, code, shift); }
     void keyPress(int character) { note(Kind::Press, character); }
     void keyUp(int code, int shift) { note(Kind::Up, code, shift); }
@@ -58,7 +60,7 @@ private:
     enum class Kind : std::uint8_t { Tick, Down, Press, Up, Close, Yes, No, Draw };
     struct Step {
         Kind kind;
-        int code;  // key code, or character of a key press
+        int code;  // key code, character of a key press, or ticks in a row
         int shift;
         double draw;
     };
@@ -78,13 +80,28 @@ private:
 // it is and the record it was played against. The protocol skips the
 // comments, so the file is also a script for the headless front end.
 std::string replayFileText(const HistoryEntry& entry);
+// The longest replay file read: well past the longest replay a history keeps.
+inline constexpr std::size_t replayFileLimit = 16u << 20;
+// A line of a replay that is no step of one, for the player.
+struct ReplayFault {
+    int line = 0;        // from 1
+    std::string reason;  // in Japanese
+    std::string text;    // the line's start, control characters shown as '?'
+    // "N行目は再生できません（reason）: text", for a message that names the replay before it.
+    std::string told() const;
+};
 struct ReplayFile {
     int game = 0;  // 0: the file does not say
     std::optional<Fixed4> recordBefore;
     ReplayStart start;   // what the game started from
     std::string script;  // the whole text
+    // The first line that is no step of a replay. A replay with one is not
+    // played: it was not written by a game, and what it would show is no
+    // game that was played.
+    std::optional<ReplayFault> fault;
 };
-ReplayFile parseReplayFile(std::string_view text);
+// One pass over the lines, in the script grammar and its limits.
+ReplayFile parseReplayFile(std::string text);
 
 // `which`: the number of a history entry (as the board shows it), or the
 // path of a replay file. `problem` says, for the player, why there is none.
@@ -107,7 +124,8 @@ inline constexpr int replayBoxShowMs = 1500;
 // interval of its window's timer after the one before, the keys between
 // two ticks spread evenly between them. Time spent in a message box does
 // not count. The front end gives the clock (milliseconds, monotonic) and
-// delivers no ticks or keys of its own meanwhile.
+// delivers no ticks or keys of its own meanwhile. The script is read line
+// by line as it is played, never expanded: its memory is its text.
 class ReplayDriver {
 public:
     using Clock = std::function<std::int64_t()>;
@@ -117,30 +135,35 @@ public:
     // nothing once the script is played out (or the program has ended).
     std::optional<std::int64_t> advance();
     bool finished() const;
-    // Lines of the script that are no step of a replay, with their numbers.
+    // Lines of the script that are no step of a replay, with their numbers,
+    // and steps that could not be played; the first hundred of them.
     const std::vector<std::string>& faults() const { return faults_; }
+    static constexpr std::size_t faultsKept = 100;
 
 private:
-    enum class Kind : std::uint8_t { Tick, Down, Press, Up, Key, Close, Yes, No, Rand };
-    struct Step {
-        Kind kind;
-        Key key{};
-        int downs = 1;  // a held key's downs
-        std::vector<double> draws{};
+    // Where reading is: the offset of the next line and the number of the last one read.
+    struct Cursor {
+        std::size_t at = 0;
+        int line = 0;
     };
-    static bool isAnswer(Kind kind) { return kind == Kind::Yes || kind == Kind::No; }
-    void parse(std::string_view script);
     std::optional<WindowId> tickingWindow() const;
     int interval() const;
-    std::int64_t dueOf(const Step& step) const;
+    bool readStep();     // the next tick or key event into step_, queueing draws on the way
+    void takeAnswers();  // the answers right after the step just delivered
     void startGap();
-    void deliver(const Step& step);
+    std::int64_t dueOf(const ScriptCommand& step) const;
+    void deliver(const ScriptCommand& step);
+    void noteFault(int line, std::string_view what);
 
     Program& program_;
     Clock clock_;
-    std::vector<Step> steps_;
+    std::string script_;
+    Cursor cursor_;                      // the first line not yet read
+    std::optional<ScriptCommand> step_;  // read, not yet wholly delivered
+    int stepLine_ = 0;
+    int ticksLeft_ = 0;  // of a tick command in step_
+    bool playedOut_ = false;
     std::vector<std::string> faults_;
-    std::size_t next_ = 0;
     std::int64_t lastTick_ = 0;  // when the last tick was due, moved on by time in boxes
     int gapKeys_ = 0;            // key events before the next tick
     int gapDone_ = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # setup.sh: installs what the build needs and is missing, then configures and builds.
-# Run by ./play and ./check; BUILD_TYPE, CMAKE_ARGS and EXTRA_PACKAGES may be set first.
+# Run by ./play and ./check; BUILD_DIR (default build/), BUILD_TYPE, CMAKE_ARGS and EXTRA_PACKAGES may be set first.
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,18 +11,22 @@ packages=(
     # the build
     build-essential cmake ninja-build pkg-config
     libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # the style checks: layout and static analysis
+    clang-format clang-tidy
     # the terminal and desktop front ends
     libncurses-dev libunistring-dev qt6-base-dev libxcb-xkb-dev qt6-wayland fonts-ipafont-gothic
     # their tests: tmux, X, screenshots, fault injection, fuzzing
     tmux xterm python3 strace xvfb xdotool x11-utils x11-xkb-utils openbox xfwm4 xfconf dbus weston imagemagick
     at-spi2-core python3-pyatspi libglib2.0-bin
     clang libclang-rt-14-dev
+    # the world board's server and clients, and their tests (a PostgreSQL of their own)
+    libboost-dev libsodium-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev postgresql libcpp-httplib-dev
     # the Windows program and Wine
     g++-mingw-w64-x86-64-posix wine wine64
     # the browser bundle and the browsers that test it
     emscripten node-acorn chromium chromium-driver firefox-esr
     # the packages
-    librsvg2-bin dpkg-dev lintian desktop-file-utils appstream nsis unzip man-db groff-base
+    librsvg2-bin dpkg-dev debhelper mmdebstrap lintian desktop-file-utils appstream nsis unzip man-db groff-base
     ${EXTRA_PACKAGES:-})
 
 install_missing() {
@@ -54,7 +58,7 @@ if command -v npm >/dev/null 2>&1 && [ -f "$top/tests/web/package-lock.json" ] &
 fi
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-build_dir="$top/build"
+build_dir="${BUILD_DIR:-$top/build}"
 # A folder configured with another generator cannot be reused.
 if [ -f "$build_dir/CMakeCache.txt" ] && ! grep -q "CMAKE_GENERATOR:INTERNAL=${generator[1]:-Unix Makefiles}" "$build_dir/CMakeCache.txt"; then
     rm -rf "$build_dir"

@@ -14,7 +14,7 @@
 namespace yubisaki::desktop {
 
 namespace {
-QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(value.text() + game.unit); }
+QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(resultText(game, value)); }
 
 QString playedText(const BoardGame& game) {
     QString text = QStringLiteral("%1回").arg(game.played);
@@ -55,13 +55,14 @@ void ResultChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(6, 5, -6, -5);
-    const auto [lowest, highest] = std::minmax_element(values_.begin(), values_.end());
-    const double span = *highest - *lowest;
+    const auto extremes = std::minmax_element(values_.begin(), values_.end());
+    const double lowest = *extremes.first;
+    const double span = *extremes.second - lowest;
     const auto pointOf = [&](std::size_t at) {
         const double x = values_.size() == 1 ? area.center().x()
                                              : area.left() + area.width() * static_cast<double>(at) /
                                                                  static_cast<double>(values_.size() - 1);
-        const double y = span > 0 ? area.bottom() - area.height() * (values_[at] - *lowest) / span : area.center().y();
+        const double y = span > 0 ? area.bottom() - area.height() * (values_[at] - lowest) / span : area.center().y();
         return QPointF(x, y);
     };
     const QColor line = palette().color(QPalette::Text);

@@ -2,7 +2,6 @@
 #include "frontends/desktop/desktop_platform.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,14 +12,15 @@
 
 namespace yubisaki::desktop {
 
-std::int64_t monotonicMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
-    : clock_(std::move(clock)), random_(options.seed), program_(*this, options.program) {
-    for (WindowId id : allWindows) windows_[windowIndex(id)] = std::make_unique<TitleWindow>(id, *this, keysDown_);
+    : clock_(std::move(clock)),
+      random_(options.seed),
+      pump_(
+          clock_, [this](std::optional<std::int64_t> delayMs) { wakeIn(delayMs); },
+          [this](WindowId window) { program_.tick(window); }),
+      program_(*this, options.program) {
+    for (WindowId id : program_.windows())
+        windows_[id] = std::make_unique<TitleWindow>(id, program_.windowName(id), *this, keysDown_);
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tickTimer_, &QTimer::timeout, [this] { deliverDueTicks(); });
@@ -65,9 +65,9 @@ int DesktopPlatform::runEventLoop() {
 }
 
 void DesktopPlatform::startReplay(std::string_view script) {
+    pump_.hold();  // for good: the driver delivers the ticks
     start();
     replay_ = std::make_unique<ReplayDriver>(program_, script, clock_);
-    tickTimer_.stop();
     deliverDueReplaySteps();
 }
 
@@ -83,24 +83,12 @@ void DesktopPlatform::deliverDueReplaySteps() {
     QTimer::singleShot(replayBoxPauseMs_, this, [this] { quit(); });
 }
 
-void DesktopPlatform::deliverDueTicks() {
-    // In a replay its driver delivers the ticks.
-    if (ended_ || boxesOpen_ > 0 || replay_) return;
-    const std::int64_t now = clock_();
-    timers_.dropDueBy(now - catchUpLimitMs);
-    timers_.deliverDue(
-        now, [this](const TimerSchedule::Due& due) { program_.tick(due.window); }, [this] { return ended_; });
-    armTickTimer();
-}
-
-void DesktopPlatform::armTickTimer() {
-    const auto due = timers_.next();
-    if (ended_ || boxesOpen_ > 0 || replay_ || !due) {
+void DesktopPlatform::wakeIn(std::optional<std::int64_t> delayMs) {
+    if (!delayMs) {
         tickTimer_.stop();
         return;
     }
-    const std::int64_t wait = std::max<std::int64_t>(0, due->time - clock_());
-    tickTimer_.start(static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
+    tickTimer_.start(static_cast<int>(std::min<std::int64_t>(*delayMs, 1 << 30)));
 }
 
 void DesktopPlatform::setCaption(WindowId window, std::string_view text) { this->window(window).setCaption(text); }
@@ -121,38 +109,28 @@ void DesktopPlatform::closeWindow(WindowId window) {
 
 void DesktopPlatform::setGeometry(WindowId window, Geometry twips) { this->window(window).place(twips); }
 
-void DesktopPlatform::setTimer(WindowId window, int intervalMs) {
-    timers_.set(window, intervalMs, clock_());
-    armTickTimer();
-}
+void DesktopPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer(window, intervalMs); }
 
 TitleWindow* DesktopPlatform::boxParent() const {
     const auto active = program_.activeWindow();
-    return active ? windows_[windowIndex(*active)].get() : nullptr;
+    return active ? windows_[*active].get() : nullptr;
 }
 
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
-    ++boxesOpen_;
-    tickTimer_.stop();
+    pump_.hold();
     // A replay's boxes close themselves; the recorded answer overrides theirs.
     const int answer = boxes_.show(text, title.value_or(programTitle), buttons, boxParent(),
                                    replay_ ? std::optional<int>(replayBoxPauseMs_) : std::nullopt);
-    --boxesOpen_;
-    // Ticks that fell due while the box was open are dropped, not queued.
-    timers_.dropDueBy(clock_());
-    armTickTimer();
+    pump_.release();  // the ticks that fell due while the box was open are dropped
     return answer;
 }
 
-void DesktopPlatform::reseedRandomFromClock() {
-    using namespace std::chrono;
-    random_.reseed(static_cast<std::uint64_t>(steady_clock::now().time_since_epoch().count()));
-}
+void DesktopPlatform::reseedRandomFromClock() { random_.reseed(seedFromClock()); }
 
 void DesktopPlatform::quit() {
     // All windows go at once; no handler runs.
     ended_ = true;
-    tickTimer_.stop();
+    pump_.stop();
     replayTimer_.stop();
     if (board_) board_->hide();
     for (auto& window : windows_) window->hide();
@@ -162,7 +140,7 @@ void DesktopPlatform::quit() {
 
 namespace {
 // F1 on the menu opens the board and is no key of the system's: no game sees it.
-bool isBoardKey(WindowId window, const Key& key) { return window == WindowId::Fmain && key.code == vk::f1; }
+bool isBoardKey(WindowId window, const Key& key) { return window == menuWindow && key.code == vk::f1; }
 }  // namespace
 
 void DesktopPlatform::keyStroke(WindowId window, const Key& key, bool repeat) {
@@ -208,19 +186,19 @@ bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DesktopPlatform::captionChanged(WindowId window) {
-    const auto last = announcedAt_[windowIndex(window)];
+    const auto last = announcedAt_[window];
     const std::int64_t now = clock_();
     if (!last || now - *last >= announceIntervalMs) {
         announce(window);
         return;
     }
-    announcePending_[windowIndex(window)] = true;
+    announcePending_[window] = true;
     if (!announceTimer_.isActive()) announceTimer_.start(static_cast<int>(*last + announceIntervalMs - now));
 }
 
 void DesktopPlatform::announce(WindowId window) {
-    announcedAt_[windowIndex(window)] = clock_();
-    announcePending_[windowIndex(window)] = false;
+    announcedAt_[window] = clock_();
+    announcePending_[window] = false;
     // Qt tells a screen reader nothing of a new window title by itself.
     QAccessibleEvent changed(&this->window(window), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -228,9 +206,9 @@ void DesktopPlatform::announce(WindowId window) {
 
 void DesktopPlatform::announcePending() {
     std::int64_t soonest = 0;
-    for (WindowId window : allWindows) {
-        if (!announcePending_[windowIndex(window)]) continue;
-        const std::int64_t due = *announcedAt_[windowIndex(window)] + announceIntervalMs;
+    for (WindowId window : program_.windows()) {
+        if (!announcePending_[window]) continue;
+        const std::int64_t due = *announcedAt_[window] + announceIntervalMs;
         if (due <= clock_()) {
             announce(window);
         } else if (soonest == 0 || due < soonest) {

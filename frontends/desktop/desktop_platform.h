@@ -13,9 +13,11 @@
 #include "frontends/desktop/message_boxes.h"
 #include "frontends/desktop/title_window.h"
 #include "shell/front_end.h"
+#include "core/monotonic_clock.h"
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
-#include "core/timer_schedule.h"
+#include "core/tick_pump.h"
 #include "shell/program.h"
 
 namespace yubisaki::desktop {
@@ -23,9 +25,7 @@ namespace yubisaki::desktop {
 // Gives the QApplication the program's name, icon and quit policy.
 void prepareApplication();
 
-// Milliseconds of a monotonic clock.
-using Clock = std::function<std::int64_t()>;
-std::int64_t monotonicMilliseconds();
+using Clock = TickPump::Clock;
 
 // Needs a QApplication. Every window is a TitleWindow made at the start and
 // shown, hidden and reused as the system says.
@@ -53,9 +53,9 @@ public:
     BoardWindow* board() { return board_.get(); }
 
     // Delivers the ticks that are due by the clock; the tick timer runs it.
-    void deliverDueTicks();
+    void deliverDueTicks() { pump_.deliverDue(); }
 
-    TitleWindow& window(WindowId window) { return *windows_[windowIndex(window)]; }
+    TitleWindow& window(WindowId window) { return *windows_[window]; }
     Program& program() { return program_; }
     const QTimer& tickTimer() const { return tickTimer_; }
     MessageBoxes& boxes() { return boxes_; }
@@ -64,10 +64,6 @@ public:
     // clock redrawn every 100 ms would flood it. The last change of a burst
     // is told when the interval is over.
     static constexpr std::int64_t announceIntervalMs = 500;
-
-    // Ticks later than this are dropped rather than caught up in a burst
-    // (after the machine slept, say).
-    static constexpr std::int64_t catchUpLimitMs = 1000;
 
     void setCaption(WindowId window, std::string_view text) override;
     void showWindow(WindowId window) override;
@@ -93,7 +89,7 @@ protected:
 private:
     // Until the program ends (at once when it already has).
     int runEventLoop();
-    void armTickTimer();
+    void wakeIn(std::optional<std::int64_t> delayMs);
     void openBoard();
     TitleWindow* boxParent() const;
     void announce(WindowId window);
@@ -101,15 +97,14 @@ private:
 
     Clock clock_;
     RandomSource random_;
-    TimerSchedule timers_;
     QTimer tickTimer_;
+    TickPump pump_;
     KeysDown keysDown_;
     MessageBoxes boxes_;
-    std::array<std::optional<std::int64_t>, windowCount> announcedAt_{};
-    std::array<bool, windowCount> announcePending_{};
+    PerWindow<std::optional<std::int64_t>> announcedAt_;
+    PerWindow<bool> announcePending_;
     QTimer announceTimer_;
-    std::array<std::unique_ptr<TitleWindow>, windowCount> windows_;
-    int boxesOpen_ = 0;
+    PerWindow<std::unique_ptr<TitleWindow>> windows_;  // one for each of the Program's windows
     bool ended_ = false;
     bool eventLoopRunning_ = false;
     std::unique_ptr<BoardWindow> board_;

@@ -46,7 +46,8 @@ bool displayReachable() {
 void desktop::prepareApplication() {
     loadDesktopResources();
     QApplication::setApplicationName(QStringLiteral("yubisaki"));
-    QApplication::setDesktopFileName(QStringLiteral("yubisaki"));
+    // Named after the menu entry, by which Wayland compositors find its icon.
+    QApplication::setDesktopFileName(QStringLiteral("example.yubisaki.yubisaki"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/yubisaki/yubisaki.png")));
     // Between a game's end and the menu's return no window may be shown;
     // the system alone decides when the program ends.

@@ -71,8 +71,9 @@ std::optional<int> virtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers) 
 }
 
 int shiftStateFromQt(Qt::KeyboardModifiers modifiers) {
-    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) + (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) +
-           (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+    return (modifiers.testFlag(Qt::ShiftModifier) ? shiftBit::shift : 0) |
+           (modifiers.testFlag(Qt::ControlModifier) ? shiftBit::control : 0) |
+           (modifiers.testFlag(Qt::AltModifier) ? shiftBit::alt : 0);
 }
 
 }  // namespace yubisaki::desktop

@@ -11,7 +11,7 @@ namespace yubisaki::desktop {
 // Qt::KeypadModifier); none for a key that a PC keyboard does not have.
 std::optional<int> virtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers);
 
-// The shift state of key down and key up: 1 Shift, 2 Ctrl, 4 Alt, added up.
+// The shift state of key down and key up (shiftBit).
 int shiftStateFromQt(Qt::KeyboardModifiers modifiers);
 
 }  // namespace yubisaki::desktop

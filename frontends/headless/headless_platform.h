@@ -1,7 +1,6 @@
 // headless_platform.h: simulated windows, timers and boxes on a virtual clock.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -10,10 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "frontends/headless/run_headless.h"
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
 #include "shell/program.h"
+#include "shell/script.h"
 
 namespace yubisaki {
 
@@ -40,24 +41,22 @@ public:
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override;
 
 private:
-    struct Command {
-        std::string name;
-        std::vector<std::string> arguments;
-    };
-
-    bool readCommand(Command& command);  // false at the end of input
-    void execute(const Command& command);
+    // The next command or faulty line, blank lines and comments passed over;
+    // nothing at the end of input.
+    std::optional<ScriptLine> readCommand();
+    void execute(const ScriptCommand& command);
     void deliverTicks(int count);
     void waitFor(std::int64_t milliseconds);
     void tickAt(const TimerSchedule::Due& due);  // the clock moves to the tick's time
-    void keyStroke(const std::string& name, int repeats);
-    void singleKeyEvent(const Command& command);
-    void queueRandom(const std::vector<std::string>& values);
+    void keyStroke(const Key& key, int downs);
+    void singleKeyEvent(const ScriptCommand& command);
+    void queueRandom(const std::vector<double>& values);
 
+    std::string nameOf(WindowId window) const;  // as the protocol names it
     void emit(const Json& event);
     void error(const std::string& message);
     void emitState();
-    void emitSync(const std::vector<std::string>& arguments);
+    void emitSync(const std::optional<std::string>& id);
     void emitBoard();
 
     std::istream& in_;
@@ -65,8 +64,8 @@ private:
     RandomSource random_;
     TimerSchedule timers_;
     std::int64_t now_ = 0;
-    std::array<std::string, windowCount> captions_{};
-    std::array<bool, windowCount> shown_{};
+    PerWindow<std::string> captions_;
+    PerWindow<bool> shown_;
     bool inputEnded_ = false;
     bool quit_ = false;
     Program program_;  // last: it talks to everything above

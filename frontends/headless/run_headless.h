@@ -3,19 +3,29 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/front_end.h"
 
 namespace yubisaki {
 
-// What one command may ask for: hours of virtual time, never more.
-inline constexpr int headlessTickLimit = 100'000;                 // 10,000 s of 100 ms ticks
-inline constexpr std::int64_t headlessWaitLimit = 3 * 3'600'000;  // three hours, in ms
-
+// The commands and their limits are the script grammar's (shell/script.h).
 // Runs the program until it ends or the input does; returns the exit status.
 int runHeadless(const FrontEndOptions& options, std::istream& in, std::ostream& out);
 // Plays a replay script as the interactive front ends do, on the virtual clock, and prints what happens.
 int runHeadlessReplay(const FrontEndOptions& options, std::string_view script, std::ostream& out);
+
+// A replay file played in process, as `--replay FILE --ui headless` plays
+// it: what a program that checks games sent to it calls.
+struct PlayedReplay {
+    std::string problem;              // why the text is no replay, in Japanese; then nothing was played
+    std::string events;               // the JSON Lines the replay printed, its exit event last
+    std::vector<HistoryEntry> games;  // every game it played to its end or broke off, with its replay
+};
+PlayedReplay playReplay(std::string replayFileText, const std::vector<GameFamily>& families,
+                        std::optional<std::uint64_t> seed = 0);
 
 }  // namespace yubisaki

@@ -13,7 +13,7 @@
 namespace yubisaki::terminal {
 
 // How a cell looks; the screen maps each look to the terminal's attributes.
-enum class Look : std::uint8_t { plain, bar, inactiveBar, closeBox, focused, heading, marked, count };
+enum class Look : std::uint8_t { plain, bar, inactiveBar, closeBox, focused, heading, marked, record, count };
 
 // One cell: the UTF-8 bytes of its glyph (none: the right half of a wide glyph).
 struct Cell {

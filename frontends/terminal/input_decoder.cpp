@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/text.h"
 #include "frontends/terminal/terminal_keys.h"
 
 namespace yubisaki::terminal {
@@ -84,47 +85,51 @@ std::optional<KeyAction> actionOf(int eventType, KeyAction byDefault) {
 
 bool isLetter(int c) { return c >= 'a' && c <= 'z'; }
 
+// The key a Unicode number names: one we know, or a letter of another
+// layout, played as the key of the base layout if that is one we know.
+std::optional<Key> keyOfNumber(const Fields& fields, int number) {
+    std::optional<Key> key = number >= 57344 ? keyOfKittyNumber(number) : keyOfCharacter(number);
+    const bool privateUse = number >= 0xE000 && number <= 0xF8FF;  // keys we do not know
+    if (key || number <= 127 || number > largestNumber || privateUse) return key;
+    const int base = fields.at(0, 2);
+    std::optional<Key> baseKey = base > 32 && base < 127 ? keyOfCharacter(base) : std::nullopt;
+    return Key{baseKey ? baseKey->code : std::nullopt, 0, number};
+}
+
+// What a printable key types with its modifiers: Ctrl and a letter its
+// control character, Alt, Super or Ctrl otherwise nothing; else the text
+// the terminal reports, the shifted key, or the letter in the case that
+// Shift and Caps Lock make.
+std::optional<int> typedCharacter(const Fields& fields, int number, int modifiers) {
+    const bool shift = modifiers & 1, alt = modifiers & 2, control = modifiers & 4, super = modifiers & 8;
+    const bool capsLock = modifiers & 64;
+    const int text = fields.at(2);
+    const int shifted = fields.at(0, 1);
+    if (isLetter(number) && control) return number - 'a' + 1;
+    if (alt || super || control) return std::nullopt;
+    if (text > 0 && text <= largestNumber) return text;
+    if (shift && shifted > 0 && shifted <= largestNumber) return shifted;
+    if (isLetter(number) && (shift != capsLock)) return number - 'a' + 'A';
+    return number;
+}
+
 // A key that the kitty protocol (or xterm's modifyOtherKeys) names by its
 // Unicode number, with its modifiers, alternates and text.
 void unicodeKey(const Fields& fields, int number, KeyAction action, std::vector<Event>& out) {
     const int modifiers = std::max(fields.at(1, 0, 1) - 1, 0);
     if (modifiers > mostModifiers) return;
-    const bool shift = modifiers & 1, alt = modifiers & 2, control = modifiers & 4, super = modifiers & 8;
-    const bool capsLock = modifiers & 64;
+    const bool alt = modifiers & 2, control = modifiers & 4, super = modifiers & 8;
     const bool plainControl = control && !alt && !super;
     if (plainControl && (number == 'c' || number == 'z')) {
         if (action != KeyAction::Release) out.push_back(ofKind(number == 'c' ? Kind::Interrupt : Kind::Suspend));
         return;
     }
-    std::optional<Key> key = number >= 57344 ? keyOfKittyNumber(number) : keyOfCharacter(number);
-    const bool privateUse = number >= 0xE000 && number <= 0xF8FF;  // keys we do not know
-    if (!key && number > 127 && number <= largestNumber && !privateUse) {
-        // A letter of another layout: the key of the base layout, if it is one we know.
-        const int base = fields.at(0, 2);
-        std::optional<Key> baseKey = base > 32 && base < 127 ? keyOfCharacter(base) : std::nullopt;
-        key = Key{baseKey ? baseKey->code : std::nullopt, 0, number};
-    }
+    std::optional<Key> key = keyOfNumber(fields, number);
     if (!key) return;
     key->shift = shiftState(modifiers);
     const int base = fields.at(0, 2);
     const std::optional<int> baseLayoutKey = isLetter(base) ? std::optional(base) : std::nullopt;
-    if (isLetter(number) || (number > 32 && number < 127)) {
-        const int text = fields.at(2);
-        const int shifted = fields.at(0, 1);
-        if (isLetter(number) && control) {
-            key->character = (number - 'a' + 1);
-        } else if (alt || super || control) {
-            key->character.reset();
-        } else if (text > 0 && text <= largestNumber) {
-            key->character = text;
-        } else if (shift && shifted > 0 && shifted <= largestNumber) {
-            key->character = shifted;
-        } else if (isLetter(number) && (shift != capsLock)) {
-            key->character = number - 'a' + 'A';
-        } else {
-            key->character = number;
-        }
-    }
+    if (isLetter(number) || (number > 32 && number < 127)) key->character = typedCharacter(fields, number, modifiers);
     Event event = keyEvent(*key, action);
     event.baseLayoutKey = baseLayoutKey;
     out.push_back(event);
@@ -149,15 +154,10 @@ void mouse(const Fields& fields, char final, std::vector<Event>& out) {
     out.push_back(click);
 }
 
-// A whole CSI sequence: `body` lies between "ESC [" and the final byte.
-void controlSequence(std::string_view body, char final, KeyAction byDefault, std::vector<Event>& out) {
-    char prefix = 0;
-    if (!body.empty() && body.front() >= '<' && body.front() <= '?') {
-        prefix = body.front();
-        body.remove_prefix(1);
-    }
+// The terminal's answer to a question of ours: "CSI ? BODY FINAL".
+void terminalReply(std::string_view body, char final, std::vector<Event>& out) {
     Fields fields;
-    if (prefix == '?' && final == 'y' && !body.empty() && body.back() == '$') {
+    if (final == 'y' && !body.empty() && body.back() == '$') {
         // DECRPM: "CSI ? mode ; status $ y"
         body.remove_suffix(1);
         if (!parseFields(body, fields)) return;
@@ -168,16 +168,25 @@ void controlSequence(std::string_view body, char final, KeyAction byDefault, std
         return;
     }
     if (!parseFields(body, fields)) return;
-    if (prefix == '?') {
-        if (final == 'u') {
-            Event reply = ofKind(Kind::KeyboardFlags);
-            reply.flags = std::max(fields.at(0, 0, 0), 0);
-            out.push_back(reply);
-        } else if (final == 'c') {
-            out.push_back(ofKind(Kind::DeviceAttributes));
-        }
-        return;
+    if (final == 'u') {
+        Event reply = ofKind(Kind::KeyboardFlags);
+        reply.flags = std::max(fields.at(0, 0, 0), 0);
+        out.push_back(reply);
+    } else if (final == 'c') {
+        out.push_back(ofKind(Kind::DeviceAttributes));
     }
+}
+
+// A whole CSI sequence: `body` lies between "ESC [" and the final byte.
+void controlSequence(std::string_view body, char final, KeyAction byDefault, std::vector<Event>& out) {
+    char prefix = 0;
+    if (!body.empty() && body.front() >= '<' && body.front() <= '?') {
+        prefix = body.front();
+        body.remove_prefix(1);
+    }
+    if (prefix == '?') return terminalReply(body, final, out);
+    Fields fields;
+    if (!parseFields(body, fields)) return;
     if (prefix == '<') {
         if (final == 'M' || final == 'm') mouse(fields, final, out);
         return;
@@ -205,25 +214,6 @@ void controlSequence(std::string_view body, char final, KeyAction byDefault, std
 bool isParameterByte(char c) { return c >= 0x20 && c <= 0x3F; }
 bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 
-// Length of the UTF-8 character that starts with `lead`, 0 for a byte that starts none.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether the second byte of a UTF-8 character is allowed after `lead`
-// (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool secondByteFits(unsigned char lead, unsigned char second) {
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    return second >= low && second <= high;
-}
-
 enum class Step { Done, NeedMore };
 
 // One character typed as a plain byte or UTF-8.
@@ -238,26 +228,20 @@ Step plainCharacter(std::string_view s, std::size_t& used, std::vector<Event>& o
         } else if (auto key = keyOfCharacter(lead)) {
             out.push_back(keyEvent(*key, KeyAction::Stroke));
         } else if (lead == 0) {
-            out.push_back(keyEvent(Key{vk::space, 2, std::nullopt}, KeyAction::Stroke));  // Ctrl-Space
+            out.push_back(keyEvent(Key{vk::space, shiftBit::control, std::nullopt}, KeyAction::Stroke));  // Ctrl-Space
         } else if (lead < 27) {
-            out.push_back(keyEvent(Key{'A' + lead - 1, 2, lead}, KeyAction::Stroke));  // Ctrl-letter
+            out.push_back(keyEvent(Key{'A' + lead - 1, shiftBit::control, lead}, KeyAction::Stroke));  // Ctrl-letter
         } else {
             constexpr std::array<int, 4> controlPunctuation{220, 221, 54, 189};  // Ctrl- \ ] ^ _
-            out.push_back(keyEvent(Key{controlPunctuation[lead - 28], 2, lead}, KeyAction::Stroke));
+            out.push_back(keyEvent(Key{controlPunctuation[lead - 28], shiftBit::control, lead}, KeyAction::Stroke));
         }
         return Step::Done;
     }
-    const std::size_t length = utf8Length(lead);
-    if (length == 0) return Step::Done;  // a stray byte
-    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (std::size_t at = 1; at < length; ++at) {
-        if (at >= s.size()) return Step::NeedMore;
-        const auto next = static_cast<unsigned char>(s[at]);
-        if ((at == 1 && !secondByteFits(lead, next)) || (next & 0xC0) != 0x80) return Step::Done;  // drop the lead
-        code = (code << 6) | (next & 0x3F);
-    }
-    used = length;
-    out.push_back(keyEvent(Key{std::nullopt, 0, static_cast<int>(code)}, KeyAction::Stroke));
+    const Utf8Start character = utf8Start(s);
+    if (character.kind == Utf8Start::Kind::cutShort) return Step::NeedMore;
+    if (character.kind == Utf8Start::Kind::invalid) return Step::Done;  // drop the lead
+    used = character.length;
+    out.push_back(keyEvent(Key{std::nullopt, 0, static_cast<int>(character.code)}, KeyAction::Stroke));
     return Step::Done;
 }
 
@@ -332,17 +316,26 @@ Step decodeOne(std::string_view s, std::size_t& used, KeyAction byDefault, std::
     }
     if (s[1] == '[') return controlSequenceAt(s, used, byDefault, out);
     if (s[1] == 'O') return singleShiftAt(s, used, byDefault, out);
-    if (s[1] > 0x20 && s[1] < 0x7F) {  // Alt and a key: no character typed
-        used = 2;
-        if (auto key = keyOfCharacter(s[1])) {
-            key->shift |= 4;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
-        return Step::Done;
-    }
+    // Esc and a plain key: a legacy terminal sends the same bytes for Alt
+    // and the key, and tmux turns an Esc followed quickly by a key into
+    // them. A player who pressed Esc then Z meant both, so both count; the
+    // key is read on its own next.
     out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
     return Step::Done;
+}
+
+// Drops pasted text up to and with its end mark; false when the mark has not
+// come yet, and `rest` keeps only what may be its start.
+bool dropPasted(std::string_view& rest) {
+    const std::size_t end = rest.find(pasteEnd);
+    if (end == std::string_view::npos) {
+        std::size_t keep = std::min(rest.size(), pasteEnd.size() - 1);
+        while (keep > 0 && pasteEnd.substr(0, keep) != rest.substr(rest.size() - keep)) --keep;
+        rest.remove_prefix(rest.size() - keep);
+        return false;
+    }
+    rest.remove_prefix(end + pasteEnd.size());
+    return true;
 }
 }  // namespace
 
@@ -358,15 +351,7 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
             continue;
         }
         if (pasting_) {
-            const std::size_t end = rest.find(pasteEnd);
-            if (end == std::string_view::npos) {
-                // Keep what may be the start of the end mark; drop the rest of the paste.
-                std::size_t keep = std::min(rest.size(), pasteEnd.size() - 1);
-                while (keep > 0 && pasteEnd.substr(0, keep) != rest.substr(rest.size() - keep)) --keep;
-                rest.remove_prefix(rest.size() - keep);
-                break;
-            }
-            rest.remove_prefix(end + pasteEnd.size());
+            if (!dropPasted(rest)) break;
             pasting_ = false;
             continue;
         }
@@ -390,13 +375,11 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& out) {
 
 void InputDecoder::expire(std::vector<InputEvent>& out) {
     if (pasting_) return;  // a paste goes on until its end mark, however slowly it comes
-    // An Alt-[ or Alt-O looks like the start of a sequence until the wait is over.
+    // Esc then [ or O looks like the start of a sequence until the wait is over.
     if (held_ == "\x1b[" || held_ == "\x1bO") {
-        if (auto key = keyOfCharacter(held_[1])) {
-            key->shift |= 4;
-            key->character.reset();
-            out.push_back(keyEvent(*key, KeyAction::Stroke));
-        }
+        out.push_back(keyEvent(*keyOfCharacter(27), KeyAction::Stroke));
+        std::size_t used = 0;
+        plainCharacter(std::string_view(held_).substr(1), used, out);
     }
     held_.clear();
     skipping_ = false;
@@ -406,7 +389,7 @@ Key keyForGames(const InputEvent& event) {
     Key key = event.key();
     const bool labelledGameKey = key.character && *key.character < 128 && gameKeyOf(*key.character);
     if (labelledGameKey || !event.baseLayoutKey || !gameKeyOf(*event.baseLayoutKey)) return key;
-    const bool upper = (key.shift & 1) != 0;
+    const bool upper = (key.shift & shiftBit::shift) != 0;
     Key placed = *keyForCharacter(static_cast<char>(upper ? *event.baseLayoutKey - 'a' + 'A' : *event.baseLayoutKey));
     placed.shift = key.shift;
     if (!key.character) placed.character.reset();  // with Ctrl or Alt it typed nothing

@@ -31,7 +31,7 @@ struct InputEvent {
     Kind kind = Kind::Key;
     KeyAction action = KeyAction::Stroke;
     std::optional<int> code;       // virtual-key code
-    int shift = 0;                 // 1 shift, 2 control, 4 alt, as key events carry it
+    int shift = 0;                 // the shift state (shiftBit), as key events carry it
     std::optional<int> character;  // what the key types
     int column = 0;
     int row = 0;

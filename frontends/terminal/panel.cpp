@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view resultPrefix = "結果　";
 constexpr int boardEntryWidth = 25, boardGap = 1;
 constexpr std::string_view chartLabel = "推移：";
+constexpr std::string_view recordMark = "▲", recordMarkLabel = " 記録";
 
 bool isDefault(int game, Fixed4 record) {
     const RecordRule rule = gameOf(game).record;
@@ -48,8 +49,6 @@ std::string allRules(int game) {
     return rules;
 }
 
-std::string valueWithUnit(const BoardGame& game, Fixed4 value) { return plainText(value) + game.unit; }
-
 // Appends pieces to `row` in order while they fit in `width` columns.
 void appendWhileFits(std::string& row, const std::vector<std::string>& pieces, int width, AmbiguousWidth ambiguous) {
     for (const std::string& piece : pieces) {
@@ -58,12 +57,24 @@ void appendWhileFits(std::string& row, const std::vector<std::string>& pieces, i
     }
 }
 
+// The rules wrapped to the panel, cut with an ellipsis to the rows there
+// are (the title and the record take two more).
+std::vector<std::string> rulesLines(int game, int width, int rows, AmbiguousWidth ambiguous) {
+    std::vector<std::string> lines = wrapLines(allRules(game), width - 2, ambiguous);
+    const auto room = static_cast<std::size_t>(std::max(rows - 2, 0));
+    if (lines.size() > room && room > 0) {
+        lines.resize(room);
+        lines.back() = cutWithEllipsis(lines.back() + std::string(ellipsis), width - 2, ambiguous);
+    }
+    return lines;
+}
+
 // Rows of the rules, the record and what of the history `historyRoom` rows
-// hold; returns the row after them, or `top` when the rules do not fit.
+// hold; returns the row after them, or `top` when not even a line of the
+// rules fits.
 int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& facts, int historyRoom) {
-    const auto lines = wrapLines(allRules(facts.game), width - 2, canvas.ambiguous());
-    const int needed = 1 + static_cast<int>(lines.size()) + 1;
-    if (top + needed > canvas.rows()) return top;
+    if (canvas.rows() - top < 3) return top;
+    const auto lines = rulesLines(facts.game, width, canvas.rows() - top, canvas.ambiguous());
     const Game& game = gameOf(facts.game);
     canvas.put(top, left, std::string(game.catalogue.title), Look::heading, left + width);
     int row = top + 1;
@@ -79,7 +90,7 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
     for (int at = 0; at < std::min(room, static_cast<int>(history.rows.size())); ++at) {
         canvas.put(row, left + 2, history.rows[static_cast<std::size_t>(at)], Look::plain, left + width);
         if (at == history.chartRow && history.chartRecordColumn)
-            canvas.put(row, left + 2 + *history.chartRecordColumn, history.recordBar, Look::marked, left + width);
+            canvas.put(row, left + 2 + *history.chartRecordColumn, history.recordBar, Look::record, left + width);
         ++row;
     }
     return row;
@@ -90,15 +101,23 @@ int boardRowsFor(int width) {
     return (gameCount + perRow - 1) / perRow;
 }
 
+// All 33 records where they fit; else as many as the rows hold, around the selected game.
 void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& facts) {
     constexpr int entryWidth = boardEntryWidth, gap = boardGap;
-    const int rows = boardRowsFor(width);
-    if (width < entryWidth || top + 1 + rows > canvas.rows()) return;
-    canvas.put(top, left, "記録一覧", Look::heading, left + width);
-    for (int game = 1; game <= gameCount; ++game) {
+    const int perRow = std::max((width + gap) / (entryWidth + gap), 1);
+    const int rows = std::min(boardRowsFor(width), canvas.rows() - top - 1);
+    if (width < entryWidth || rows < 2) return;
+    const int count = std::min(perRow * rows, gameCount);
+    const int first = std::clamp(std::max(facts.game, 1) - count / 2, 1, gameCount - count + 1);
+    const int last = first + count - 1;
+    std::string heading = "記録一覧";
+    if (count < gameCount)
+        heading.append("　").append(std::to_string(first)).append("〜").append(std::to_string(last)).append("／33");
+    canvas.put(top, left, heading, Look::heading, left + width);
+    for (int game = first; game <= last; ++game) {
         // Down the columns, as a list is read.
-        const int row = top + 1 + (game - 1) % rows;
-        const int column = left + ((game - 1) / rows) * (entryWidth + gap);
+        const int row = top + 1 + (game - first) % rows;
+        const int column = left + ((game - first) / rows) * (entryWidth + gap);
         const std::string record = recordText(game, facts.records(game));
         const int recordWidth = widthOf(record, canvas.ambiguous());
         std::string number(game < 10 ? " " : "");
@@ -120,7 +139,7 @@ std::string recordText(int game, Fixed4 record) {
         return std::string(withoutPrefix(result.won.before)) + plainText(record) + std::string(result.won.after);
     // The won line's unit, without the cheer after it ("枚差で勝利！！" gives 枚差).
     std::string_view after = result.won.after;
-    after = after.substr(0, after.find("で"));
+    after = result.unit.empty() ? after.substr(0, after.find("で")) : result.unit;
     return plainText(record) + std::string(after);
 }
 
@@ -135,23 +154,42 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
     history.rows.push_back(counts);
     if (game.results.empty()) return history;
 
+    // Oldest first, as the chart runs; where not all fit, the newest stay.
     std::string last = "最近：";
-    pieces.clear();
-    for (const BoardResult& result : lastResults(game)) pieces.push_back(valueWithUnit(game, result.value) + " ");
-    appendWhileFits(last, pieces, width, ambiguous);
+    const auto results = lastResults(game);
+    std::size_t from = results.size();
+    int used = widthOf(last, ambiguous);
+    while (from > 0) {
+        const int piece = widthOf(resultText(game, results[from - 1].value) + " ", ambiguous);
+        if (used + piece > width) break;
+        used += piece;
+        --from;
+    }
+    for (std::size_t at = from; at < results.size(); ++at) last += resultText(game, results[at].value) + " ";
     history.rows.push_back(last);
 
-    // Block characters are of ambiguous width: two columns each where the terminal draws them wide.
+    // Block characters are of ambiguous width: where the terminal draws them
+    // wide it takes them from its Japanese font, which may lack them (the
+    // IPA fonts do); digits are in every such font, and as wide.
+    const ChartGlyphs glyphs = ambiguous == AmbiguousWidth::Wide ? ChartGlyphs::digits : ChartGlyphs::blocks;
     const int labelWidth = widthOf(chartLabel, ambiguous);
-    const int barWidth = widthOf("█", ambiguous);
+    const int barWidth = widthOf(glyphs == ChartGlyphs::digits ? "１" : "█", ambiguous);
     const ResultChart chart = resultChart(game, (width - labelWidth) / barWidth);
     if (chart.columns == 0) return history;
+    const std::string bars = chartText(chart, glyphs);
     history.chartRow = static_cast<int>(history.rows.size());
-    history.rows.push_back(std::string(chartLabel) + chart.bars);
+    history.rows.push_back(std::string(chartLabel) + bars);
     if (chart.recordColumn) {
         // Every bar is one glyph of three bytes.
-        history.recordBar = chart.bars.substr(static_cast<std::size_t>(*chart.recordColumn) * 3, 3);
+        history.recordBar = bars.substr(static_cast<std::size_t>(*chart.recordColumn) * 3, 3);
         history.chartRecordColumn = labelWidth + *chart.recordColumn * barWidth;
+        // Marked beside it too, for a terminal without colours.
+        const int markColumn = *history.chartRecordColumn;
+        const std::string mark =
+            widthOf(recordMark, ambiguous) + markColumn + widthOf(recordMarkLabel, ambiguous) <= width
+                ? std::string(recordMark) + std::string(recordMarkLabel)
+                : std::string(recordMark);
+        history.rows.push_back(std::string(static_cast<std::size_t>(markColumn), ' ') + mark);
     }
     return history;
 }
@@ -162,13 +200,19 @@ void drawPanel(Canvas& canvas, int top, const PanelFacts& facts) {
     const int left = (canvas.columns() - width) / 2;
     int row = top;
     if (facts.game > 0) {
-        // The history takes the rows the board of all records leaves over.
+        // The history takes the rows the board of all records leaves over;
+        // where the whole board does not fit, the history comes first and a
+        // shorter board takes the rest.
         const int rulesRows =
-            1 + static_cast<int>(wrapLines(allRules(facts.game), width - 2, canvas.ambiguous()).size()) + 1;
+            2 + static_cast<int>(rulesLines(facts.game, width, canvas.rows() - top, canvas.ambiguous()).size());
         const int boardRows = facts.playing ? 0 : 1 + 1 + boardRowsFor(width);
         const int spare = canvas.rows() - top - rulesRows;
-        // Where the board does not fit anyway, the history has all of it.
-        const int historyRoom = spare >= boardRows ? spare - boardRows : spare;
+        int historyRoom = spare - boardRows;
+        if (spare < boardRows && facts.board) {
+            const BoardGame& shown = facts.board->games[static_cast<std::size_t>(facts.game - 1)];
+            historyRoom =
+                std::min(spare, static_cast<int>(historyRows(shown, width - 2, canvas.ambiguous()).rows.size()));
+        }
         const int after = drawGame(canvas, row, left, width, facts, historyRoom);
         if (after == row) return;
         row = after + 1;

@@ -32,7 +32,8 @@ std::string recordText(int game, Fixed4 record);
 // The selected game's history in rows of at most `width` columns: the date
 // of its record and how often it was played, its last results, its results
 // as a chart; the record's bar is `chartRecordColumn` columns into the chart
-// row, counted as the canvas counts them. Rows without anything to say are left out.
+// row, counted as the canvas counts them, and a row under the chart marks
+// it. Rows without anything to say are left out.
 struct HistoryRows {
     std::vector<std::string> rows;
     int chartRow = -1;                     // which of them holds the chart

@@ -5,36 +5,12 @@
 
 #include <uniwidth.h>
 
+#include "core/text.h"
+
 namespace yubisaki::terminal {
 
 namespace {
 constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
-
-// Length of the valid UTF-8 character at the start of `text`, 0 if there is none.
-std::size_t validCharacterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return 1;
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || text.size() < length) return 0;
-    const auto second = static_cast<unsigned char>(text[1]);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second > 0x8F))
-        return 0;
-    for (std::size_t at = 1; at < length; ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
-char32_t decode(std::string_view character) {
-    const auto lead = static_cast<unsigned char>(character[0]);
-    if (character.size() == 1) return lead;
-    char32_t code = lead & (character.size() == 2 ? 0x1F : character.size() == 3 ? 0x0F : 0x07);
-    for (std::size_t at = 1; at < character.size(); ++at) code = (code << 6) | (character[at] & 0x3F);
-    return code;
-}
 
 // libunistring's tables: in a CJK encoding the ambiguous characters count two.
 int narrowWidth(char32_t code) { return std::max(uc_width(code, "UTF-8"), 0); }
@@ -134,17 +110,16 @@ bool isAmbiguous(char32_t code) { return uc_width(code, "EUC-JP") != uc_width(co
 std::vector<Glyph> glyphsOf(std::string_view text, AmbiguousWidth ambiguous) {
     std::vector<Glyph> glyphs;
     while (!text.empty()) {
-        const std::size_t length = validCharacterLength(text);
-        const auto lead = static_cast<unsigned char>(text[0]);
-        if (length == 0) {
+        const Utf8Start start = utf8Start(text);
+        if (start.kind != Utf8Start::Kind::character) {
             glyphs.push_back({std::string(replacement), 1, U'\uFFFD'});
             text.remove_prefix(1);
             continue;
         }
-        const bool control =
-            lead < 0x20 || lead == 0x7F || (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0);
+        const std::size_t length = start.length;
+        const char32_t code = start.code;
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
         const std::string_view character = text.substr(0, length);
-        const char32_t code = decode(character);
         // Controls, and marks that combine or take no room, show as a blank of their own.
         if (control || glyphWidth(code, ambiguous) == 0) {
             glyphs.push_back({" ", 1, U' '});
@@ -233,7 +208,11 @@ BarPlacement placeBar(std::string_view caption, int screenColumns, std::optional
     return {(screenColumns - wanted) / 2, wanted};
 }
 
-BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous) {
+BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous, CaptionKind kind) {
+    const auto cut = [&](int columns) {
+        return kind == CaptionKind::title ? cutWithEllipsis(caption, columns, ambiguous)
+                                          : cutCaption(caption, columns, ambiguous);
+    };
     const int frame = barFrame(ambiguous);
     const int close = widthOf(closeMark, ambiguous);
     BarLayout bar;
@@ -243,12 +222,12 @@ BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousW
         bar.iconColumn = bar.left + 1;
         bar.captionColumn = bar.left + 4;
         bar.closeColumn = bar.left + bar.width - 1 - close;
-        bar.caption = cutCaption(caption, bar.width - frame, ambiguous);
+        bar.caption = cut(bar.width - frame);
     } else {
         // Too narrow for the frame: the close box still comes first, for the mouse.
         bar.captionColumn = bar.left;
         if (bar.width >= close + 1) bar.closeColumn = bar.left + bar.width - 1 - close;
-        bar.caption = cutCaption(caption, std::max(bar.closeColumn - bar.left - 1, 0), ambiguous);
+        bar.caption = cut(std::max(bar.closeColumn - bar.left - 1, 0));
     }
     return bar;
 }
@@ -273,17 +252,24 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
     box.question = buttons == Buttons::YesNo;
     const int iconWidth = box.question ? widthOf(questionMark) + 1 : 0;
 
-    if (buttons == Buttons::Ok) {
-        box.buttons = {{"[ OK ]", 0, 6, answerOk}};
-    } else {
-        box.buttons = {{"[はい(Y)]", 0, 0, answerYes}, {"[いいえ(N)]", 0, 0, answerNo}};
-    }
+    // Where the buttons do not fit the screen inside a frame, their short
+    // forms: the keys that answer are named either way.
     int buttonsWidth = 0;
-    for (ButtonLayout& button : box.buttons) {
-        button.width = widthOf(button.label);
-        buttonsWidth += button.width;
+    for (const bool shortForm : {false, true}) {
+        if (buttons == Buttons::Ok) {
+            box.buttons = {{shortForm ? "[OK]" : "[ OK ]", 0, 0, answerOk}};
+        } else if (shortForm) {
+            box.buttons = {{"[Y]", 0, 0, answerYes}, {"[N]", 0, 0, answerNo}};
+        } else {
+            box.buttons = {{"[はい(Y)]", 0, 0, answerYes}, {"[いいえ(N)]", 0, 0, answerNo}};
+        }
+        buttonsWidth = 2 * (static_cast<int>(box.buttons.size()) - 1);
+        for (ButtonLayout& button : box.buttons) {
+            button.width = widthOf(button.label);
+            buttonsWidth += button.width;
+        }
+        if (buttonsWidth + 2 * box.edge + 2 <= screenColumns) break;
     }
-    buttonsWidth += 2 * (static_cast<int>(box.buttons.size()) - 1);
 
     const int frameAndPadding = 2 * box.edge + 2 * padding;
     // Rules read best at most 60 columns wide, as a dialog would show them.

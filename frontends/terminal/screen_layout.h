@@ -68,6 +68,11 @@ struct BarPlacement {
 BarPlacement placeBar(std::string_view caption, int screenColumns, std::optional<BarPlacement> kept,
                       AmbiguousWidth ambiguous = AmbiguousWidth::Narrow);
 
+// What a caption holds, which decides how it is cut: a game's caption ends
+// in a live figure that must stay in sight; the menu's is a title, cut at
+// its end like any text (a digit in a title is not a count).
+enum class CaptionKind { liveFigure, title };
+
 // One title bar: " 指 caption ... × ".
 struct BarLayout {
     int left = 0;
@@ -77,11 +82,12 @@ struct BarLayout {
     std::string caption;   // cut to the room there is, with an ellipsis
     int closeColumn = -1;  // -1: no room
 };
-BarLayout layoutBar(std::string_view caption, BarPlacement placement,
-                    AmbiguousWidth ambiguous = AmbiguousWidth::Narrow);
+BarLayout layoutBar(std::string_view caption, BarPlacement placement, AmbiguousWidth ambiguous = AmbiguousWidth::Narrow,
+                    CaptionKind kind = CaptionKind::liveFigure);
 inline BarLayout layoutBar(std::string_view caption, int screenColumns,
-                           AmbiguousWidth ambiguous = AmbiguousWidth::Narrow) {
-    return layoutBar(caption, placeBar(caption, screenColumns, std::nullopt, ambiguous), ambiguous);
+                           AmbiguousWidth ambiguous = AmbiguousWidth::Narrow,
+                           CaptionKind kind = CaptionKind::liveFigure) {
+    return layoutBar(caption, placeBar(caption, screenColumns, std::nullopt, ambiguous), ambiguous, kind);
 }
 
 // The rows of a stack of bars with the key help under them, at the top of

@@ -1,6 +1,8 @@
 // screen_model.cpp: the key help line for what is on the screen.
 #include "frontends/terminal/screen_model.h"
 
+#include <algorithm>
+
 #include "shell/fmain.h"
 #include "shell/game_table.h"
 
@@ -26,32 +28,63 @@ std::string keysOfGame(int gameNo) {
 }
 }  // namespace
 
-std::string keyHelp(const ScreenModel& model, const Whereabouts& where) {
-    if (model.box()) {
-        const OpenBox& box = *model.box();
-        const std::string scroll = where.boxScrolls ? "　↑↓：スクロール" : "";
-        if (box.focus.buttons == Buttons::Ok) return "Enter・Esc・Ctrl-C：閉じる" + scroll;
-        std::string help = box.text == quitQuestion          ? "Y：保存して終了　N：メニューに戻る"
-                           : box.text == saveAndQuitQuestion ? "Y：保存して終了　N：保存せずに終了"
-                                                             : "Y：はい　N：いいえ";
-        if (box.nudged) help = "Y か N で答えてください　" + help;
-        return help + scroll;
-    }
-    const auto active = model.active();
-    if (!active) return "";
-    std::string help;
-    if (*active == WindowId::Fmain) {
-        help = where.menuIndex == 0
-                   ? "Z：前　C：次　X：終了"
-                   : "Z：前　C：次　X：決定　" + std::to_string(where.menuIndex) + "／" + std::to_string(gameCount);
-        help += "　Esc：終了";
-    } else {
-        help = (where.gameNo >= 1 && where.gameNo <= gameCount ? keysOfGame(where.gameNo) : "Z・X・C") +
-               "：操作　Esc：メニューに戻る";
-    }
-    // Without reported releases every auto-repeat arrives as a key of its own.
-    if (!model.keyReleases()) help += "　長押しはリピートも数えます";
-    return help;
+namespace {
+// Built piece by piece: GCC 12 warns falsely on chains of "text" + string.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
 }
+
+// Only the end of a replay is the player's; its boxes close by themselves.
+std::vector<std::string> replayHelpForms(const ScreenModel& model, const Whereabouts& where) {
+    const std::string title = isGameNumber(where.gameNo) ? joined({" ", gameOf(where.gameNo).catalogue.title}) : "";
+    const std::string_view closes = model.box() ? "　自動で閉じます" : "";
+    return {joined({"リプレイ中", title, closes, "　Esc・Ctrl-C：リプレイを終わる"}),
+            joined({"リプレイ中", title, "　Esc：終わる"}), "リプレイ中 Esc：終了"};
+}
+
+std::vector<std::string> boxHelpForms(const OpenBox& box, const Whereabouts& where) {
+    const std::string_view scroll = where.boxScrolls ? "　↑↓：スクロール" : "";
+    if (box.focus.buttons == Buttons::Ok)
+        return {joined({"Enter・Esc・Ctrl-C：閉じる", scroll}), joined({"Enter：閉じる", scroll}), "Enter：閉じる"};
+    const std::string_view answers = box.text == quitQuestion ? "Y：保存して終了　N：メニューに戻る"
+                                     : box.text == saveAndQuitQuestion ? "Y：保存して終了　N：保存せずに終了"
+                                                                       : "Y：はい　N：いいえ";
+    const std::string_view nudge = box.nudged ? "Y か N で答えてください　" : "";
+    return {joined({nudge, answers, scroll}), joined({nudge, answers}), std::string(answers), "Y／N"};
+}
+
+std::vector<std::string> helpForms(const ScreenModel& model, const Whereabouts& where) {
+    if (where.replaying) return replayHelpForms(model, where);
+    if (model.box()) return boxHelpForms(*model.box(), where);
+    const auto active = model.active();
+    if (!active) return {""};
+    // Without reported releases every auto-repeat arrives as a key of its own.
+    const std::string_view repeats = model.keyReleases() ? "" : "　長押しはリピートも数えます";
+    if (*active == menuWindow) {
+        const std::string position =
+            where.menuIndex == 0 ? ""
+                                 : joined({"　", std::to_string(where.menuIndex), "／", std::to_string(gameCount)});
+        const std::string_view decide = where.menuIndex == 0 ? "X：終了" : "X：決定";
+        const std::string keys = joined({"Z：前　C：次　", decide, position});
+        return {joined({keys, "　Esc：終了", repeats}), joined({keys, "　Esc：終了"}), keys,
+                joined({"Z前 C次 ", where.menuIndex == 0 ? "X終了" : "X決定"})};
+    }
+    const std::string keys = isGameNumber(where.gameNo) ? keysOfGame(where.gameNo) : "Z・X・C";
+    return {joined({keys, "：操作　Esc：メニューに戻る", repeats}), joined({keys, "：操作　Esc：メニューに戻る"}),
+            joined({keys, "：操作　Esc：戻る"}), joined({keys, "：操作"})};
+}
+
+}  // namespace
+
+std::vector<std::string> keyHelpForms(const ScreenModel& model, const Whereabouts& where) {
+    // A piece left out where it has nothing to say makes two forms alike: keep one.
+    std::vector<std::string> forms = helpForms(model, where);
+    forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+    return forms;
+}
+
+std::string keyHelp(const ScreenModel& model, const Whereabouts& where) { return keyHelpForms(model, where).front(); }
 
 }  // namespace yubisaki::terminal

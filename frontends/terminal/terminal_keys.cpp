@@ -113,7 +113,8 @@ constexpr std::array<KittyKey, 44> kittyKeys{{
 }  // namespace
 
 int shiftState(int terminalModifiers) {
-    return ((terminalModifiers & 1) ? 1 : 0) | ((terminalModifiers & 4) ? 2 : 0) | ((terminalModifiers & 2) ? 4 : 0);
+    return ((terminalModifiers & 1) ? shiftBit::shift : 0) | ((terminalModifiers & 4) ? shiftBit::control : 0) |
+           ((terminalModifiers & 2) ? shiftBit::alt : 0);
 }
 
 std::optional<Key> keyOfCharacter(int character) {
@@ -150,7 +151,7 @@ std::optional<Key> keyOfFinal(char final, bool singleShift) {
         if (key.final != final) continue;
         if (key.character == 0) return noCharacter(key.code);
         Key typed = typing(key.code, key.character);
-        if (final == 'Z') typed.shift = 1;  // Shift-Tab
+        if (final == 'Z') typed.shift = shiftBit::shift;  // Shift-Tab
         return typed;
     }
     return std::nullopt;

@@ -8,7 +8,7 @@
 namespace yubisaki::terminal {
 
 // Modifier bits as terminals send them (1 shift, 2 alt, 4 control) to the
-// shift state of key events (1 shift, 2 control, 4 alt).
+// shift state of key events (shiftBit).
 int shiftState(int terminalModifiers);
 
 // The key that types a character on a US keyboard, with the character;

@@ -3,7 +3,6 @@
 #include "frontends/terminal/run_terminal.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <algorithm>
@@ -44,14 +43,11 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptio
     resize();
 }
 
-std::int64_t TerminalPlatform::now() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+void TerminalPlatform::reseedRandomFromClock() { random_.reseed(seedFromClock()); }
 
-void TerminalPlatform::reseedRandomFromClock() {
-    using namespace std::chrono;
-    random_.reseed(static_cast<std::uint64_t>(steady_clock::now().time_since_epoch().count()));
+void TerminalPlatform::quit() {
+    quit_ = true;
+    pump_.stop();
 }
 
 void TerminalPlatform::awaitAnswers() {
@@ -86,8 +82,10 @@ void TerminalPlatform::startProgram() {
     reloadBoard();
 }
 
-int TerminalPlatform::run() {
+int TerminalPlatform::run(const std::optional<StartNotice>& notice) {
     startProgram();
+    // In a box, in sight: said on standard error it would be hidden by the screen until the end.
+    if (notice) messageBox(notice->text, notice->title, Buttons::Ok);
     while (!quit_ && !program_.ended()) {
         render();
         if (!queue_.empty()) {
@@ -96,19 +94,19 @@ int TerminalPlatform::run() {
             handleEvent(event);
             continue;
         }
-        const auto due = timers_.next();
-        if (due && due->time <= now()) {
-            timers_.advance(due->window);  // before the handler, which may set the timer anew
-            program_.tick(due->window);
+        const auto wake = pump_.nextWake();
+        if (wake && *wake <= now()) {
+            pump_.deliverDue();
             continue;
         }
-        waitFor(due ? std::optional(due->time) : std::nullopt);
+        waitFor(wake);
     }
     return 0;
 }
 
 int TerminalPlatform::replay(std::string_view script) {
     replaying_ = true;
+    pump_.hold();  // for good: the driver delivers the ticks
     startProgram();
     ReplayDriver driver(program_, script, [] { return now(); });
     std::optional<std::int64_t> due = driver.advance();
@@ -138,7 +136,7 @@ bool TerminalPlatform::endsReplay(const InputEvent& event) {
     return event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release;
 }
 
-Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false}; }
+Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false, replaying_}; }
 
 void TerminalPlatform::reloadBoard() {
     board_ = std::make_shared<const Board>(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
@@ -146,7 +144,10 @@ void TerminalPlatform::reloadBoard() {
 
 std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     PanelFacts facts;
-    const RecordTable& records = program_.m1().Records;
+    RecordTable records = program_.m1().Records;
+    // The new record is stored when its box closes: shown while it is open.
+    const M1& m1 = program_.m1();
+    if (model_.box() && model_.box()->title == recordBoxTitle && isGameNumber(m1.GameNo)) records(m1.GameNo) = m1.Score;
     for (int game = 1; game <= gameCount; ++game)
         if (records(game) != seenRecords_(game)) justSet_ = game;
     seenRecords_ = records;
@@ -154,7 +155,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     facts.justSet = justSet_;
     const auto active = model_.active();
     if (!active) return std::nullopt;
-    facts.playing = *active != WindowId::Fmain;
+    facts.playing = *active != menuWindow;
     // Back at the menu: the game just ended went into the history.
     if (wasPlaying_ && !facts.playing) reloadBoard();
     wasPlaying_ = facts.playing;
@@ -209,19 +210,21 @@ void TerminalPlatform::handleSignals() {
     if (pending.resized) resize();
     if (pending.stopAsked) suspend();
     if (pending.continued) {
-        // Stopped from outside: the screen may be someone else's and the clock ran on.
+        // Stopped from outside: the screen may be someone else's. The ticks
+        // that fell due meanwhile are the pump's to catch up or drop, as
+        // after any stall.
         session_.takeBack();
         resize();  // the size may have changed while we were away
-        timers_.dropDueBy(now());
     }
 }
 
 void TerminalPlatform::suspend() {
+    // The game stands still while the player has it stopped, as it does while a box is open.
+    pump_.hold();
     session_.suspend();
     session_.takeSignals();  // the SIGCONT that woke us is handled here
     resize();
-    // The game stood still while stopped, as it does while a box is open.
-    timers_.dropDueBy(now());
+    pump_.release();
 }
 
 bool TerminalPlatform::handleCommon(const InputEvent& event) {
@@ -327,7 +330,7 @@ void TerminalPlatform::deliverKey(const InputEvent& event) {
 void TerminalPlatform::setCaption(WindowId window, std::string_view text) {
     // The menu shows a new position on its next tick: the help and the panel
     // follow the caption, not the key, so that they never tell another game.
-    if (window == WindowId::Fmain) shownMenuIndex_ = program_.m1().MenuIndex;
+    if (window == menuWindow) shownMenuIndex_ = program_.m1().MenuIndex;
     model_.setCaption(window, text);
 }
 
@@ -336,6 +339,7 @@ void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 int TerminalPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     if (replaying_) return replayBox(text, title, buttons);
     model_.openBox(boxOf(text, title, buttons));
+    pump_.hold();
     std::optional<int> answer;
     while (!answer) {
         render();
@@ -348,8 +352,7 @@ int TerminalPlatform::messageBox(std::string_view text, std::optional<std::strin
         if (!handleCommon(event)) boxEvent(event, answer);
     }
     model_.closeBox();
-    // Ticks that fell due while the box was open are dropped, not made up.
-    timers_.dropDueBy(now());
+    pump_.release();  // the ticks that fell due while the box was open are dropped
     return *answer;
 }
 
@@ -438,8 +441,8 @@ int inTerminal(const FrontEndOptions& options, Play play) {
 }
 }  // namespace
 
-int runTerminal(const FrontEndOptions& options) {
-    return inTerminal(options, [](terminal::TerminalPlatform& platform) { return platform.run(); });
+int runTerminal(const FrontEndOptions& options, const std::optional<StartNotice>& notice) {
+    return inTerminal(options, [&notice](terminal::TerminalPlatform& platform) { return platform.run(notice); });
 }
 
 int runTerminalReplay(const FrontEndOptions& options, std::string_view script) {

@@ -5,14 +5,16 @@
 #include <deque>
 #include <optional>
 
-#include "shell/front_end.h"
+#include "core/monotonic_clock.h"
 #include "core/platform.h"
 #include "core/random_source.h"
+#include "core/tick_pump.h"
+#include "frontends/terminal/run_terminal.h"
 #include "frontends/terminal/input_decoder.h"
 #include "frontends/terminal/screen_model.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_session.h"
-#include "core/timer_schedule.h"
+#include "shell/front_end.h"
 #include "shell/program.h"
 
 namespace yubisaki::terminal {
@@ -21,7 +23,8 @@ class TerminalPlatform final : public Platform {
 public:
     TerminalPlatform(TerminalSession& session, const FrontEndOptions& options);
 
-    int run();
+    // Plays until the program ends; `notice` is told in a box first.
+    int run(const std::optional<StartNotice>& notice = std::nullopt);
     // Plays `script` through a ReplayDriver; the player's keys reach no window.
     int replay(std::string_view script);
 
@@ -30,14 +33,14 @@ public:
     void hideWindow(WindowId window) override { model_.hide(window); }
     void closeWindow(WindowId window) override;
     void setGeometry(WindowId, Geometry) override {}  // every bar is centred
-    void setTimer(WindowId window, int intervalMs) override { timers_.set(window, intervalMs, now()); }
+    void setTimer(WindowId window, int intervalMs) override { pump_.setTimer(window, intervalMs); }
     int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
     double random() override { return random_.next(); }
     void reseedRandomFromClock() override;
-    void quit() override { quit_ = true; }
+    void quit() override;
 
 private:
-    static std::int64_t now();
+    static std::int64_t now() { return monotonicMilliseconds(); }
     // Waits for the terminal's answers, then starts the program and reads its records and board.
     void startProgram();
     void render();
@@ -69,7 +72,8 @@ private:
     std::deque<InputEvent> queue_;
     std::optional<std::int64_t> expireAt_;  // when an unfinished sequence stops waiting
     RandomSource random_;
-    TimerSchedule timers_;
+    // The loop waits for its next wake-up itself: nothing to arm.
+    TickPump pump_{now, [](std::optional<std::int64_t>) {}, [this](WindowId window) { program_.tick(window); }};
     ScreenModel model_;
     RecordTable seenRecords_{};
     int justSet_ = 0;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/window.h"
+
 namespace yubisaki::terminal {
 
 namespace {
@@ -20,6 +22,8 @@ LookCodes looksFor(bool colour) {
     set(Look::focused, ";7");
     set(Look::heading, ";1");
     set(Look::marked, ";7");
+    // Not reversed: a reversed block element shows its complement, a low bar for a high one.
+    set(Look::record, colour ? ";1;31" : ";1");
     return looks;
 }
 }  // namespace
@@ -44,8 +48,8 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
     bars_.clear();
     box_.reset();
     const auto& shown = model.shown();
-    for (std::size_t id = 0; id < windowCount; ++id)
-        if (!model.isShown(static_cast<WindowId>(id))) placements_[id].reset();  // placed anew when shown again
+    for (std::size_t index = 0; index < placements_.size(); ++index)
+        if (!model.isShown(WindowId(index))) placements_[WindowId(index)].reset();  // placed anew when shown again
     if (rows_ < leastRows || columns_ < leastColumns) {
         drawNotice(canvas);
         return canvas;
@@ -62,7 +66,13 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
     if (stack.helpRow >= 0) {
         Whereabouts here = where;
         if (box) here.boxScrolls = box->scrollRoom() > 0;
-        const std::string help = keyHelp(model, here);
+        const std::vector<std::string> forms = keyHelpForms(model, here);
+        std::string help = forms.back();
+        for (const std::string& form : forms)
+            if (widthOf(form, ambiguous_) <= columns_) {
+                help = form;
+                break;
+            }
         const int width = std::min(widthOf(help, ambiguous_), columns_);
         canvas.put(stack.helpRow, std::max((columns_ - width) / 2, 0), cutWithEllipsis(help, columns_, ambiguous_),
                    Look::plain);
@@ -88,9 +98,10 @@ void TerminalScreen::drawNotice(Canvas& canvas) {
 }
 
 void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active) {
-    auto& placement = placements_[static_cast<std::size_t>(windowIndex(window))];
+    auto& placement = placements_[window];
     placement = placeBar(caption, columns_, placement, ambiguous_);
-    const BarLayout bar = layoutBar(caption, *placement, ambiguous_);
+    const CaptionKind kind = window == menuWindow ? CaptionKind::title : CaptionKind::liveFigure;
+    const BarLayout bar = layoutBar(caption, *placement, ambiguous_, kind);
     const Look look = active ? Look::bar : Look::inactiveBar;
     const int end = bar.left + bar.width;
     canvas.fill(row, bar.left, bar.width, look);

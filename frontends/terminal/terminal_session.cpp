@@ -33,6 +33,7 @@ constexpr std::string_view keyboardProtocolOff = "\x1b[<u";
 constexpr std::string_view terminalQuestions = "\x1b[2;1H\xc3\x97\x1b[6n\x1b[?2026$p\x1b[?u\x1b[c";
 constexpr std::string_view keyboardProtocolQuery = "\x1b[?u\x1b[c";
 constexpr std::string_view frameStart = "\x1b[?2026h", frameEnd = "\x1b[?2026l";
+constexpr std::string_view parkCursor = "\x1b[H";  // the top left cell
 
 // What the signal handlers use: plain data, set up before they are installed.
 termios savedModes{};
@@ -250,10 +251,15 @@ std::pair<int, int> TerminalSession::size() const {
 
 void TerminalSession::writeFrame(std::string_view bytes) {
     if (bytes.empty() || !taken_) return;
-    if (!synchronized_) return writeAll(bytes);
     std::string whole;
-    whole.reserve(bytes.size() + frameStart.size() + frameEnd.size());
-    whole.append(frameStart).append(bytes).append(frameEnd);
+    whole.reserve(bytes.size() + frameStart.size() + frameEnd.size() + parkCursor.size());
+    if (synchronized_) whole.append(frameStart);
+    whole.append(bytes);
+    // A terminal that cannot hide the cursor (vt100) would show it after
+    // the last cell drawn, in a caption or a box: it waits in the corner,
+    // which the layout leaves blank.
+    if (capability("civis") == nullptr) whole.append(parkCursor);
+    if (synchronized_) whole.append(frameEnd);
     writeAll(whole);
 }
 

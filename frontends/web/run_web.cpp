@@ -56,6 +56,7 @@ void startReplay(const std::string& which) {
     options.program.replayStart = found.replay->start;
     const int game = found.replay->game;
     pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
+    platform->pause();
     replaying = std::make_unique<web::WebPlatform>(options);
     replaying->startReplay(found.replay->script);
     endReplayIfOver();
@@ -90,8 +91,8 @@ EMSCRIPTEN_KEEPALIVE void yubisaki_key_up(const char* code, const char* key, int
     if (!yubisaki::web::replaying) yubisaki::web::platform->keyUp(code, key, shift);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_close_box(int window) {
-    if (!yubisaki::web::replaying && window >= 0 && window < yubisaki::windowCount)
-        yubisaki::web::platform->closeBoxUsed(static_cast<yubisaki::WindowId>(window));
+    if (!yubisaki::web::replaying && window >= 0)
+        yubisaki::web::platform->closeBoxUsed(yubisaki::WindowId(static_cast<std::size_t>(window)));
 }
 // `text`: a file the player picked, of `size` bytes.
 EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* text, int size) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/keys.h"
+#include "core/text.h"
 
 namespace yubisaki::web {
 
@@ -86,21 +87,9 @@ constexpr std::array<Named, 4> typingKeys{{
 
 // The code point of a text that is one UTF-8 character, else none.
 std::optional<int> onlyCodePoint(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80         ? 1
-                               : lead >> 5 == 0x6  ? 2
-                               : lead >> 4 == 0xE  ? 3
-                               : lead >> 3 == 0x1E ? 4
-                                                   : 0;
-    if (length == 0 || text.size() != length) return std::nullopt;
-    int point = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if (next >> 6 != 0x2) return std::nullopt;
-        point = point << 6 | (next & 0x3F);
-    }
-    return point;
+    const Utf8Start start = utf8Start(text);
+    if (start.kind != Utf8Start::Kind::character || start.length != text.size()) return std::nullopt;
+    return static_cast<int>(start.code);
 }
 }  // namespace
 

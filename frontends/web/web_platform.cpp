@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/monotonic_clock.h"
 #include "frontends/web/web_keys.h"
 #include "shell/board.h"
 #include "shell/fmain.h"
@@ -14,6 +15,7 @@ namespace yubisaki::web {
 
 namespace {
 // The page's script (yubisaki_page.js) keeps its hooks in Module.page.
+EM_JS(void, pageAddWindow, (int window, const char* name), { Module.page.addWindow(window, UTF8ToString(name)); });
 EM_JS(void, pageSetCaption, (int window, const char* text), { Module.page.setCaption(window, UTF8ToString(text)); });
 EM_JS(void, pageShow, (int window, bool shown, int active), { Module.page.show(window, shown, active); });
 EM_JS(void, pagePlace, (int window, int top, int left, int width), { Module.page.place(window, top, left, width); });
@@ -44,6 +46,14 @@ EM_ASYNC_JS(double, pageAppend, (const char* path, const char* data, int size),
 // Waits until no other tab of the page writes the files.
 EM_ASYNC_JS(void, pageLockFiles, (), { await Module.page.storage.lock(); });
 EM_JS(void, pageUnlockFiles, (const char* changed), { Module.page.storage.unlock(UTF8ToString(changed)); });
+// The file as this tab last read or wrote it, without waiting: its size, or -1.
+EM_JS(double, pageKnown, (const char* path), { return Module.page.storage.known(UTF8ToString(path)); });
+// Writes `after` in place of the file later, if the file still holds `before` then.
+EM_JS(void, pageReplaceIfUnchanged,
+      (const char* path, const char* before, int beforeSize, const char* after, int afterSize), {
+          Module.page.storage.replaceIfUnchanged(UTF8ToString(path), HEAPU8.slice(before, before + beforeSize),
+                                                 HEAPU8.slice(after, after + afterSize));
+      });
 // How many records an earlier page left unsaved; each is a pair of records
 // texts (as loaded, and as they stood), handed over by pageStaleNote.
 EM_ASYNC_JS(int, pageStaleNotes, (), { return await Module.page.staleNotes(); });
@@ -69,21 +79,41 @@ private:
     std::string changed_;
 };
 
+// The new contents of an update, whole: the page writes a file in one piece.
+std::optional<std::string> contentsOf(const FileUpdate& next, FileError& error) {
+    if (!next.writer) return next.contents;
+    std::string contents;
+    error = next.writer([&contents](std::string_view piece) -> FileError {
+        contents.append(piece);
+        return std::nullopt;
+    });
+    if (error) return std::nullopt;
+    return contents;
+}
+
 FileError written(const std::string& path, const std::string& contents) {
     const double result = pageWrite(path.c_str(), contents.data(), static_cast<int>(contents.size()));
     if (result < 0) return taken(-result - 2);
     return std::nullopt;
 }
 
-std::int64_t now() { return static_cast<std::int64_t>(std::floor(emscripten_get_now())); }
+std::int64_t now() { return monotonicMilliseconds(); }
 
 // Wakes the page at `due` by the clock, at once if that has passed.
 void wakePageAt(std::int64_t due) { pageArmTimer(static_cast<double>(std::max<std::int64_t>(0, due - now()))); }
+
+// Wakes the page `delayMs` from now; none: not at all.
+void wakePageIn(std::optional<std::int64_t> delayMs) { pageArmTimer(delayMs ? static_cast<double>(*delayMs) : -1.0); }
 }  // namespace
 
-WebPlatform::WebPlatform(const FrontEndOptions& options) : random_(options.seed), program_(*this, options.program) {}
+WebPlatform::WebPlatform(const FrontEndOptions& options)
+    : random_(options.seed),
+      pump_(now, wakePageIn, [this](WindowId window) { program_.tick(window); }),
+      program_(*this, options.program) {}
 
 void WebPlatform::start() {
+    for (WindowId window : program_.windows())
+        pageAddWindow(pageIndex(window), std::string(program_.windowName(window)).c_str());
     program_.start();
     if (program_.ended()) return;
     if (!pageStorageKept())
@@ -97,7 +127,7 @@ void WebPlatform::start() {
     noteUnsaved();
 }
 
-RecordsFile& WebPlatform::recordsFile() { return static_cast<Fmain&>(program_.window(WindowId::Fmain)).recordsFile(); }
+RecordsFile& WebPlatform::recordsFile() { return static_cast<Fmain&>(program_.window(menuWindow)).recordsFile(); }
 
 void WebPlatform::offerUnsavedRecords() {
     const int notes = pageStaleNotes();
@@ -158,30 +188,15 @@ void WebPlatform::deliverDueTicks() {
         deliverDueReplaySteps();
         return;
     }
-    if (ended_ || boxesOpen_ > 0) return;
-    const std::int64_t until = now();
-    timers_.dropDueBy(until - catchUpLimitMs);
-    timers_.deliverDue(
-        until, [this](const TimerSchedule::Due& due) { program_.tick(due.window); }, [this] { return ended_; });
+    pump_.deliverDue();
     noteUnsaved();
-    armTickTimer();
-}
-
-void WebPlatform::armTickTimer() {
-    if (replay_) return;  // the driver keeps the page's timer
-    const auto due = timers_.next();
-    if (ended_ || boxesOpen_ > 0 || !due) {
-        pageArmTimer(-1);
-        return;
-    }
-    wakePageAt(due->time);
 }
 
 std::optional<Key> WebPlatform::keyOf(const std::string& code, const std::string& keyName, int shift) const {
     Key key;
     key.code = virtualKeyOf(code, keyName);
     key.shift = shift;
-    key.character = typedCharacter(keyName, (shift & 2) != 0);
+    key.character = typedCharacter(keyName, (shift & shiftBit::control) != 0);
     // A key without a physical code (a phone's keyboard) is known by what it types.
     if (!key.code && key.character && *key.character < 0x80)
         if (const auto typed = keyForCharacter(static_cast<char>(*key.character))) key.code = typed->code;
@@ -228,6 +243,7 @@ void WebPlatform::loadRecords(const std::string& text) {
     // The menu reads the records when it loads: the page starts anew, with
     // the loaded file in place of whatever this page had not saved.
     ended_ = true;
+    pump_.stop();
     notedUnsaved_.clear();
     pageNoteUnsaved("", "");
     pageRestart();
@@ -236,8 +252,7 @@ void WebPlatform::loadRecords(const std::string& text) {
 void WebPlatform::showBoard() {
     const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
     // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
-    const std::string json = boardJson(board).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    pageShowBoard(json.c_str());
+    pageShowBoard(boardJson(board).c_str());
 }
 
 void WebPlatform::tell(const std::string& text, const std::string& title) {
@@ -245,7 +260,7 @@ void WebPlatform::tell(const std::string& text, const std::string& title) {
 }
 
 void WebPlatform::startReplay(std::string_view script) {
-    // Made first, so that the menu's timer, set as the program starts, does not arm the page's.
+    pump_.hold();  // for good: the driver delivers the ticks and keeps the page's timer
     replay_ = std::make_unique<ReplayDriver>(program_, script, now);
     program_.start();
     deliverDueReplaySteps();
@@ -270,22 +285,17 @@ bool WebPlatform::replayOver() const {
     return replay_ && (replayStopped_ || ended_ || (replayEndAt_ && now() >= *replayEndAt_));
 }
 
-void WebPlatform::resume() {
-    timers_.dropDueBy(now());
-    armTickTimer();
-}
-
 void WebPlatform::setCaption(WindowId window, std::string_view text) {
-    pageSetCaption(windowIndex(window), std::string(text).c_str());
+    pageSetCaption(pageIndex(window), std::string(text).c_str());
 }
 
-void WebPlatform::showWindow(WindowId window) { pageShow(windowIndex(window), true, activeIndex()); }
+void WebPlatform::showWindow(WindowId window) { pageShow(pageIndex(window), true, activeIndex()); }
 
-void WebPlatform::hideWindow(WindowId window) { pageShow(windowIndex(window), false, activeIndex()); }
+void WebPlatform::hideWindow(WindowId window) { pageShow(pageIndex(window), false, activeIndex()); }
 
 int WebPlatform::activeIndex() const {
     const auto active = program_.activeWindow();
-    return active ? windowIndex(*active) : -1;
+    return active ? pageIndex(*active) : -1;
 }
 
 void WebPlatform::closeWindow(WindowId window) {
@@ -295,41 +305,38 @@ void WebPlatform::closeWindow(WindowId window) {
 
 void WebPlatform::setGeometry(WindowId window, Geometry twips) {
     // Height 0 leaves the bar alone, as on the desktop; the page turns twips into pixels.
-    pagePlace(windowIndex(window), twips.top, twips.left, twips.width);
+    pagePlace(pageIndex(window), twips.top, twips.left, twips.width);
 }
 
-void WebPlatform::setTimer(WindowId window, int intervalMs) {
-    timers_.set(window, intervalMs, now());
-    armTickTimer();
-}
+void WebPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer(window, intervalMs); }
 
 int WebPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     // A replay's box answers as its close would; the recorded answer overrides it.
     if (replay_ && replayStopped_) return buttons == Buttons::Ok ? answerOk : answerNo;
-    ++boxesOpen_;
-    pageArmTimer(-1);
+    pump_.hold();
+    if (replay_) pageArmTimer(-1);  // the driver's wake-up waits for the box too
     const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
                                       buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
-    --boxesOpen_;
+    pump_.release();  // the ticks that fell due while the box was open are dropped
     if (replay_) {
         if (answer == 0) replayStopped_ = true;
         return buttons == Buttons::Ok ? answerOk : answerNo;
     }
-    // Ticks that fell due while the box was open are dropped, not queued.
-    timers_.dropDueBy(now());
-    armTickTimer();
     if (buttons == Buttons::Ok) return answerOk;
     return answer == answerYes ? answerYes : answerNo;
 }
 
-void WebPlatform::reseedRandomFromClock() { random_.reseed(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0)); }
+void WebPlatform::reseedRandomFromClock() { random_.reseed(seedFromClock()); }
 
 void WebPlatform::quit() {
     // All windows go at once; no handler runs. Whatever was not saved by
     // now the player chose not to save.
     ended_ = true;
-    pageArmTimer(-1);
-    if (replay_) return;  // a replay's end brings the player's windows back instead
+    pump_.stop();
+    if (replay_) {
+        pageArmTimer(-1);  // the driver's wake-up, which the pump does not know of
+        return;            // a replay's end brings the player's windows back instead
+    }
     notedUnsaved_.clear();
     pageNoteUnsaved("", "");
     pageQuit();
@@ -338,6 +345,11 @@ void WebPlatform::quit() {
 FileContents WebPlatform::readFile(const std::string& path, std::size_t limit) {
     FileContents contents;
     contents.identity.name = path;
+    if (snapshot_ && snapshot_->first == path) {
+        contents.text = snapshot_->second.substr(0, limit);
+        contents.cut = snapshot_->second.size() > limit;
+        return contents;
+    }
     const double size = pageRead(path.c_str());
     if (size == -1) {
         contents.missing = true;
@@ -357,19 +369,33 @@ FileContents WebPlatform::readFile(const std::string& path, std::size_t limit) {
 }
 
 FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
-    FilesLock lock;
-    const FileContents current = readFile(path, limit);
-    if (current.error && !current.missing) return {current.error, {}};
-    const FileUpdate next = update(current);
-    if (next.refusal) return {next.refusal, {}};
-    FileError error = written(path, next.contents);
-    if (error && path == program_.options().recordsPath) saveWhenStorageFails(path, next.contents, error);
+    FileIdentity identity;
+    std::string contents;
+    FileError error;
+    {
+        FilesLock lock;
+        const FileContents current = readFile(path, limit);
+        if (current.error && !current.missing) return {current.error, {}};
+        identity = current.identity;
+        const FileUpdate next = update(current);
+        if (next.refusal) return {next.refusal, {}};
+        if (next.unchanged) return {std::nullopt, identity};
+        const auto made = contentsOf(next, error);
+        if (error) return {error, {}};
+        contents = *made;
+        error = written(path, contents);
+        if (!error) {
+            lock.changed(path);
+            return {std::nullopt, identity};
+        }
+    }
+    // Asked with the other tabs free to save meanwhile.
+    if (path == program_.options().recordsPath) saveWhenStorageFails(contents, error);
     if (error) return {error, {}};
-    lock.changed(path);
-    return {std::nullopt, current.identity};
+    return {std::nullopt, identity};
 }
 
-void WebPlatform::saveWhenStorageFails(const std::string&, const std::string& contents, FileError& error) {
+void WebPlatform::saveWhenStorageFails(const std::string& contents, FileError& error) {
     // The browser would not keep the file: a download keeps it instead, and
     // the player loads it the next time.
     const std::string question = "記録をこのブラウザに保存できませんでした。\r\n理由: " + *error +
@@ -378,6 +404,23 @@ void WebPlatform::saveWhenStorageFails(const std::string&, const std::string& co
     if (program_.messageBox(question, "記録ファイル", Buttons::YesNo) != answerYes) return;
     pageDownload(contents.data(), static_cast<int>(contents.size()));
     error.reset();
+}
+
+FileLines WebPlatform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    const FileContents contents = readFile(path, std::string::npos);
+    if (contents.error) return {contents.error, contents.missing};
+    std::string_view rest = contents.text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        if (line.size() > longestLine)
+            take({}, true);
+        else
+            take(line, false);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return {};
 }
 
 FileAppend WebPlatform::appendLine(const std::string& path, std::string_view line) {
@@ -389,14 +432,25 @@ FileAppend WebPlatform::appendLine(const std::string& path, std::string_view lin
     return {std::nullopt, static_cast<std::uint64_t>(size)};
 }
 
-FileError WebPlatform::rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) {
-    FilesLock lock;
-    const FileContents current = readFile(path, limit);
-    if (current.error) return current.missing ? std::nullopt : current.error;
-    const auto next = rewrite(current.text);
-    if (!next) return std::nullopt;
-    if (FileError error = written(path, *next)) return error;
-    lock.changed(path);
+FileError WebPlatform::rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite) {
+    // The history's compaction, right after this tab appended to it. It
+    // works on the file as this tab last had it, without waiting for the
+    // storage (so that none of it need wait); the page then writes the result
+    // in one transaction, and only if the file is still what was read: a
+    // line another tab added meanwhile is never lost, and the compaction is
+    // left to a later game, which loses nothing either.
+    const double size = pageKnown(path.c_str());
+    if (size < 0) return std::nullopt;  // not read here yet: a later game compacts it
+    snapshot_ = {path, taken(size)};
+    const FileUpdate next = rewrite();
+    FileError error = next.refusal;
+    std::optional<std::string> contents;
+    if (!error && !next.unchanged) contents = contentsOf(next, error);
+    const std::string before = std::move(snapshot_->second);
+    snapshot_.reset();
+    if (error || !contents) return error;
+    pageReplaceIfUnchanged(path.c_str(), before.data(), static_cast<int>(before.size()), contents->data(),
+                           static_cast<int>(contents->size()));
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/platform.h"
 #include "core/random_source.h"
-#include "core/timer_schedule.h"
+#include "core/tick_pump.h"
 #include "shell/front_end.h"
 #include "shell/program.h"
 #include "shell/records.h"
@@ -58,12 +58,10 @@ public:
     void stopReplay() { replayStopped_ = true; }
     // Played out and shown a moment, stopped, or its program ended.
     bool replayOver() const;
-    // Back from a replay played over this platform: the ticks that fell due meanwhile are dropped.
-    void resume();
-    // A hidden tab wakes about once a second (once a minute after a while);
-    // ticks later than this are dropped rather than caught up (a machine
-    // that slept for hours).
-    static constexpr std::int64_t catchUpLimitMs = 10 * 60 * 1000;
+    // A replay played over this platform: it stands still meanwhile, and
+    // the ticks that fell due are dropped when it is back.
+    void pause() { pump_.hold(); }
+    void resume() { pump_.release(); }
 
     void setCaption(WindowId window, std::string_view text) override;
     void showWindow(WindowId window) override;
@@ -82,25 +80,27 @@ public:
     FileContents readFile(const std::string& path, std::size_t limit) override;
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
     FileAppend appendLine(const std::string& path, std::string_view line) override;
-    FileError rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) override;
+    FileLines readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) override;
+    FileError rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite) override;
 
 private:
     std::optional<Key> keyOf(const std::string& code, const std::string& keyName, int shift) const;
-    void armTickTimer();
     void deliverDueReplaySteps();
+    // A window as the page numbers its bars.
+    static int pageIndex(WindowId window) { return static_cast<int>(window.index()); }
     int activeIndex() const;  // the window keys go to, -1 for none
     RecordsFile& recordsFile();
     void offerUnsavedRecords();
-    void saveWhenStorageFails(const std::string& path, const std::string& contents, FileError& error);
+    void saveWhenStorageFails(const std::string& contents, FileError& error);
 
     RandomSource random_;
-    TimerSchedule timers_;
-    int boxesOpen_ = 0;
+    TickPump pump_;
     bool ended_ = false;
     Program program_;                          // it talks to everything above
     std::unique_ptr<ReplayDriver> replay_;     // plays into the program
     std::optional<std::int64_t> replayEndAt_;  // played out: the replay ends then
     bool replayStopped_ = false;
+    std::optional<std::pair<std::string, std::string>> snapshot_;  // a file being rewritten, as read
     std::string notedUnsaved_;  // what the page keeps for a close unsaved; empty: nothing
 };
 

@@ -8,9 +8,9 @@
 
 namespace yubisaki {
 
-// The shift state of a key event: 1 Shift, 2 Ctrl, 4 Alt, added up.
+// The shift state of a key event.
 constexpr int shiftState(bool shift, bool control, bool alt) {
-    return (shift ? 1 : 0) | (control ? 2 : 0) | (alt ? 4 : 0);
+    return (shift ? shiftBit::shift : 0) | (control ? shiftBit::control : 0) | (alt ? shiftBit::alt : 0);
 }
 
 // The game key whose US place the key of a key or character message sits

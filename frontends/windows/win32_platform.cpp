@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/monotonic_clock.h"
 #include "frontends/windows/caption_width.h"
 #include "frontends/windows/message_box.h"
-#include "frontends/windows/tick_pump.h"
-#include "frontends/windows/wide_text.h"
+#include "core/wide_text.h"
 
 namespace yubisaki {
 
@@ -67,8 +67,12 @@ int runWindowsReplay(const FrontEndOptions& options, std::string_view script) {
 }
 
 Win32Platform::Win32Platform(const FrontEndOptions& options)
-    : instance_(GetModuleHandleW(nullptr)), random_(options.seed), program_(*this, options.program) {
-    QueryPerformanceFrequency(&counterFrequency_);
+    : instance_(GetModuleHandleW(nullptr)),
+      pump_(
+          monotonicMilliseconds, [this](std::optional<std::int64_t> delayMs) { wakeIn(delayMs); },
+          [this](WindowId window) { program_.tick(window); }),
+      random_(options.seed),
+      program_(*this, options.program) {
     icon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
                                           GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     smallIcon_ = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconResource), IMAGE_ICON,
@@ -110,10 +114,10 @@ int Win32Platform::run(std::optional<std::string_view> replayScript) {
     // One-millisecond timer resolution, so a 50 ms pitch is not rounded to
     // the 15.6 ms system tick; the deadlines keep the average exact anyway.
     highResolutionTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    if (replayScript) pump_.hold();  // for good: the driver delivers the ticks
     program_.start();
     if (replayScript) {
-        replay_ = std::make_unique<ReplayDriver>(program_, *replayScript, [this] { return nowMs(); });
-        armClock();  // the driver delivers the ticks
+        replay_ = std::make_unique<ReplayDriver>(program_, *replayScript, monotonicMilliseconds);
         replayStep();
     }
     MSG message;
@@ -229,17 +233,17 @@ void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPA
 
 std::optional<WindowId> Win32Platform::windowOf(HWND hwnd) const {
     if (!hwnd) return std::nullopt;
-    for (WindowId window : allWindows)
-        if (windows_[windowIndex(window)] == hwnd) return window;
+    for (std::size_t index = 0; index < windows_.size(); ++index)
+        if (windows_[WindowId(index)] == hwnd) return WindowId(index);
     return std::nullopt;
 }
 
 HWND Win32Platform::ensureWindow(WindowId window) {
-    HWND& hwnd = windows_[windowIndex(window)];
+    HWND& hwnd = windows_[window];
     if (hwnd || quitting_ || !classRegistered_) return hwnd;
     hwnd = CreateWindowExW(windowExStyle, className, blankCaption, windowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
-    captions_[windowIndex(window)] = blankCaption;
+    captions_[window] = blankCaption;
     return hwnd;
 }
 
@@ -253,7 +257,7 @@ void Win32Platform::setCaption(WindowId window, std::string_view text) {
     HWND hwnd = ensureWindow(window);
     if (!hwnd) return;
     std::wstring wide = shownCaption(text);
-    std::wstring& shown = captions_[windowIndex(window)];
+    std::wstring& shown = captions_[window];
     if (wide == shown) return;  // the menu sets its caption on every tick; spare the redraw
     SetWindowTextW(hwnd, wide.c_str());
     shown = std::move(wide);
@@ -261,11 +265,11 @@ void Win32Platform::setCaption(WindowId window, std::string_view text) {
 }
 
 void Win32Platform::fitToCaption(WindowId window) {
-    HWND hwnd = windows_[windowIndex(window)];
+    HWND hwnd = windows_[window];
     RECT outer{};
     if (!hwnd || !GetWindowRect(hwnd, &outer)) return;
     PixelRect rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
-    rect.width = std::max(rect.width, widthForCaption(captions_[windowIndex(window)]));
+    rect.width = std::max(rect.width, widthForCaption(captions_[window]));
     moveOnScreen(hwnd, rect);
 }
 
@@ -286,12 +290,12 @@ void Win32Platform::showWindow(WindowId window) {
 }
 
 void Win32Platform::hideWindow(WindowId window) {
-    if (HWND hwnd = windows_[windowIndex(window)]) ShowWindow(hwnd, SW_HIDE);
+    if (HWND hwnd = windows_[window]) ShowWindow(hwnd, SW_HIDE);
 }
 
 void Win32Platform::closeWindow(WindowId window) {
-    if (HWND hwnd = std::exchange(windows_[windowIndex(window)], nullptr)) DestroyWindow(hwnd);
-    captions_[windowIndex(window)] = blankCaption;
+    if (HWND hwnd = std::exchange(windows_[window], nullptr)) DestroyWindow(hwnd);
+    captions_[window] = blankCaption;
 }
 
 void Win32Platform::setGeometry(WindowId window, Geometry twips) {
@@ -302,32 +306,17 @@ void Win32Platform::setGeometry(WindowId window, Geometry twips) {
     if (screen) ReleaseDC(nullptr, screen);
     PixelRect rect = outerRect(twips, dotsPerInch > 0 ? dotsPerInch : 96, frameHeight());
     // Never narrower than the system says, wider where the caption needs it.
-    rect.width = std::max(rect.width, widthForCaption(captions_[windowIndex(window)]));
+    rect.width = std::max(rect.width, widthForCaption(captions_[window]));
     moveOnScreen(hwnd, rect);
 }
 
-void Win32Platform::setTimer(WindowId window, int intervalMs) {
-    schedule_.set(window, intervalMs, nowMs());
-    armClock();
-}
-
-std::int64_t Win32Platform::nowMs() const {
-    LARGE_INTEGER counter{};
-    QueryPerformanceCounter(&counter);
-    const std::int64_t frequency = counterFrequency_.QuadPart > 0 ? counterFrequency_.QuadPart : 1;
-    // Split so that counter x 1000 cannot overflow after a long uptime.
-    return counter.QuadPart / frequency * 1000 + counter.QuadPart % frequency * 1000 / frequency;
-}
+void Win32Platform::setTimer(WindowId window, int intervalMs) { pump_.setTimer(window, intervalMs); }
 
 void Win32Platform::clockTimer() {
-    // The timer is one-shot: each wake-up is armed for the next deadline.
+    // The timer is one-shot: the pump arms each wake-up for the next deadline.
     KillTimer(clockWindow_, clockTimerId);
     clockArmed_ = false;
-    if (openBoxes_ > 0 || quitting_) return;  // re-armed when the box is gone
-    deliverDueTicks(
-        schedule_, nowMs(), [this](const TimerSchedule::Due& due) { program_.tick(due.window); },
-        [this] { return quitting_ || program_.ended(); });
-    armClock();
+    pump_.deliverDue();
 }
 
 void Win32Platform::replayStep() {
@@ -341,7 +330,7 @@ void Win32Platform::replayStep() {
     if (quitting_ || program_.ended()) return;
     if (due) {
         const auto milliseconds =
-            static_cast<UINT>(std::clamp<std::int64_t>(*due - nowMs(), USER_TIMER_MINIMUM, 0x7FFFFFFF));
+            static_cast<UINT>(std::clamp<std::int64_t>(*due - monotonicMilliseconds(), USER_TIMER_MINIMUM, 0x7FFFFFFF));
         SetTimer(clockWindow_, replayTimerId, milliseconds, nullptr);
         return;
     }
@@ -349,9 +338,8 @@ void Win32Platform::replayStep() {
     SetTimer(clockWindow_, replayEndTimerId, replayBoxShowMs, nullptr);
 }
 
-void Win32Platform::armClock() {
+void Win32Platform::wakeIn(std::optional<std::int64_t> delay) {
     if (!clockWindow_) return;
-    const auto delay = quitting_ || openBoxes_ > 0 || replay_ ? std::nullopt : delayToNextTick(schedule_, nowMs());
     if (!delay) {
         if (clockArmed_) KillTimer(clockWindow_, clockTimerId);
         clockArmed_ = false;
@@ -365,12 +353,12 @@ void Win32Platform::armClock() {
 
 HWND Win32Platform::boxOwner() const {
     const auto active = program_.activeWindow();
-    return active ? windows_[windowIndex(*active)] : nullptr;
+    return active ? windows_[*active] : nullptr;
 }
 
 int Win32Platform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++openBoxes_;
-    armClock();  // stops the clock: ticks due meanwhile are dropped below
+    pump_.hold();
     const std::wstring wideText = wideFromUtf8(text);
     const std::wstring wideTitle = wideFromUtf8(title.value_or(programTitle));
     HWND owner = boxOwner();
@@ -383,25 +371,18 @@ int Win32Platform::messageBox(std::string_view text, std::optional<std::string_v
     const int answer = japaneseMessageBox(owner, wideText.c_str(), wideTitle.c_str(), type,
                                           replay_ ? std::optional<int>(replayBoxShowMs) : std::nullopt);
     --openBoxes_;
-    if (openBoxes_ == 0) {
-        schedule_.dropDueBy(nowMs());
-        armClock();
-    }
+    pump_.release();  // the ticks that fell due while the box was open are dropped
     if (buttons == Buttons::Ok) return answerOk;
     // A box that could not be shown is not a Yes.
     return answer == IDYES ? answerYes : answerNo;
 }
 
-void Win32Platform::reseedRandomFromClock() {
-    LARGE_INTEGER counter{};
-    QueryPerformanceCounter(&counter);
-    random_.reseed(static_cast<std::uint64_t>(counter.QuadPart));
-}
+void Win32Platform::reseedRandomFromClock() { random_.reseed(seedFromClock()); }
 
 void Win32Platform::quit() {
     // All windows go at once; no handler of the program runs for them.
     quitting_ = true;
-    armClock();
+    pump_.stop();
     for (HWND& hwnd : windows_)
         if (hwnd) DestroyWindow(std::exchange(hwnd, nullptr));
     PostQuitMessage(0);

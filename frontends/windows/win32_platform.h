@@ -10,10 +10,11 @@
 #include <string_view>
 #include <string>
 
-#include "shell/front_end.h"
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
-#include "core/timer_schedule.h"
+#include "core/tick_pump.h"
+#include "shell/front_end.h"
 #include "frontends/windows/input_rules.h"
 #include "frontends/windows/screen_geometry.h"
 #include "shell/program.h"
@@ -53,9 +54,8 @@ private:
     bool admit(const MSG& message);
     void keyMessage(WindowId window, UINT message, WPARAM wParam, LPARAM lParam);
     void clockTimer();
-    void armClock();
+    void wakeIn(std::optional<std::int64_t> delayMs);
     void replayStep();
-    std::int64_t nowMs() const;
     HWND boxOwner() const;
     int frameHeight() const;
     // Widens the window where its caption would not show whole in the
@@ -68,10 +68,9 @@ private:
     HICON smallIcon_ = nullptr;
     bool classRegistered_ = false;
     HWND clockWindow_ = nullptr;  // message-only window that receives the tick timer
-    std::array<HWND, windowCount> windows_{};
-    std::array<std::wstring, windowCount> captions_{};
-    LARGE_INTEGER counterFrequency_{};
-    TimerSchedule schedule_;
+    PerWindow<HWND> windows_;     // null until the window is first shown, captioned or placed
+    PerWindow<std::wstring> captions_;
+    TickPump pump_;
     CharacterJoiner characters_;
     RandomSource random_;
     int openBoxes_ = 0;

@@ -48,14 +48,14 @@ TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
     begin();
     m().Records(1) = 15;
     m().Records(15) = *Fixed4::parse("0.4");
-    key(WindowId::Fmain, Qt::Key_F1);
+    key(win::Fmain, Qt::Key_F1);
     BoardWindow* board = platform->board();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->isVisible());
     ASSERT_EQ(board->table().rowCount(), 33);
     EXPECT_EQ(board->table().verticalHeaderItem(32)->text().toStdString(), "33");
     const std::vector<std::string> fly{"HAEタタキ", "15匹殺", "2025-06-03", "4回（中断1回）",
-                                       "11匹殺　15匹殺　9匹殺　12匹殺"};
+                                       "12匹殺　9匹殺　15匹殺　11匹殺"};
     for (int column = 0; column < BoardWindow::Chart; ++column)
         EXPECT_EQ(text(0, column), fly[static_cast<std::size_t>(column)]);
     EXPECT_EQ(chart(0).values(), (std::vector<double>{12, 9, 15, 11}));
@@ -71,36 +71,34 @@ TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
 
 TEST_F(BoardWindowTest, F1ReachesNoWindowOfTheSystem) {
     begin();
-    const std::string before = title(WindowId::Fmain);
+    const std::string before = title(win::Fmain);
     const auto menuIndex = m().MenuIndex;
-    press(WindowId::Fmain, Qt::Key_F1);
-    press(WindowId::Fmain, Qt::Key_F1, {}, Qt::NoModifier, true);  // held
-    release(WindowId::Fmain, Qt::Key_F1);
+    press(win::Fmain, Qt::Key_F1);
+    press(win::Fmain, Qt::Key_F1, {}, Qt::NoModifier, true);  // held
+    release(win::Fmain, Qt::Key_F1);
     advance(500);
-    EXPECT_EQ(title(WindowId::Fmain), before);
+    EXPECT_EQ(title(win::Fmain), before);
     EXPECT_EQ(m().MenuIndex, menuIndex);
-    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
-    for (WindowId other : allWindows)
-        if (other != WindowId::Fmain) {
-            EXPECT_FALSE(window(other).isVisible()) << windowName(other);
-        }
+    EXPECT_TRUE(window(win::Fmain).isVisible());
+    for (WindowId other : platform->program().gameWindows())
+        EXPECT_FALSE(window(other).isVisible()) << platform->program().windowName(other);
     // The menu goes on as before.
-    key(WindowId::Fmain, Qt::Key_C, "c");
+    key(win::Fmain, Qt::Key_C, "c");
     advance(100);
-    EXPECT_EQ(title(WindowId::Fmain), "右[Z]  HAEタタキ  左[C]　　決定[X]");
+    EXPECT_EQ(title(win::Fmain), "右[Z]  HAEタタキ  左[C]　　決定[X]");
 }
 
 TEST_F(BoardWindowTest, EscClosesTheBoardAndF1OpensItAgainWithTheRecordsOfNow) {
     begin();
-    key(WindowId::Fmain, Qt::Key_F1);
+    key(win::Fmain, Qt::Key_F1);
     BoardWindow& board = *platform->board();
     // Esc reaches the table, which has the focus, and goes on to the window.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&board.table(), &esc);
     EXPECT_FALSE(board.isVisible());
-    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+    EXPECT_TRUE(window(win::Fmain).isVisible());
     m().Records(2) = 77;
-    key(WindowId::Fmain, Qt::Key_F1);
+    key(win::Fmain, Qt::Key_F1);
     EXPECT_TRUE(board.isVisible());
     EXPECT_EQ(text(1, BoardWindow::Record).substr(0, 2), "77");
     EXPECT_TRUE(board.notice().isHidden());

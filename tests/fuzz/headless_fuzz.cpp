@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
+#include "shell/script.h"
 
 namespace {
 
@@ -26,34 +28,23 @@ void require(bool condition, const char* what) {
 
 // Ticks, waits and held keys cost time in proportion to their count; a
 // script that asks for more than this in all is valid but only slow, so it
-// is skipped. A command beyond the program's limits costs nothing, as the
-// program must refuse it; if it does not, the clock below catches it.
-constexpr std::uint64_t tickBudget = 4 * yubisaki::headlessTickLimit;
-
-std::uint64_t countOf(std::string_view word) {
-    std::uint64_t value = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return 0;  // the program rejects it as an error
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > (std::uint64_t{1} << 62)) return value;
-    }
-    return value;
-}
+// is skipped. A command is costed as if the limits held: one the program
+// wrongly takes beyond them stays in the budget, and the clock below catches
+// it.
+constexpr std::uint64_t tickBudget = 4 * yubisaki::scriptTickLimit;
 
 bool withinBudget(const std::string& script) {
-    std::istringstream lines(script);
     std::uint64_t cost = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string command, first, second;
-        words >> command >> first >> second;
-        const std::uint64_t ticks = first.empty() ? 1 : countOf(first);
-        const std::uint64_t waited = countOf(first);
-        if (command == "tick") cost += ticks <= yubisaki::headlessTickLimit ? ticks : 1;
+    std::string_view line;
+    for (std::size_t at = 0; yubisaki::nextScriptLine(script, at, line) != yubisaki::LineRead::End;) {
+        const auto parsed = yubisaki::parseScriptLine(line);
+        const auto* command = std::get_if<yubisaki::ScriptCommand>(&parsed);
+        if (!command) continue;
+        if (command->verb == yubisaki::Verb::Tick) cost += std::min(command->count, yubisaki::scriptTickLimit);
+        if (command->verb == yubisaki::Verb::Hold) cost += std::min(command->count, yubisaki::scriptHoldLimit);
         // The fastest timer runs every 50 ms.
-        if (command == "wait")
-            cost += waited <= static_cast<std::uint64_t>(yubisaki::headlessWaitLimit) ? waited / 50 + 1 : 1;
-        if (command == "hold") cost += std::min<std::uint64_t>(countOf(second), tickBudget + 1);
+        if (command->verb == yubisaki::Verb::Wait)
+            cost += static_cast<std::uint64_t>(std::min(command->milliseconds, yubisaki::scriptWaitLimit)) / 50 + 1;
         if (cost > tickBudget) return false;
     }
     return true;
@@ -122,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every run starts as a first start: no records file yet.
     std::filesystem::remove(recordsPath());
     yubisaki::FrontEndOptions options;
-    options.program = {recordsPath(), yubisaki::makeGameWindows};
+    options.program = {recordsPath(), yubisaki::gameFamilies()};
     options.seed = 1;
     TimedLines lines(script);
     std::istream in(&lines);

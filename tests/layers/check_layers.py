@@ -11,6 +11,7 @@ allowed = {
     "shell": {"core"},
     "games": {"core", "shell"},
     "frontends": {"core", "shell"},
+    "server": {"core", "shell", "games"},
     "app": {"core", "shell", "games", "frontends", "app"},
 }
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# debian_package.sh: the Debian package of a release, checked as Debian checks it and then played from a
-# scratch root: lintian, the desktop entry and metainfo validators, the manual page, the icons, and a game
-# whose records land in the player's data folder.
+# debian_package.sh: the Debian packages of a release, checked as Debian checks them and then played from
+# a scratch root: lintian on the source and binary packages, what each depends on, the desktop entry and
+# metainfo validators, the manual page, the icons, and a game whose records land in the player's data
+# folder.
 #   debian_package.sh DIST_DIR        exit 0 passed, 1 failed, 77 skipped
 set -uo pipefail
 dist="$1"
@@ -10,23 +11,49 @@ fail() { echo "FAIL: $*"; exit 1; }
 for tool in lintian desktop-file-validate appstreamcli dpkg-deb man python3; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
-deb=("$dist"/yubisaki_*_amd64.deb)
-[ -f "${deb[0]}" ] || fail "no Debian package in $dist"
+program_deb=("$dist"/yubisaki_*+deb*_amd64.deb)
+desktop_deb=("$dist"/yubisaki-desktop_*+deb*_amd64.deb)
+dsc=("$dist"/yubisaki_*.dsc)
+[ -f "${program_deb[0]}" ] && [ -f "${desktop_deb[0]}" ] && [ -f "${dsc[0]}" ] ||
+    fail "no source package, yubisaki and yubisaki-desktop in $dist: $(ls "$dist")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Lintian: no error and no warning (informational tags are shown, not fatal).
-lintian --info --fail-on error,warning "${deb[0]}" >"$work/lintian.txt" 2>&1
+# Lintian, pedantic: no tag at all (the overrides in debian/ say why each is there).
+lintian --pedantic --info --fail-on error,warning,info,pedantic "${dsc[0]}" "${program_deb[0]}" "${desktop_deb[0]}" \
+    >"$work/lintian.txt" 2>&1
 status=$?
 grep -v '^running with root privileges' "$work/lintian.txt"
-[ $status -eq 0 ] || fail "lintian reports errors or warnings"
+[ $status -eq 0 ] || fail "lintian has tags"
 echo "ok: lintian"
 
+# The program's package needs no part of Qt; the desktop package brings Qt and a Japanese font.
+depends="$(dpkg-deb -f "${program_deb[0]}" Depends)"
+[[ "$depends" == *libqt* ]] && fail "yubisaki depends on Qt: $depends"
+[[ "$(dpkg-deb -f "${program_deb[0]}" Recommends)" == yubisaki-desktop ]] || fail "yubisaki does not recommend yubisaki-desktop"
+desktop_depends="$(dpkg-deb -f "${desktop_deb[0]}" Depends)"
+[[ "$desktop_depends" == *libqt6widgets6* ]] || fail "yubisaki-desktop does not depend on Qt: $desktop_depends"
+[[ "$desktop_depends" == *"fonts-ipafont-gothic | "*"fonts-noto-cjk"*"fonts-vlgothic"*"fonts-takao-gothic"* ]] ||
+    fail "yubisaki-desktop does not depend on one of the Japanese fonts: $desktop_depends"
+[[ "$(dpkg-deb -f "${desktop_deb[0]}" Suggests)" == qt6-wayland ]] || fail "yubisaki-desktop does not suggest qt6-wayland"
+echo "ok: yubisaki needs no Qt; yubisaki-desktop brings Qt and a Japanese font"
+
 root="$work/root"
-dpkg-deb -x "${deb[0]}" "$root" || fail "the package does not unpack"
-desktop-file-validate "$root/usr/share/applications/yubisaki.desktop" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.txt" 2>&1 ||
-    { cat "$work/appstream.txt"; fail "the metainfo is not valid"; }
+dpkg-deb -x "${program_deb[0]}" "$root" || fail "yubisaki does not unpack"
+program="$root/usr/games/yubisaki"
+version="${program_deb[0]##*/yubisaki_}"
+"$program" --version | grep -qx "yubisaki ${version%%+*}" || fail "the program does not start or has another version"
+# Without the desktop package the desktop front end is refused, in Japanese, and auto picks no desktop.
+QT_QPA_PLATFORM=offscreen DISPLAY=:99 XDG_DATA_HOME="$work/data" "$program" --ui desktop </dev/null \
+    >/dev/null 2>"$work/no-desktop.err" && fail "the desktop front end started without its module"
+grep -q "読み込めませんでした" "$work/no-desktop.err" || fail "no clear word without the module: $(cat "$work/no-desktop.err")"
+rm -rf "$work/data"
+echo "ok: without yubisaki-desktop the desktop front end is refused"
+dpkg-deb -x "${desktop_deb[0]}" "$root" || fail "yubisaki-desktop does not unpack"
+desktop-file-validate "$root/usr/share/applications/example.yubisaki.yubisaki.desktop" || fail "the desktop entry is not valid"
+appstreamcli validate --pedantic --no-net "$root"/usr/share/metainfo/example.yubisaki.yubisaki.metainfo.xml \
+    >"$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; fail "the metainfo is not valid"; }
+grep -q '^P:' "$work/appstream.txt" && { cat "$work/appstream.txt"; fail "appstreamcli has pedantic hints"; }
 echo "ok: desktop entry and metainfo"
 
 # The manual page, with every warning man and groff have.
@@ -48,9 +75,6 @@ done
 echo "ok: icons"
 
 # Played from the scratch root, as an installed copy: game 8, three hits, quit with save.
-program="$root/usr/games/yubisaki"
-version="${deb[0]##*/yubisaki_}"
-"$program" --version | grep -qx "yubisaki ${version%%_*}" || fail "the program does not start or has another version"
 { printf 'key C\n%.0s' 1 2 3 4 5 6 7 8; printf 'key X\nwait 3100\nkey X\nkey X\nkey X\nwait 80000\n'
   printf 'key Z\n%.0s' 1 2 3 4 5 6 7 8; printf 'key X\nyes\n'; } |
     XDG_DATA_HOME="$work/data" "$program" --ui headless >"$work/out.jsonl" 2>"$work/err.txt" || fail "the headless run failed"

@@ -1,8 +1,10 @@
 // protocol_test.cpp: the headless program driven by scripts, as bots and other tests drive it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 #include "support/headless_run.h"
@@ -196,6 +198,22 @@ TEST_F(Protocol, TickAndWaitHaveLimitsOfHours) {
     EXPECT_EQ(states[2]["t"], 10800000 + 100000 * 100);
 }
 
+TEST_F(Protocol, QueuedDrawsHaveALimitAndARefusedLineQueuesNothing) {
+    // 30,000 values a line, so that each line stays under the line limit.
+    const auto values = [](int count) {
+        std::string line = "rand";
+        for (int value = 0; value < count; ++value) line += " 0";
+        return line + "\n";
+    };
+    // The fourth line would pass the limit; the fifth fills the queue to it exactly.
+    const auto result =
+        run(values(30'000) + values(30'000) + values(30'000) + values(30'000) + values(10'000) + "rand 0.5\n");
+    const auto errors = result.only("error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["msg"], "rand: at most 100000 values may wait to be drawn");
+    EXPECT_EQ(errors[1]["msg"], "rand: at most 100000 values may wait to be drawn");
+}
+
 TEST_F(Protocol, SyncIdsArePrintableAscii) {
     const auto result = run("sync \xe3\x81\x82\nsync \xff\nsync ok-1\n");
     EXPECT_EQ(result.only("error").size(), 2u);
@@ -222,6 +240,30 @@ TEST(Options, ErrorsShowControlCharactersEscaped) {
     EXPECT_NE(text.find("\\x1b]0;X\\x07"), std::string::npos) << text;
 }
 
+// A replay file that asks for more than a script may is refused before
+// anything is played, by every front end, in Japanese: no memory taken, no
+// endless run.
+TEST(Options, AReplayBeyondTheLimitsIsRefusedAtOnce) {
+    const TemporaryFolder folder("yubisaki-replay-limits");
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"tick 20000000", "回数は1から100000までの整数で書きます"},
+        {"tick 2147483647", "回数は1から100000までの整数で書きます"},
+        {"hold Z 2000000000", "押し続ける回数は1から100000までの整数で書きます"},
+    };
+    for (const auto& [line, reason] : files) {
+        const std::string path = folder.file("replay.txt");
+        std::ofstream(path, std::ios::binary) << "# game 1\n" << line << "\n";
+        for (const char* ui : {"headless", "terminal"}) {
+            SCOPED_TRACE(line + " --ui " + ui);
+            const auto [text, status] =
+                optionsRun(std::string("--ui ") + ui + " --records " + folder.file("r.txt") + " --replay " + path);
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(text,
+                      "yubisaki: 再生ファイル " + path + " の2行目は再生できません（" + reason + "）: " + line + "\n");
+        }
+    }
+}
+
 TEST(Options, SeedOutOfRangeIsRefused) {
     for (const char* seed : {"18446744073709551616", "-1", "12abc"}) {
         SCOPED_TRACE(seed);
@@ -230,6 +272,49 @@ TEST(Options, SeedOutOfRangeIsRefused) {
         EXPECT_NE(text.find(seed), std::string::npos);
     }
     EXPECT_EQ(optionsRun("--ui headless --records /dev/null/r --seed 18446744073709551615").second, 0);
+}
+
+// What the program writes to standard output for these options.
+std::string outputOf(const std::string& arguments) {
+    const std::string command = std::string(YUBISAKI_BINARY) + " " + arguments + " </dev/null 2>/dev/null";
+    FILE* output = ::popen(command.c_str(), "r");
+    std::string text;
+    for (int c; output && (c = std::fgetc(output)) != EOF;) text += static_cast<char>(c);
+    if (output) ::pclose(output);
+    return text;
+}
+
+std::vector<std::string> builtFrontEnds() {
+    std::vector<std::string> names;
+    std::istringstream list(YUBISAKI_FRONT_ENDS);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+    return names;
+}
+
+TEST(Options, TheHelpOffersTheFrontEndsOfThisBuildAndNoOther) {
+    const std::string help = outputOf("--help");
+    const auto from = help.find("画面:{");
+    ASSERT_NE(from, std::string::npos) << help;
+    const std::string offered = help.substr(from, help.find('}', from) - from);
+    const std::vector<std::string> built = builtFrontEnds();
+    for (const char* name : {"desktop", "terminal", "headless", "windows"}) {
+        SCOPED_TRACE(name);
+        const bool inBuild = std::find(built.begin(), built.end(), name) != built.end();
+        EXPECT_EQ(offered.find(name) != std::string::npos, inBuild) << offered;
+    }
+    EXPECT_NE(offered.find("auto"), std::string::npos);
+}
+
+TEST(Options, AFrontEndThisBuildLacksIsRefusedNamingThoseItHas) {
+    const std::vector<std::string> built = builtFrontEnds();
+    for (const char* name : {"desktop", "terminal", "windows"}) {
+        if (std::find(built.begin(), built.end(), name) != built.end()) continue;
+        SCOPED_TRACE(name);
+        const auto [text, status] = optionsRun(std::string("--ui ") + name);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(text.find(std::string(name) + " という画面はありません"), std::string::npos) << text;
+        for (const std::string& has : built) EXPECT_NE(text.find(has), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(Board, CountsEachGamesPlaysResultsAndRecord) {
     EXPECT_EQ(fly.recordReplay, std::nullopt) << "that game's replay is gone";
     std::vector<std::string> last;
     for (const BoardResult& result : lastResults(fly)) last.push_back(result.value.text());
-    EXPECT_EQ(last, (std::vector<std::string>{"11", "15", "9", "12"}));
+    EXPECT_EQ(last, (std::vector<std::string>{"12", "9", "15", "11"})) << "oldest first, as the chart runs";
     const BoardGame& quickDraw = board.games[14];
     EXPECT_EQ(quickDraw.unit, "秒殺");
     EXPECT_EQ(quickDraw.recordReplay, 5) << "entries are numbered among the readable, broken-off ones too";
@@ -74,9 +74,24 @@ TEST(Board, ARecordTheFileDoesNotHoldHasNoDate) {
 TEST(Board, UnitsComeFromTheResultMessages) {
     const Board board = makeBoard({}, defaultRecords());
     const std::vector<std::pair<int, std::string>> units{{5, "花マル"}, {14, "万円"}, {18, "秒"}, {23, "ｍ"}, {24, ""},
-                                                         {25, "枚差"},  {27, "差"},   {32, ""},   {33, ""}};
+                                                         {25, "枚差"},  {27, "差"},   {32, ""},   {33, "点"}};
     for (const auto& [game, unit] : units)
         EXPECT_EQ(board.games[static_cast<std::size_t>(game - 1)].unit, unit) << game;
+}
+
+// Every result the boards show says what it counts; a lost game that only saves wins shows no bare 0.
+TEST(Board, ResultsAreShownWithTheirUnitsAndLossesAsSuch) {
+    const Board board = makeBoard({}, defaultRecords());
+    const auto shown = [&](int game, int value) {
+        return resultText(board.games[static_cast<std::size_t>(game - 1)], Fixed4(value));
+    };
+    EXPECT_EQ(shown(1, 15), "15匹殺");
+    EXPECT_EQ(shown(33, 8), "8点") << "baseball's runs";
+    EXPECT_EQ(shown(33, 0), "0点");
+    EXPECT_EQ(shown(24, 777), "777");
+    EXPECT_EQ(shown(24, 0), "負け") << "the slot's 0 counts nothing";
+    EXPECT_EQ(shown(32, 0), "負け");
+    EXPECT_EQ(shown(25, -3), "-3枚差") << "a game that keeps its best keeps its numbers";
 }
 
 TEST(BoardChart, OneColumnAResultOrTheBestOfSeveral) {
@@ -107,7 +122,7 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     EXPECT_NE(text.str().find("履歴の壊れた行を1行読み飛ばしました。"), std::string::npos);
     EXPECT_NE(
         text.str().find(
-            "1. HAEタタキ\n   記録 15匹殺（2025-06-03）\n   4回プレイ（中断1回）  最近: 11匹殺 15匹殺 9匹殺 12匹殺\n"),
+            "1. HAEタタキ\n   記録 15匹殺（2025-06-03）\n   4回プレイ（中断1回）  最近: 12匹殺 9匹殺 15匹殺 11匹殺\n"),
         std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find("15. 三KIRI\n   記録 0.4秒殺（2025-06-05）  再生: --replay 5\n"), std::string::npos);
@@ -116,7 +131,8 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     const auto parsed = nlohmann::json::parse(json.str());
     EXPECT_EQ(parsed["games"].size(), 33u);
     EXPECT_EQ(parsed["games"][0]["played"], 4);
-    EXPECT_EQ(parsed["games"][0]["last"][0], "11");
+    EXPECT_EQ(parsed["games"][0]["last"][0], "12");
+    EXPECT_EQ(parsed["games"][0]["last"][3], "11") << "the newest last";
     EXPECT_EQ(parsed["skipped"], 1);
 }
 
@@ -138,6 +154,30 @@ TEST(BoardPrint, TheProgramPrintsItAndTheHeadlessBoardCommandListsTheSame) {
     ASSERT_EQ(printed.events.size(), 1u);
     EXPECT_EQ(printed.events[0]["games"][7]["played"], 1);
     EXPECT_EQ(printed.events[0]["games"][7]["record"], "0") << "the records file was not saved";
+}
+
+// Lines whose members have the wrong type, with a good one between them.
+std::string historyOfDamagedShapes() {
+    return std::string(R"({"v":null})") + "\n" + R"({"v":"1"})" + "\n" +
+           R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})" + "\n" +
+           formatHistoryLine(played(8, "4", true, "2025-06-01T10:00:00")) + "\n" +
+           R"({"v":1,"when":"x","game":"8","result":"1","record":false,"before":"0"})" + "\n" +
+           R"({"v":1,"when":"x","game":4294967304,"result":"1","record":false,"before":"0"})" + "\n";
+}
+
+TEST(BoardPrint, DamagedLinesOfAnyShapeAreSkippedAndCounted) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    std::ofstream(historyPathFor(records), std::ios::binary) << historyOfDamagedShapes();
+    const HeadlessRun printed = runHeadlessScript("", records, "--board --json");
+    EXPECT_EQ(printed.status, 0);
+    ASSERT_EQ(printed.events.size(), 1u);
+    EXPECT_EQ(printed.events[0]["skipped"], 5);
+    EXPECT_EQ(printed.events[0]["games"][7]["played"], 1) << "4294967304 is not game 8";
+    const HeadlessRun command = runHeadlessScript("board\n", records);
+    EXPECT_EQ(command.status, 0);
+    ASSERT_EQ(command.only("board").size(), 1u);
+    EXPECT_EQ(command.only("board")[0]["skipped"], 5);
 }
 
 }  // namespace

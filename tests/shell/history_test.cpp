@@ -9,6 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/file_lock.h"
+#include "shell/board.h"
+#include "shell/records.h"
+#include "support/stopped_lock_holder.h"
 #include "support/temporary_folder.h"
 #include "support/test_program.h"
 
@@ -116,6 +120,67 @@ TEST(HistoryReader, SkipsWhatIsTornOrDamagedAndReadsTheRest) {
         {"CR LF line ends", good(4).substr(0, good(4).size() - 1) + "\r\n" + good(6), {4, 6}, 0},
         {"bytes that are no text", std::string("\0\xff\xfe{\"v\":1\n", 10) + good(9), {9}, 1},
         {"two lines run together", whole + whole + "\n" + good(8), {8}, 1},
+        {"version null",
+         R"({"v":null})"
+         "\n" +
+             good(8),
+         {8},
+         1},
+        {"version a text",
+         R"({"v":"1"})"
+         "\n" +
+             good(8),
+         {8},
+         1},
+        {"broken no Boolean",
+         R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})"
+         "\n",
+         {},
+         1},
+        {"game a text",
+         R"({"v":1,"when":"x","game":"3","result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"game past 32 bits",
+         R"({"v":1,"when":"x","game":4294967304,"result":"1","record":false,"before":"0"})"
+         "\n"
+         R"({"v":1,"when":"x","game":-4294967288,"result":"1","record":false,"before":"0"})"
+         "\n"
+         R"({"v":4294967297,"when":"x","game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         3},
+        {"game a fraction",
+         R"({"v":1,"when":"x","game":3.0,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"when no text",
+         R"({"v":1,"when":7,"game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         1},
+        {"before missing",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false})"
+         "\n",
+         {},
+         1},
+        {"nested where nothing nests",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","extra":[1]})"
+         "\n"
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","extra":{}})"
+         "\n"
+         R"({"v":{"v":1},"when":"x","game":3,"result":"1","record":false,"before":"0"})"
+         "\n",
+         {},
+         3},
+        {"members of other names are passed over",
+         R"({"v":1,"when":"x","game":3,"result":"1","record":false,"before":"0","new":null,"n":1.5})"
+         "\n",
+         {3},
+         0},
+        {"deeply nested", std::string(1u << 20, '[') + "\n" + std::string(100000, '{') + "\n" + good(8), {8}, 2},
     };
     for (const ReaderCase& c : cases) {
         const History read = parseHistory(c.text);
@@ -160,6 +225,78 @@ TEST(HistoryReader, HugeFilesAndHugeLines) {
     const History past = parseHistory(huge);
     ASSERT_EQ(past.entries.size(), 1u);
     EXPECT_EQ(past.skippedLines, 1);
+}
+
+// Lines as the file reader hands them over, whatever the size of its reads.
+TEST(FileLines, EveryLineOnceAndAnOverlongOnePassedOver) {
+    constexpr std::size_t longest = 100;
+    const std::string fits(longest, 'a');
+    const std::string over(longest + 1, 'b');
+    // Lines that run across the reader's 64 KiB reads, at every place near a boundary.
+    std::string across;
+    std::vector<std::string> acrossLines;
+    while (across.size() < (64u << 10) + 300) {
+        acrossLines.push_back(
+            std::string(37 + acrossLines.size() % 60, static_cast<char>('c' + acrossLines.size() % 20)));
+        across += acrossLines.back() + "\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;  // "!" marks a line passed over as too long
+        std::size_t longest = 100;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", {}},
+        {"no line end at the end", "one\ntwo", {"one", "two"}},
+        {"blank lines and CR", "\n\r\nx\n", {"", "\r", "x"}},
+        {"as long as taken", fits + "\n" + fits, {fits, fits}},
+        {"one longer", "x\n" + over + "\ny\n", {"x", "!", "y"}},
+        {"longer at the end", "x\n" + over, {"x", "!"}},
+        {"across reads", across, acrossLines},
+        {"overlong across reads", std::string((64u << 10) - 10, 'x') + "\nz\n", {"!", "z"}, 1000},
+        {"overlong from the second read on", std::string((64u << 10) + 1500, 'x') + "\nz\n", {"!", "z"}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string path = folder.file("lines");
+        std::ofstream(path, std::ios::binary) << c.text;
+        ScriptedPlatform platform;
+        std::vector<std::string> seen;
+        const FileLines read = platform.readLines(path, c.longest, [&](std::string_view line, bool tooLong) {
+            seen.push_back(tooLong ? "!" : std::string(line));
+        });
+        EXPECT_FALSE(read.error);
+        EXPECT_EQ(seen, c.lines);
+    }
+    ScriptedPlatform platform;
+    const FileLines missing = platform.readLines("/no/such/file", 10, [](std::string_view, bool) {});
+    EXPECT_TRUE(missing.missing);
+}
+
+// Past any size a whole read could take: a damaged line far longer than
+// any line, then games that are all read, and the board counts them.
+TEST(HistoryReader, AHugeDamagedLineIsSkippedAndWhatFollowsIsRead) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    {
+        std::ofstream out(historyPathFor(records), std::ios::binary);
+        const std::string block(1u << 20, 'x');
+        for (int mebibyte = 0; mebibyte < 72; ++mebibyte) out << block;
+        out << "\n" << good(4) << good(5) << good(4);
+    }
+    ScriptedPlatform platform;
+    const History read = readHistory(platform, historyPathFor(records));
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.skippedLines, 1);
+    ASSERT_EQ(read.entries.size(), 3u);
+    EXPECT_EQ(read.entries[2].game, 4);
+    EXPECT_EQ(read.entries[2].number, 3);
+    const Board board = loadBoard(platform, records, defaultRecords());
+    EXPECT_EQ(board.skippedLines, 1);
+    EXPECT_EQ(board.games[3].played, 2);
+    EXPECT_EQ(board.games[4].played, 1);
 }
 
 TEST(HistoryReader, AMissingFileIsAnEmptyHistoryAndAnUnreadableOneSaysWhy) {
@@ -224,6 +361,37 @@ TEST(HistoryAppend, AFailureSaysWhyInJapanese) {
     }
 }
 
+// A copy stopped with the appends' lock held costs the next append a few
+// seconds and the line, told as a failure; the file is left as it was.
+TEST(HistoryAppend, ALockHeldByAStoppedCopyFailsTheAppendInAFewSeconds) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    std::ofstream(path, std::ios::binary) << good(1);
+    StoppedLockHolder holder(path + ".lock");
+    ASSERT_TRUE(holder.holding());
+    WindowlessPlatform files;
+    const FileAppend appended = files.appendLine(path, formatHistoryLine(finishedEntry(2, 2)));
+    EXPECT_EQ(appended.error, FileError(lockNotFree));
+    EXPECT_EQ(fileText(path), good(1));
+    holder.letGo();
+    EXPECT_FALSE(files.appendLine(path, formatHistoryLine(finishedEntry(2, 2))).error);
+    EXPECT_EQ(fileText(path), good(1) + good(2));
+}
+
+TEST(HistoryKeeping, AnAppendHeldUpByAStoppedCopyIsToldAndPlayGoesOn) {
+    TestProgram t;
+    StoppedLockHolder holder(historyPathFor(t.recordsPath) + ".lock");
+    ASSERT_TRUE(holder.holding());
+    t.startPlaying(8);
+    t.tick(200);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
+    std::vector<std::string> told;
+    for (const Box& box : t.platform.boxes)
+        if (box.title == "履歴") told.push_back(box.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(lockNotFree), std::string::npos);
+}
+
 // Two copies append while a third compacts, over and over: every line survives.
 TEST(HistoryAppend, TwoProcessesAppendingAndOneCompactingLoseNoLine) {
     TemporaryFolder folder;
@@ -242,8 +410,7 @@ TEST(HistoryAppend, TwoProcessesAppendingAndOneCompactingLoseNoLine) {
     const auto compactor = [&] {
         Platform& files = *new WindowlessPlatform;
         for (int n = 0; n < 60; ++n)
-            if (files.rewriteFile(path, historyFileLimit, [](std::string_view text) { return compactHistory(text); }))
-                _exit(1);
+            if (compactHistoryFile(files, path).error) _exit(1);
         _exit(0);
     };
     std::vector<pid_t> children;
@@ -283,7 +450,7 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
     const History read = parseHistory(*compacted);
     EXPECT_EQ(read.skippedLines, 0) << "damage is not carried over";
     ASSERT_EQ(read.entries.size(), 36u) << "every result is kept";
-    std::vector<int> kept;
+    std::vector<std::int64_t> kept;
     for (const HistoryEntry& entry : read.entries) {
         EXPECT_EQ(entry.hasReplay, !entry.replay.empty());
         if (entry.game == 1 && !entry.brokenOff && entry.hasReplay) kept.push_back(entry.result.floor());
@@ -291,7 +458,7 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
             EXPECT_TRUE(entry.hasReplay) << "only five games of game 2";
         }
     }
-    std::vector<int> expected{3, 10};
+    std::vector<std::int64_t> expected{3, 10};
     for (int n = 12; n <= 30; ++n) expected.push_back(n);  // 19 finished and the broken-off one are its last 20
     EXPECT_EQ(kept, expected);
     EXPECT_TRUE(read.entries.back().hasReplay);
@@ -299,12 +466,98 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
     EXPECT_FALSE(compactHistory(*compacted).has_value()) << "nothing more to drop";
 }
 
+// Lines of another writer's hand, which compaction must copy as they are.
+std::string handWritten(int game, int result) {
+    return R"({ "v": 1, "when": "w", "game": )" + std::to_string(game) + R"(, "result": ")" + std::to_string(result) +
+           R"(", "record": false, "before": "0", "note": "é" })" + "\r\n";
+}
+
+TEST(HistoryCompactionOfTheFile, RewritesOnlyWhenItDropsAShareAndCopiesKeptLinesAsTheyAre) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    // Old replays, then results without replays and twenty recent games of game 1.
+    const auto history = [](int oldReplays, std::size_t resultsBytes) {
+        std::string text;
+        for (int n = 0; n < oldReplays; ++n) text += lineOf(finishedEntry(1, n, false, std::string(10000, 'o')));
+        for (int n = 0; text.size() < resultsBytes; ++n) text += handWritten(2 + n % 30, n);
+        for (int n = 0; n < replaysKeptPerGame; ++n) text += lineOf(finishedEntry(1, n, false, "recent"));
+        return text;
+    };
+    WindowlessPlatform files;
+    {
+        SCOPED_TRACE("a few old replays in a long file");
+        const std::string text = history(3, 3u << 20);
+        std::ofstream(path, std::ios::binary) << text;
+        const CompactionOutcome outcome = compactHistoryFile(files, path);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_FALSE(outcome.rewritten);
+        EXPECT_EQ(outcome.droppable, 30000u);
+        EXPECT_EQ(outcome.size, text.size());
+        EXPECT_EQ(fileText(path), text) << "not rewritten for what it would drop";
+    }
+    {
+        SCOPED_TRACE("old replays a quarter of the file");
+        const std::string text = history(100, 2u << 20);
+        std::ofstream(path, std::ios::binary) << text;
+        const CompactionOutcome outcome = compactHistoryFile(files, path);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_TRUE(outcome.rewritten);
+        const std::string after = fileText(path);
+        EXPECT_EQ(after.size(), text.size() - 100 * 10000 - 100 * std::string(R"(,"replay":"")").size());
+        const std::size_t results = text.find(handWritten(2, 0));
+        EXPECT_NE(after.find(text.substr(results)), std::string::npos) << "the kept lines byte for byte";
+        const History read = parseHistory(after);
+        EXPECT_EQ(read.skippedLines, 0);
+        EXPECT_EQ(read.entries.size(), parseHistory(text).entries.size());
+        EXPECT_FALSE(compactHistoryFile(files, path).rewritten) << "nothing more to drop";
+    }
+}
+
+// A game kept in a long history with little to drop adds its line and rewrites nothing.
+TEST(HistoryCompactionOfTheFile, AGameKeptRewritesALongHistoryOnlyWhenThatPays) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    std::string text = lineOf(finishedEntry(1, 0, false, std::string(5000, 'o')));
+    for (int n = 0; text.size() < 3u << 20; ++n) text += handWritten(2 + n % 30, n);
+    std::ofstream(path, std::ios::binary) << text;
+    WindowlessPlatform files;
+    const HistoryEntry game = finishedEntry(1, 9, false, "new");
+    for (int round = 0; round < replaysKeptPerGame + 1; ++round) {
+        HistoryKeeper keeper(path);
+        ASSERT_FALSE(keeper.keep(files, game));
+        keeper.settle();
+        text += lineOf(game);
+    }
+    EXPECT_EQ(fileText(path), text) << "only appended to";
+}
+
+TEST(HistoryCompactionOfTheFile, AFileOfAnySizeIsCompactedInAFewBytesALine) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(longestHistoryLine + 10, 'x') << "\n";  // damaged and too long to be read
+        for (int n = 0; n < 90; ++n) out << lineOf(finishedEntry(3, n, false, std::string(1u << 20, 'r')));
+    }
+    ASSERT_GT(std::filesystem::file_size(path), 64u << 20);
+    WindowlessPlatform files;
+    const CompactionOutcome outcome = compactHistoryFile(files, path);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(outcome.rewritten);
+    const History read = parseHistory(fileText(path));
+    EXPECT_EQ(read.skippedLines, 0);
+    ASSERT_EQ(read.entries.size(), 90u);
+    EXPECT_FALSE(read.entries[69].hasReplay);
+    EXPECT_TRUE(read.entries[70].hasReplay);
+    EXPECT_LT(std::filesystem::file_size(path), 21u << 20);
+}
+
 TEST(HistoryKeeping, AGameThatEndsIsKeptWithItsResultAndRecord) {
     TestProgram t;
     t.startPlaying(8);
     for (int hit = 0; hit < 7; ++hit) t.key('X');
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     ASSERT_EQ(history.entries.size(), 1u);
     const HistoryEntry& entry = history.entries[0];
@@ -327,13 +580,35 @@ TEST(HistoryKeeping, AGameBrokenOffIsKeptAsBrokenOff) {
     EXPECT_NE(history.entries[0].replay.find("close"), std::string::npos);
 }
 
+// Past the size at which it is compacted, a damaged line of any shape is
+// dropped and the game just played is kept with every good line.
+TEST(HistoryKeeping, CompactionPassesDamagedLinesOfAnyShape) {
+    TestProgram t;
+    std::string text =
+        std::string(R"({"v":null})") + "\n" + R"({"v":1,"when":"x","game":3,"broken":"yes","before":"0"})" + "\n";
+    const std::string line = lineOf(finishedEntry(2, 1, false, std::string(4000, 't')));
+    while (text.size() < HistoryKeeper::compactionSize) text += line;
+    text += R"({"v":1,"when":"x","game":"3","result":"1","record":false,"before":"0"})"
+            "\n";
+    std::ofstream(historyPathFor(t.recordsPath), std::ios::binary) << text;
+    t.startPlaying(8);
+    t.tick(200);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
+    t.program.settle();
+    const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
+    EXPECT_EQ(history.skippedLines, 0) << "compacted";
+    ASSERT_FALSE(history.entries.empty());
+    EXPECT_EQ(history.entries.back().game, 8);
+    EXPECT_GT(history.entries.size(), 500u);
+}
+
 TEST(HistoryKeeping, AFailedAppendIsToldOnceAndPlayGoesOn) {
     TestProgram t;
     t.platform.failFiles.append = "read-only disk";
     for (int game = 0; game < 2; ++game) {
         t.startPlaying(8);
         t.tick(200);
-        ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+        ASSERT_EQ(t.activeWindow(), win::Fmain);
     }
     int told = 0;
     for (const Box& box : t.platform.boxes)

@@ -5,7 +5,7 @@ set -eu
 top=$(cd "$(dirname "$0")/../.." && pwd)
 hours=${1:-120}
 first_seed=${2:-$(date +%s)}
-build=${BUILD:-$top/build}
+build=${BUILD:-$top/build-check}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     generator=""
     command -v ninja >/dev/null 2>&1 && generator="-G Ninja"

@@ -4,21 +4,21 @@
 namespace yubisaki::testing {
 
 void ScriptedPlatform::setCaption(WindowId window, std::string_view text) {
-    captions[windowIndex(window)] = text;
+    captions[window] = text;
     captionHistory.push_back({window, std::string(text)});
 }
 
-void ScriptedPlatform::showWindow(WindowId window) { shown[windowIndex(window)] = true; }
+void ScriptedPlatform::showWindow(WindowId window) { shown[window] = true; }
 
-void ScriptedPlatform::hideWindow(WindowId window) { shown[windowIndex(window)] = false; }
+void ScriptedPlatform::hideWindow(WindowId window) { shown[window] = false; }
 
 void ScriptedPlatform::closeWindow(WindowId window) {
     hideWindow(window);
-    captions[windowIndex(window)].clear();
+    captions[window].clear();
     closed.push_back(window);
 }
 
-void ScriptedPlatform::setTimer(WindowId window, int intervalMs) { timers[windowIndex(window)] = intervalMs; }
+void ScriptedPlatform::setTimer(WindowId window, int intervalMs) { timers[window] = intervalMs; }
 
 int ScriptedPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     Box box{std::string(text), title ? std::optional<std::string>(std::string(*title)) : std::nullopt, buttons};
@@ -43,6 +43,11 @@ FileContents ScriptedPlatform::readFile(const std::string& path, std::size_t lim
     return Platform::readFile(path, limit);
 }
 
+FileLines ScriptedPlatform::readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) {
+    if (failFiles.read) return {failFiles.read, false};
+    return Platform::readLines(path, longestLine, take);
+}
+
 FileReplaced ScriptedPlatform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     const FileError& failure = path.ends_with(".bak") ? failFiles.backup : failFiles.replace;
     if (failure) return {failure, {}};
@@ -56,11 +61,14 @@ FileAppend ScriptedPlatform::appendLine(const std::string& path, std::string_vie
 
 double ScriptedPlatform::random() {
     ++draws;
-    return random_.next();
+    if (forcedRandom_.empty()) return random_.next();
+    const double value = forcedRandom_.front();
+    forcedRandom_.pop_front();
+    return value;
 }
 
 void ScriptedPlatform::forceRandom(std::initializer_list<double> values) {
-    for (double value : values) random_.force(value);
+    forcedRandom_.insert(forcedRandom_.end(), values.begin(), values.end());
 }
 
 }  // namespace yubisaki::testing

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 
@@ -27,7 +28,7 @@ struct CaptionChange {
 // File calls that fail on demand. Each one set makes every call of its kind
 // fail with that reason, without touching the disk, until it is reset.
 struct FileFailures {
-    FileError read;     // readFile
+    FileError read;     // readFile and readLines
     FileError replace;  // replaceFile of the records file
     FileError backup;   // replaceFile of a copy kept beside it (".bak")
     FileError append;   // appendLine
@@ -47,13 +48,14 @@ public:
     void showWindow(WindowId window) override;
     void hideWindow(WindowId window) override;
     void closeWindow(WindowId window) override;
-    void setGeometry(WindowId window, Geometry twips) override { geometry[windowIndex(window)] = twips; }
+    void setGeometry(WindowId window, Geometry twips) override { geometry[window] = twips; }
     void setTimer(WindowId window, int intervalMs) override;
     int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
     double random() override;
     void reseedRandomFromClock() override { ++reseeds; }
     void quit() override { quitCalled = true; }
     FileContents readFile(const std::string& path, std::size_t limit) override;
+    FileLines readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) override;
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
     FileAppend appendLine(const std::string& path, std::string_view line) override;
     void recordsReport(RecordsOp op, const std::string& path, const std::string& detail) override {
@@ -62,18 +64,18 @@ public:
 
     // The next random draws, first in first out; after them a fixed-seed generator.
     void forceRandom(std::initializer_list<double> values);
-    std::size_t forcedRandomLeft() const { return random_.forcedLeft(); }
+    std::size_t forcedRandomLeft() const { return forcedRandom_.size(); }
 
-    const std::string& caption(WindowId window) const { return captions[windowIndex(window)]; }
+    const std::string& caption(WindowId window) const { return captions[window]; }
     // The interval the window system was last told for the window's timer.
-    int timer(WindowId window) const { return timers[windowIndex(window)]; }
-    bool isShown(WindowId window) const { return shown[windowIndex(window)]; }
+    int timer(WindowId window) const { return timers[window]; }
+    bool isShown(WindowId window) const { return shown[window]; }
 
-    std::array<std::string, windowCount> captions{};
+    PerWindow<std::string> captions;
     std::vector<CaptionChange> captionHistory;  // every caption set, also repeats
-    std::array<bool, windowCount> shown{};
-    std::array<int, windowCount> timers{};
-    std::array<Geometry, windowCount> geometry{};
+    PerWindow<bool> shown;
+    PerWindow<int> timers;
+    PerWindow<Geometry> geometry;
     std::vector<WindowId> closed;  // every close, in order
     std::vector<Box> boxes;        // every box, in order
     std::deque<int> answers;       // answers to Yes/No boxes; none left: No
@@ -86,6 +88,7 @@ public:
     bool quitCalled = false;
 
 private:
+    std::deque<double> forcedRandom_;
     RandomSource random_;
 };
 

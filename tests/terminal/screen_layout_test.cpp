@@ -6,6 +6,7 @@
 
 #include "frontends/terminal/screen_layout.h"
 #include "core/text.h"
+#include "shell/game_table.h"
 
 namespace yubisaki::terminal {
 namespace {
@@ -134,6 +135,28 @@ TEST(ScreenLayout, CutCaptionsKeepTheChangingPartAndShowTheCut) {
     }
 }
 
+// The menu's caption is a title: cut at its end, never taken for a count
+// (titles 10, 31, 32 and 33 hold digits, "１ボタン編").
+TEST(ScreenLayout, MenuTitlesAreCutAtTheirEndNeverDropped) {
+    for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide}) {
+        for (int game = 1; game <= gameCount; ++game) {
+            const std::string title(gameOf(game).catalogue.title);
+            const std::string menu = "右[Z]  " + title + "  左[C]　　決定[X]";
+            for (const int columns : {20, 40, 60}) {
+                const std::string shown = layoutBar(menu, columns, ambiguous, CaptionKind::title).caption;
+                if (shown == menu) continue;
+                ASSERT_TRUE(shown.ends_with(ellipsis)) << game << " at " << columns;
+                const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+                EXPECT_EQ(menu.substr(0, kept.size()), kept) << "the start stays, game " << game << " at " << columns;
+                if (columns == 40) {
+                    EXPECT_GE(widthOf(kept, ambiguous), std::min(widthOf("右[Z]  " + title, ambiguous), 28))
+                        << "the title is in sight, game " << game;
+                }
+            }
+        }
+    }
+}
+
 TEST(ScreenLayout, EveryCaptionFitsItsBarInBothAmbiguousWidths) {
     for (const AmbiguousWidth ambiguous : {AmbiguousWidth::Narrow, AmbiguousWidth::Wide, AmbiguousWidth::Unknown}) {
         for (const char* caption : {baseball, flies}) {
@@ -204,6 +227,15 @@ TEST(ScreenLayout, BoxFitsEveryTerminalSize) {
             if (columns >= 20 && rows >= 6) {
                 ASSERT_FALSE(box.lines.empty()) << columns << "x" << rows;
                 ASSERT_LT(box.buttonRow, box.top + box.height - 1) << "buttons inside the frame";
+                // Every button whole inside the frame, in its short form where the long one does not fit.
+                for (const ButtonLayout& button : box.buttons) {
+                    ASSERT_GT(button.column, box.left) << columns << "x" << rows;
+                    ASSERT_LT(button.column + button.width, box.left + box.width) << columns << "x" << rows;
+                }
+                // At 26 the long form fits unless the box is narrowed off the last cell.
+                if (columns != 26) {
+                    ASSERT_EQ(box.buttons[0].label, columns > 26 ? "[はい(Y)]" : "[Y]") << columns << "x" << rows;
+                }
             }
         }
     }

@@ -8,6 +8,7 @@ it failed, 77 when tmux is missing (ctest then reports it skipped).
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -146,7 +147,9 @@ def finish_game_8(s, hits):
     s.keys("Enter")
     s.wait_for("結果　%d回" % hits)
     s.keys("Enter")
-    s.wait_for("新記録樹立！！！" if hits > 0 else "現在の最高記録は")
+    screen = s.wait_for("新記録樹立！！！" if hits > 0 else "現在の最高記録は")
+    if hits > 0 and "記録：%d回" % hits not in screen:
+        raise Failure("the panel shows the old record while the new one is told:\n" + screen)
     s.keys("Enter")
     s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
 
@@ -200,8 +203,8 @@ def scenario_board(s):
     for text in ("記録の日付：", "最近：5回", "推移：", "記録一覧"):
         if text not in screen:
             raise Failure("the panel lacks %r:\n%s" % (text, screen))
-    # The record's bar is drawn reversed.
-    if not re.search("推移：\x1b\\[7m[▁▂▃▄▅▆▇█]", s.screen_with_attributes()):
+    # The record's bar is drawn bold and red, never reversed (which shows a block's complement).
+    if not re.search("推移：\x1b\\[1m\x1b\\[31m[▁▂▃▄▅▆▇█]", s.screen_with_attributes()):
         raise Failure("the record's bar is not marked:\n" + s.screen_with_attributes())
     quit_with_yes(s)
     if s.exit_status() != 0:
@@ -222,8 +225,11 @@ def scenario_replay(s):
         os.remove(s.path(name))
     s.start(arguments="--replay 1")
     s.wait_for("Ready?")
+    s.wait_for("リプレイ中 連DADADA(中央連打）　Esc・Ctrl-C：リプレイを終わる")  # the help says what plays
     s.wait_for("現在 5", seconds=20)
-    s.wait_for("結果　5回", seconds=20)  # its box, closing itself
+    screen = s.wait_for("結果　5回", seconds=20)  # its box, closing itself
+    if "自動で閉じます" not in screen or "閉じる" in screen.replace("自動で閉じます", ""):
+        raise Failure("a replay's box offers keys that do nothing:\n" + screen)
     s.wait_for("結果　5回", gone=True, seconds=10)
     if s.exit_status(seconds=30) != 0:
         raise Failure("exit status is not 0")
@@ -327,6 +333,17 @@ def scenario_close_box(s):
     s.expect_terminal_restored()
 
 
+def scenario_escape_then_key(s):
+    """Esc then a key within tmux's escape-time reaches the program as one
+    Alt sequence: both count, the game is broken off and the key steps the menu."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    s.keys("Escape", "c")  # one write: tmux passes them on as "ESC c"
+    s.wait_for("右[Z]  連DADADA(左右連打）  左[C]")
+    quit_without_saving(s)
+
+
 def kitty(number, modifiers=1, event=None):
     field = "%d" % modifiers + (":%d" % event if event else "")
     return b"\x1b[%d;%su" % (number, field.encode())
@@ -417,6 +434,45 @@ def scenario_signals(s):
     os.kill(s.pid(), 15)
     if s.exit_status() != 128 + 15:
         raise Failure("the program did not die of SIGTERM")
+    s.expect_terminal_restored()
+
+
+def game_clock(screen):
+    """Game 8's clock on the screen, in tenths of a second; None when none shows."""
+    found = re.search(r"残り時間 (\d+)\.(\d)", screen)
+    return int(found.group(1)) * 10 + int(found.group(2)) if found else None
+
+
+def scenario_stall(s):
+    """Stopped from outside for 900 ms in game 8: the clock stands still through the stall and goes on.
+
+    By the time its first change after the stall is read, the clock has
+    fallen by no more ticks than fit in the time since the program went on,
+    never by the nine the stall lasted."""
+    s.start()
+    open_game_8(s)
+    s.wait_for("残り時間")
+    pid = s.pid()
+    os.kill(pid, signal.SIGSTOP)
+    try:
+        time.sleep(0.3)  # what was on its way to the screen lands
+        before = game_clock(s.screen())
+        time.sleep(0.6)
+    finally:
+        continued = time.monotonic()
+        os.kill(pid, signal.SIGCONT)
+    if before is None:
+        raise Failure("no clock on show when the program stopped:\n" + s.screen())
+    after = game_clock(s.wait_until(lambda screen: game_clock(screen) not in (None, before),
+                                    "the clock going on after the stall"))
+    seen = time.monotonic()
+    fit = int((seen - continued) * 1000 + 1) // 100 + 1
+    print("stall: the clock stood at %.1f through 900 ms; its first change, read %d ms after, %.1f: "
+          "%d ticks, at most %d fit" % (before / 10, (seen - continued) * 1000, after / 10, before - after, fit))
+    if not 1 <= before - after <= fit:
+        raise Failure("the clock ran on through the stall")
+    finish_game_8(s, 0)
+    quit_without_saving(s)
     s.expect_terminal_restored()
 
 
@@ -539,10 +595,12 @@ SCENARIOS = {
     "resize": scenario_resize,
     "interrupt": scenario_interrupt,
     "closebox": scenario_close_box,
+    "escape-then-key": scenario_escape_then_key,
     "nocolor": scenario_no_color,
     "kitty": scenario_kitty,
     "kitty-without-releases": scenario_kitty_without_releases,
     "signals": scenario_signals,
+    "stall": scenario_stall,
     "paste": scenario_paste,
     "outside-interrupt": scenario_outside_interrupt,
     "interrupt-in-boxes": scenario_interrupt_in_boxes,

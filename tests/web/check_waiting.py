@@ -16,8 +16,9 @@ waits for it: its name belongs in app/web.cmake's list.
 import re
 import sys
 
-# The runtime that starts and stops the waits.
-RUNTIME = re.compile(r"^asyncify_")
+# The runtime that starts and stops the waits, and main, which only makes
+# the program before the page calls anything.
+RUNTIME = re.compile(r"^(asyncify_|main$)")
 
 
 def ours(name):

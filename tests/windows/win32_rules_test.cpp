@@ -1,13 +1,11 @@
-// win32_rules_test.cpp: the Windows front end's shift states, character joining, geometry and tick delivery.
+// win32_rules_test.cpp: the Windows front end's shift states, character joining and geometry.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "frontends/windows/input_rules.h"
 #include "frontends/windows/screen_geometry.h"
-#include "frontends/windows/tick_pump.h"
 
 namespace yubisaki {
 namespace {
@@ -167,85 +165,6 @@ TEST(ScreenGeometry, BoxesOpenClearOfTheBarTheyAnnounce) {
     }
     EXPECT_EQ(placedClearOf(box, {1100, 50, 457, 31}, {1024, 0, 800, 600}), (PixelRect{1178, 81, 300, 150}))
         << "a second monitor's area";
-}
-
-// Ticks delivered by the pump, as window names.
-struct PumpRun {
-    TimerSchedule schedule;
-    std::vector<std::string> ticks;
-};
-
-TEST(TickPump, DeliversDueTicksInDeadlineOrder) {
-    PumpRun run;
-    run.schedule.set(WindowId::Fmain, 100, 0);
-    run.schedule.set(WindowId::Fneo, 70, 0);
-    const int delivered = deliverDueTicks(
-        run.schedule, 210, [&](const TimerSchedule::Due& due) { run.ticks.emplace_back(windowName(due.window)); },
-        [] { return false; });
-    EXPECT_EQ(delivered, 5);
-    EXPECT_EQ(run.ticks, (std::vector<std::string>{"Fneo", "Fmain", "Fneo", "Fmain", "Fneo"}));
-    EXPECT_EQ(run.schedule.next()->time, 280);
-}
-
-TEST(TickPump, ATickDueWithinAMillisecondCountsAsDue) {
-    PumpRun run;
-    run.schedule.set(WindowId::Fren, 100, 0);
-    EXPECT_EQ(deliverDueTicks(
-                  run.schedule, 98, [](const TimerSchedule::Due&) {}, [] { return false; }),
-              0);
-    EXPECT_EQ(deliverDueTicks(
-                  run.schedule, 99, [](const TimerSchedule::Due&) {}, [] { return false; }),
-              1);
-    EXPECT_EQ(run.schedule.next()->time, 200);
-}
-
-TEST(TickPump, ALongStallDropsTheBacklogInsteadOfBursting) {
-    PumpRun run;
-    run.schedule.set(WindowId::Fhae, 100, 0);
-    const int delivered = deliverDueTicks(
-        run.schedule, 10'000, [](const TimerSchedule::Due&) {}, [] { return false; });
-    EXPECT_EQ(delivered, 3);  // 9800, 9900 and 10000 are within the catch-up limit
-    EXPECT_EQ(run.schedule.next()->time, 10'100);
-}
-
-TEST(TickPump, HandlersThatChangeTheScheduleAreFollowed) {
-    struct Case {
-        std::string name;
-        std::function<void(TimerSchedule&, WindowId)> handler;
-        int expectedTicks;
-    };
-    const std::vector<Case> cases{
-        // A pitch speeds the timer up from the moment of setting: 150, 200, 250, 300 follow.
-        {"a faster interval", [](TimerSchedule& s, WindowId w) { s.set(w, 50, 100); }, 5},
-        // A box opened by the tick drops what fell due while it was open.
-        {"a box", [](TimerSchedule& s, WindowId) { s.dropDueBy(300); }, 1},
-        {"a stopped timer", [](TimerSchedule& s, WindowId w) { s.set(w, 0, 100); }, 1},
-    };
-    for (const Case& c : cases) {
-        TimerSchedule schedule;
-        schedule.set(WindowId::Fneo, 100, 0);
-        const int delivered = deliverDueTicks(
-            schedule, 300, [&](const TimerSchedule::Due& due) { c.handler(schedule, due.window); },
-            [] { return false; });
-        EXPECT_EQ(delivered, c.expectedTicks) << c.name;
-    }
-}
-
-TEST(TickPump, StopsAsSoonAsTheProgramHasEnded) {
-    PumpRun run;
-    run.schedule.set(WindowId::Fmain, 100, 0);
-    bool ended = false;
-    const int delivered = deliverDueTicks(
-        run.schedule, 500, [&](const TimerSchedule::Due&) { ended = true; }, [&] { return ended; });
-    EXPECT_EQ(delivered, 1);
-}
-
-TEST(TickPump, DelayToTheNextTick) {
-    TimerSchedule schedule;
-    EXPECT_FALSE(delayToNextTick(schedule, 0).has_value());
-    schedule.set(WindowId::Fsec, 100, 0);
-    EXPECT_EQ(delayToNextTick(schedule, 30), 70);
-    EXPECT_EQ(delayToNextTick(schedule, 130), 0);
 }
 
 TEST(ScreenGeometry, ABoxLaidOutAgainFitsItsTextAndKeepsItsButtonsInPlace) {

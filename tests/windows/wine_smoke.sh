@@ -119,6 +119,14 @@ echo "ok: rules box closed, countdown: $found"
 # Play: X mashed while the clock runs; every release counts.
 wait_for_play 8
 echo "ok: playing: $found"
+
+# Stopped for 900 ms while the clock runs: the game stands still through
+# the stall and goes on, as on every front end.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/stall_probe.sh"
+read_game_title() { windows | sed -n "s/^$game_id\t//p"; }
+game_pid="$(xdotool getwindowpid "$game_id" 2>/dev/null)"
+[ -n "$game_pid" ] || fail "the game window names no process"
+stall_probe "$game_pid" read_game_title || fail "after a stall of 900 ms"
 hits=25
 press x "$hits"
 wait_for is "終了" 20

@@ -5,7 +5,6 @@
 'use strict';
 
 (() => {
-  const windowNames = ['Fmain', 'Fhae', 'Fren', 'Fsec', 'Felse', 'FVS', 'Fneo'];
   const programTitle = 'ゆびさき横丁';
   const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
   const recordsFileName = 'ゆびさき帳 .Txt';
@@ -21,18 +20,20 @@
   const times = { firstCaption: null, boxes: [] };
   window.yubisakiTimes = times;
 
-  // One bar per window, made at the start and shown, hidden and reused. A
-  // bar takes the game's keys, so a screen reader passes them on to it
-  // (role application); the live region below reads its caption.
-  const barNames = ['メニュー', 'ゲーム', 'ゲーム', 'ゲーム', 'ゲーム', 'ゲーム', 'ゲーム'];
-  const bars = windowNames.map((name, index) => {
+  // One bar per window, made when the engine names its windows at the start,
+  // then shown, hidden and reused. A bar takes the game's keys, so a screen
+  // reader passes them on to it (role application); the live region below
+  // reads its caption.
+  const bars = [];
+  function addWindow(index, name) {
+    if (bars[index]) return;
     const bar = document.createElement('div');
     bar.className = 'bar';
     bar.dataset.window = name;
     bar.tabIndex = -1;
     bar.setAttribute('role', 'application');
     bar.setAttribute('aria-roledescription', 'タイトルバー');
-    bar.setAttribute('aria-label', barNames[index]);
+    bar.setAttribute('aria-label', index === 0 ? 'メニュー' : 'ゲーム');
     bar.hidden = true;
     const icon = document.createElement('img');
     icon.src = 'yubisaki.svg';
@@ -51,8 +52,8 @@
     desk.append(bar);
     caption.id = `caption-${name}`;
     bar.setAttribute('aria-describedby', caption.id);
-    return { bar, caption, text: '', top: 0, left: 0, width: 0, fitted: 0 };
-  });
+    bars[index] = { bar, caption, text: '', top: 0, left: 0, width: 0, fitted: 0 };
+  }
 
   let active = -1;     // the window keys go to, as the engine says
   let busy = false;    // an engine call is running (waiting for a box or for storage)
@@ -374,9 +375,9 @@
 
   // ---- ticks: the engine keeps the deadlines, the page wakes it for the next ----
   // A hidden tab's timers wake about once a second, a worker's on time: while
-  // the tab is hidden a worker wakes the page. The ticks that fell due are
-  // delivered at each wake anyway, so without a worker a game still ends at
-  // its time, give or take one wake.
+  // the tab is hidden a worker wakes the page. A wake-up that late finds the
+  // ticks stalled past catching up, so without a worker the game stands
+  // still while the tab is hidden, as it does after any stall.
   let waker = null;
   try {
     const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
@@ -686,6 +687,7 @@
   // ---- the hooks the engine calls ----
   let engineReady = false;
   const page = {
+    addWindow,
     setCaption(window, text) {
       const b = bars[window];
       if (b.text === text) return;

@@ -102,9 +102,11 @@ window.yubisakiStorage = (() => {
   });
 
   // ---- what the engine calls (the sizes and failures as web_platform.cpp reads them) ----
+  const known = new Map();  // each file as this tab last read or wrote it
   storage.read = async path => {
     try {
       const bytes = await readBytes(keyOf(path));
+      if (bytes === null) known.delete(path); else known.set(path, bytes);
       return bytes === null ? -1 : leave(bytes);
     } catch (error) {
       return failure(reason(error, '読めませんでした'));
@@ -113,6 +115,7 @@ window.yubisakiStorage = (() => {
   storage.write = async (path, bytes) => {
     try {
       await writeBytes(keyOf(path), bytes);
+      known.set(path, bytes);
       return 0;
     } catch (error) {
       return failure(reason(error, '書き込めませんでした'));
@@ -133,17 +136,41 @@ window.yubisakiStorage = (() => {
       if (!database) {
         const bytes = joined(memory.get(key) || new Uint8Array(0));
         memory.set(key, bytes);
+        known.set(path, bytes);
         return bytes.length;
       }
       return await transaction('readwrite', async store => {
         const found = await requested(store.get(key));
         const bytes = joined(found && found.contents ? new Uint8Array(found.contents) : new Uint8Array(0));
         await requested(store.put(entry(bytes), key));
+        known.set(path, bytes);
         return bytes.length;
       });
     } catch (error) {
       return failure(reason(error, '書き込めませんでした'));
     }
+  };
+
+  storage.known = path => known.has(path) ? leave(known.get(path)) : -1;
+  const same = (one, other) => one.length === other.length && one.every((byte, at) => byte === other[at]);
+  // A rewrite worked out on the file as `before` held it: written in one
+  // transaction, and only if the file still holds just that.
+  let rewriting = Promise.resolve();
+  storage.replaceIfUnchanged = (path, before, after) => {
+    const key = keyOf(path);
+    rewriting = rewriting.then(async () => {
+      if (!database) {
+        if (memory.has(key) && same(memory.get(key), before)) memory.set(key, after);
+        return;
+      }
+      await transaction('readwrite', async store => {
+        const found = await requested(store.get(key));
+        if (!found || !found.contents || !same(new Uint8Array(found.contents), before)) return;
+        await requested(store.put(entry(after), key));
+        known.set(path, after);
+      });
+    }).catch(() => { /* the file stays as it was: a later game compacts it */ });
+    return rewriting;
   };
 
   // ---- the lock across tabs, and word to the others of what changed ----

@@ -1,0 +1,100 @@
+// board_service.h: the world board's API, request in and response out, with no sockets: what the HTTP server serves.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/rate_limit.h"
+#include "server/storage.h"
+#include "server/verification_queue.h"
+
+namespace yubisaki::server {
+
+struct ServiceOptions {
+    std::string engineVersion;  // the only engine whose runs this server can prove: its own
+    VerifyLimits limits{};
+    int verifiers = 0;     // 0: one per core
+    int queueLength = 64;  // runs waiting for a verifier
+    std::size_t replayBytes = 512u << 10;
+    // Writes (runs, names, deletions) per address and per key: a burst, then one every so often.
+    int addressBurst = 20;
+    std::int64_t addressEveryMs = 3000;
+    int keyBurst = 10;
+    std::int64_t keyEveryMs = 6000;
+    // How far a signature's time may be from the server's clock.
+    std::int64_t signatureWindowMs = 10 * 60 * 1000;
+    std::function<std::int64_t()> nowMs{};  // the clock; the system's when empty
+    // Boards are built again at most this often; what this server writes is
+    // shown at once, what another server on the same database writes within this.
+    std::chrono::milliseconds boardCache{250};
+    std::string page{};  // GET /
+};
+
+struct Request {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::string peer;  // the sender's address
+};
+
+struct Response {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers{};
+};
+
+class BoardService {
+public:
+    BoardService(Storage& storage, ServiceOptions options);
+    Response handle(const Request& request);
+    // The response for a body over the limit, which the HTTP layer refuses before reading it whole.
+    static Response tooLarge();
+
+private:
+    Response route(const Request& request);
+    Response readRoute(const std::vector<std::string_view>& parts, bool get);
+    Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
+    Response postRun(const Request& request);
+    Response putName(const Request& request, const std::string& key);
+    Response deletePlayer(const Request& request, const std::string& key);
+    Response board();
+    Response gameBoard(int game);
+    // Game `game`'s board (0: the whole board), from the cache while it is fresh.
+    Response cached(int game, const std::function<Response()>& make);
+    Response makeBoard();
+    Response makeGameBoard(int game);
+    void boardsChanged() { ++generation_; }
+    Response run(std::int64_t id);
+    Response player(const std::string& key);
+    // 401 unless `signature` is the key's over `message`, made lately, and not used before; empty when it holds.
+    // Recorded as used now, or (`later`) by the caller with what it writes.
+    std::optional<Response> checkSignature(const std::string& keyHex, const std::string& signatureHex,
+                                           const std::string& message, std::int64_t at, bool later = false);
+    std::optional<Response> rateLimited(const std::string& who, RateLimit& limit);
+    std::int64_t now() const;
+
+    Storage& storage_;
+    ServiceOptions options_;
+    VerificationQueue queue_;
+    RateLimit byAddress_;
+    RateLimit byKey_;
+    struct CachedBoard {
+        std::mutex mutex;
+        Response response;
+        std::chrono::steady_clock::time_point made{};
+        std::uint64_t generation = ~0ull;
+    };
+    std::array<CachedBoard, 34> boards_;
+    std::atomic<std::uint64_t> generation_{0};
+};
+
+}  // namespace yubisaki::server

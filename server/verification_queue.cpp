@@ -1,0 +1,48 @@
+// verification_queue.cpp: workers take the oldest run first; a full queue refuses at once rather than grow.
+#include "server/verification_queue.h"
+
+namespace yubisaki::server {
+
+VerificationQueue::VerificationQueue(int workers, int capacity, VerifyLimits limits)
+    : limits_(limits), capacity_(static_cast<std::size_t>(std::max(capacity, 1))) {
+    for (int worker = 0; worker < std::max(workers, 1); ++worker) workers_.emplace_back([this] { work(); });
+}
+
+VerificationQueue::~VerificationQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+std::optional<std::future<Verdict>> VerificationQueue::submit(int game, Fixed4 result, std::string replay) {
+    std::future<Verdict> verdict;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.size() >= capacity_ || stopping_) return std::nullopt;
+        jobs_.push_back(Job{game, result, std::move(replay), {}});
+        verdict = jobs_.back().verdict.get_future();
+    }
+    ready_.notify_one();
+    return verdict;
+}
+
+void VerificationQueue::work() {
+    for (;;) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping, and nothing left to judge
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        try {
+            job.verdict.set_value(verifyRun({job.game, job.result, job.replay}, limits_));
+        } catch (...) {
+            job.verdict.set_exception(std::current_exception());
+        }
+    }
+}
+
+}  // namespace yubisaki::server

@@ -1,0 +1,47 @@
+// verification_queue.h: a fixed set of threads that judge runs, behind a queue of bounded length.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/verifier.h"
+
+namespace yubisaki::server {
+
+class VerificationQueue {
+public:
+    // `workers` threads; at most `capacity` runs waiting for one.
+    VerificationQueue(int workers, int capacity, VerifyLimits limits);
+    ~VerificationQueue();
+    VerificationQueue(const VerificationQueue&) = delete;
+    VerificationQueue& operator=(const VerificationQueue&) = delete;
+
+    // Nothing when the queue is full: the sender is told to come back later.
+    std::optional<std::future<Verdict>> submit(int game, Fixed4 result, std::string replay);
+
+private:
+    struct Job {
+        int game;
+        Fixed4 result;
+        std::string replay;
+        std::promise<Verdict> verdict;
+    };
+    void work();
+
+    VerifyLimits limits_;
+    std::size_t capacity_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace yubisaki::server
