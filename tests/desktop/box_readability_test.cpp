@@ -78,6 +78,15 @@ std::vector<std::string> clippedParts(QMessageBox& box) {
     if (needed > room.height())
         problems.push_back("text " + std::to_string(needed) + " px high in " + std::to_string(room.height()));
     if (!box.rect().contains(label->geometry())) problems.push_back("the label reaches out of the box");
+    // The lines are the system's wraps: a label too narrow for one would wrap it again, anywhere.
+    if (widestLine(label->text(), label->fontMetrics()) > label->contentsRect().width())
+        problems.push_back("a line " + std::to_string(widestLine(label->text(), label->fontMetrics())) +
+                           " px wide in a label " + std::to_string(label->contentsRect().width()));
+    QString lines = label->text();
+    lines.replace(QChar(wrapMark), QChar('\n'));
+    for (const QString& line : lines.split(QChar('\n')))
+        if (line.count(QChar('[')) != line.count(QChar(']')))
+            problems.push_back("a key name broken at a line's end: " + line.toStdString());
     for (QAbstractButton* button : box.buttons())
         if (button->sizeHint().width() > button->width()) problems.push_back("button " + button->text().toStdString());
     // The title in the bold title font, with the icon and a close box beside it.
