@@ -2,8 +2,10 @@
 #include "frontends/desktop/message_boxes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
 #include <QGuiApplication>
@@ -32,22 +34,39 @@ int firstWrapWidth(const QMessageBox& box, const QScreen* screen) {
 }
 }  // namespace
 
-QString wrappedBoxText(std::string_view text, const QFontMetrics& metrics, int width) {
+QString wrappedBoxText(std::string_view text, const QFont& font, int width) {
+    // In 64ths of a pixel: whole pixels per character would add up short.
+    constexpr int unit = 64;
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
     QHash<char32_t, int> widths;
     const auto widthOf = [&](char32_t code) {
         auto found = widths.find(code);
-        if (found == widths.end()) found = widths.insert(code, metrics.horizontalAdvance(QString::fromUcs4(&code, 1)));
+        if (found == widths.end())
+            found = widths.insert(
+                code, static_cast<int>(std::ceil(exact.horizontalAdvance(QString::fromUcs4(&code, 1)) * unit)));
         return *found;
+    };
+    // A line as a whole may still take a pixel more (kerning): it is wrapped narrower then.
+    const auto wrapped = [&](std::string_view line) {
+        QStringList lines;
+        for (int room = width * unit; room > 0; room -= unit) {
+            lines.clear();
+            int widest = 0;
+            for (const std::string& piece : wrapLines(line, room, widthOf)) {
+                lines << qtText(piece);
+                widest = std::max(widest, metrics.horizontalAdvance(lines.back()));
+            }
+            if (widest <= width || lines.size() == static_cast<qsizetype>(line.size())) break;
+        }
+        return lines.join(QChar(wrapMark));
     };
     // The system's own breaks first: each of its lines is wrapped alone.
     QStringList shown;
     std::size_t start = 0;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at < text.size() && text[at] != '\r' && text[at] != '\n') continue;
-        QStringList wrapped;
-        for (const std::string& line : wrapLines(text.substr(start, at - start), width, widthOf))
-            wrapped << qtText(line);
-        shown << wrapped.join(QChar(wrapMark));
+        shown << wrapped(text.substr(start, at - start));
         if (at < text.size() && text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
         start = at + 1;
     }
@@ -73,7 +92,7 @@ public:
         text_ = text;
         const QScreen* screen = bar ? bar->screen() : QGuiApplication::primaryScreen();
         if (QLabel* label = textLabel(*this))
-            setText(wrappedBoxText(text_, label->fontMetrics(), firstWrapWidth(*this, screen)));
+            setText(wrappedBoxText(text_, label->font(), firstWrapWidth(*this, screen)));
     }
 
 protected:
@@ -111,7 +130,7 @@ private:
         for (int round = 0; round < 2; ++round) {
             const int room = label->contentsRect().width();
             if (widestLine(text(), label->fontMetrics()) <= room) return;
-            setText(wrappedBoxText(text_, label->fontMetrics(), room));  // the box lays itself out again
+            setText(wrappedBoxText(text_, label->font(), room));  // the box lays itself out again
         }
     }
 

@@ -23,12 +23,12 @@ namespace yubisaki::desktop {
 QPoint boxPosition(QRect bar, QSize box, QRect available);
 
 // A box's text as its label shows it: the system's line breaks (CR LF) as
-// line feeds, and each line wrapped to `width` pixels in `metrics` by the
+// line feeds, and each line wrapped to `width` pixels in `font` by the
 // system's one line-breaking rule, its wraps marked with U+2028 (a line
 // separator, which Qt breaks at as it does at a line feed) so that the
 // text the system gave stays apart from how it was laid out.
 inline constexpr char16_t wrapMark = u'\u2028';
-QString wrappedBoxText(std::string_view text, const QFontMetrics& metrics, int width);
+QString wrappedBoxText(std::string_view text, const QFont& font, int width);
 // The longest line of a box text, in pixels.
 int widestLine(const QString& shown, const QFontMetrics& metrics);
 
