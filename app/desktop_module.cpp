@@ -32,7 +32,7 @@ extern "C" __attribute__((visibility("default"))) int yubisaki_run_desktop(const
                                                                            int argc, char** argv) {
     // The module has its own copy of the system, so it makes its own game windows.
     yubisaki::FrontEndOptions own = *options;
-    own.program.gameWindows = yubisaki::makeGameWindows;
+    own.program.families = yubisaki::gameFamilies();
     if (notice && !replay) {  // a replay neither loads nor saves the records
         startNotice = notice;
         qAddPreRoutine(showStartNoticeSoon);

@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/option_texts.h"
 #include "app/records_location.h"
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
@@ -27,6 +28,9 @@
 #endif
 #ifdef YUBISAKI_WITH_WINDOWS
 #include "frontends/windows/run_windows.h"
+#endif
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
 #endif
 
 namespace {
@@ -198,7 +202,7 @@ void speakJapanese(CLI::App& app) {
     // bytes, which would not line up Japanese placeholders.
     formatter->column_width(6);
     app.option_defaults()->group("オプション");
-    app.set_help_flag("-h,--help", "この説明を表示して終わる");
+    app.set_help_flag("-h,--help", helpOf("-h,--help"));
 }
 
 }  // namespace
@@ -209,33 +213,44 @@ int run(int argc, char** argv) {
     std::string ui = "auto";
     FrontEndOptions options;
     std::string seed;
-    app.add_option("--ui", ui, "遊ぶ画面（" + automaticChoice() + "）")
+    app.add_option("--ui", ui, helpOf("--ui") + "（" + automaticChoice() + "）")
         ->check(CLI::Validator(frontEndProblem, ""))
         ->type_name("画面:{" + frontEndList(true, ",") + "}")
         ->capture_default_str();
-    app.add_option("--records", options.program.recordsPath,
-                   "記録ファイル（既定: プログラムと同じフォルダの「ゆびさき帳 .Txt」、インストールされた"
-                   "プログラムではデータフォルダ）")
-        ->type_name("ファイル");
-    auto* seedOption = app.add_option("--seed", seed, "乱数の種（同じ種なら同じ展開になる）")
-                           ->check(CLI::Validator(seedProblem, ""))
-                           ->type_name("N");
+    app.add_option("--records", options.program.recordsPath, helpOf("--records"))->type_name("ファイル");
+    auto* seedOption =
+        app.add_option("--seed", seed, helpOf("--seed"))->check(CLI::Validator(seedProblem, ""))->type_name("N");
     bool board = false;
     bool json = false;
     std::string replay;
     std::string replayScript;
-    auto* boardOption = app.add_flag("--board", board, "記録表（各ゲームの記録・回数・結果）を表示して終わる");
-    app.add_flag("--json", json, "--board と一緒に: 記録表を JSON で出す（プログラム向け）")->needs(boardOption);
-    auto* replayOption =
-        app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
-            ->type_name("N|ファイル");
-    app.add_option("--replay-script", replayScript,
-                   "残したゲームのリプレイファイル（headless のスクリプト）を出して終わる")
+    auto* boardOption = app.add_flag("--board", board, helpOf("--board"));
+    auto* jsonOption = app.add_flag("--json", json, helpOf("--json"));
+    auto* replayOption = app.add_option("--replay", replay, helpOf("--replay"))->type_name("N|ファイル");
+    app.add_option("--replay-script", replayScript, helpOf("--replay-script"))
         ->type_name("N|ファイル")
         ->excludes(replayOption)
         ->excludes(boardOption);
     replayOption->excludes(boardOption);
-    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, "版を表示して終わる");
+#ifdef YUBISAKI_WITH_WORLD
+    // The world board: nothing is sent without a server and the player's own command.
+    int submit = 0;
+    bool world = false;
+    bool worldForget = false;
+    std::string server;
+    std::string worldName;
+    auto* submitOption = app.add_option("--submit", submit, helpOf("--submit"))
+                             ->type_name("N")
+                             ->check(CLI::PositiveNumber.description(""));
+    auto* worldOption = app.add_flag("--world", world, helpOf("--world"));
+    auto* nameOption = app.add_option("--world-name", worldName, helpOf("--world-name"))->type_name("名前");
+    auto* forgetOption = app.add_flag("--world-forget", worldForget, helpOf("--world-forget"));
+    app.add_option("--server", server, helpOf("--server"))->type_name("URL");
+    for (auto* one : {submitOption, worldOption, nameOption, forgetOption})
+        for (auto* other : {submitOption, worldOption, nameOption, forgetOption, boardOption, replayOption})
+            if (one != other) one->excludes(other);
+#endif
+    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, helpOf("--version"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -247,12 +262,48 @@ int run(int argc, char** argv) {
         return failure.get_exit_code();
     }
 
+    // The board and the replays only read: they make no data folder.
+    const bool onlyReads = board || !replay.empty() || !replayScript.empty();
     const DefaultRecordsFile records =
-        options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
+        options.program.recordsPath.empty() ? defaultRecordsFile(!onlyReads) : DefaultRecordsFile{};
+    if (records.problem) {
+        tellBeforeStart(*records.problem);
+        return 2;
+    }
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
     if (seedOption->count() > 0) options.seed = std::stoull(seed);
-    options.program.gameWindows = makeGameWindows;
+    options.program.families = gameFamilies();
 
+#ifdef YUBISAKI_WITH_WORLD
+    if (jsonOption->count() > 0 && !board && !world) {
+        std::cerr << "yubisaki: --json は --board か --world と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+        return static_cast<int>(CLI::ExitCodes::RequiresError);
+    }
+    if (submit > 0 || world || !worldName.empty() || worldForget || !server.empty()) {
+        const std::string& recordsPath = options.program.recordsPath;
+        if (!server.empty()) {
+            if (const std::string problem = world::serverAddressProblem(server); !problem.empty()) {
+                std::cerr << "yubisaki: " << problem << "\n";
+                return 2;
+            }
+            if (const std::string problem = world::saveServer(recordsPath, server); !problem.empty())
+                std::cerr << "yubisaki: サーバーのアドレスを覚えられませんでした: " << problem << "\n";
+        } else {
+            server = world::loadSettings(recordsPath).server;
+        }
+        if (submit > 0) return world::submitRun(recordsPath, server, submit, std::cout, std::cerr);
+        if (world) return world::printWorldBoard(server, json, std::cout, std::cerr);
+        if (!worldName.empty()) return world::claimWorldName(recordsPath, server, worldName, std::cout, std::cerr);
+        if (worldForget) return world::forgetWorldPlayer(recordsPath, server, std::cout, std::cerr);
+        std::cout << "世界記録のサーバーを覚えました: " << escapedControls(server) << "\n";
+        return 0;
+    }
+#else
+    if (jsonOption->count() > 0 && !board) {
+        std::cerr << "yubisaki: --json は --board と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+        return static_cast<int>(CLI::ExitCodes::RequiresError);
+    }
+#endif
     if (board) return printBoard(options.program.recordsPath, json, std::cout);
     std::optional<std::string> replayText;
     if (!replay.empty() || !replayScript.empty()) {

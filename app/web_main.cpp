@@ -4,7 +4,7 @@
 
 int main() {
     yubisaki::FrontEndOptions options;
-    options.program.gameWindows = yubisaki::makeGameWindows;
+    options.program.families = yubisaki::gameFamilies();
     yubisaki::runWeb(options);
     return 0;  // the runtime stays: the page drives the program from here on
 }

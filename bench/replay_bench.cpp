@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_common.h"
+#include "games/game_windows.h"
 #include "shell/history.h"
+#include "shell/records.h"
 #include "shell/replay.h"
 
 namespace yubisaki::bench {
@@ -40,6 +42,37 @@ void BM_FinishSixtySecondGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FinishSixtySecondGame)->Unit(benchmark::kMicrosecond);
+
+// Ticks played by the replay driver from a script of long tick commands,
+// read line by line: the cost of a tick, and no memory beyond the text.
+void BM_ReplayDriverTicks(benchmark::State& state) {
+    std::string script = "# game 1\n";
+    for (int line = 0; line < 10; ++line) script += "tick 10000\n";
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        NullPlatform platform;
+        ProgramOptions options{nullRecordsPath("replay"), gameFamilies()};
+        options.replayRecords = defaultRecords();
+        Program program(platform, options);
+        program.start();
+        std::int64_t now = 0;
+        ReplayDriver driver(program, script, [&] { return now; });
+        while (const auto due = driver.advance()) now = *due;
+        ticks += 100'000;
+    }
+    state.SetItemsProcessed(ticks);
+}
+BENCHMARK(BM_ReplayDriverTicks)->Unit(benchmark::kMillisecond);
+
+// Lines of a replay file read with the script grammar, as the file check
+// before a replay reads them: a recorded game's mix of ticks, keys and draws.
+void BM_ReplayFileCheck(benchmark::State& state) {
+    std::string script = "# game 1\n";
+    for (int step = 0; step < 630; ++step) script += "rand 0.123456789\ntick\ndown X\npress x\nup X\n";
+    for (auto _ : state) benchmark::DoNotOptimize(parseReplayFile(script));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * script.size()));
+}
+BENCHMARK(BM_ReplayFileCheck)->Unit(benchmark::kMicrosecond);
 
 // One game kept: its line appended under the lock and flushed to disk.
 void BM_HistoryAppend(benchmark::State& state) {

@@ -1,11 +1,14 @@
 // web_timing.mjs: the browser front end measured from outside the engine, by the page's own clock.
-//   node bench/web_timing.mjs [--bundle build/web] [--browsers chromium,firefox] [--idle SECONDS] [--quick]
+//   node bench/web_timing.mjs [--bundle build/web] [--browsers chromium,firefox] [--idle SECONDS] [--quick] [--json FILE]
 // Needs tests/web's puppeteer-core (tools/setup.sh installs it) and a built bundle
 // (tools/build_web.sh). Prints: the bundle's size; the first menu caption after
 // the page's navigation began; game 8 and game 1 (60 seconds) from the first
 // caption of play to the end message against the tick grid's ideal, in a
-// visible tab and in a hidden one (and hidden with no worker to wake it, the
-// catch-up alone); the page's CPU while the menu idles. --quick skips game 1.
+// visible tab and in a hidden one (and hidden for 3 s of play with no worker
+// to wake it: the page's own timer then wakes about once a second, too late
+// for every tick, so the game stands still until the tab is back); the page's
+// CPU while the menu idles. --quick skips game 1; --json also writes every
+// figure to FILE.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -21,6 +24,8 @@ const bundle = path.resolve(option('--bundle', path.join(here, '../build/web')))
 const browsers = option('--browsers', 'chromium,firefox').split(',').filter(browserAvailable);
 const idleSeconds = Number(option('--idle', '30'));
 const quick = args.includes('--quick');
+const jsonFile = option('--json', null);
+const figures = { bundle: {}, browsers: {}, idleSeconds };
 
 function serve() {
   return new Promise((resolve, reject) => {
@@ -54,8 +59,9 @@ async function firstCaption(name, url) {
   return readings;
 }
 
-// Wall time of a game's play against its ideal; `hidden` plays it behind another tab.
-async function game(name, url, number, { hidden = false, noWorker = false } = {}) {
+// Wall time of a game's play against its ideal; `hidden` plays it behind
+// another tab, `hiddenInPlay` ms of its play only.
+async function game(name, url, number, { hidden = false, noWorker = false, hiddenInPlay = 0 } = {}) {
   const browser = await launch(name, { throttled: hidden });
   const page = await browser.newPage();
   if (noWorker) await page.evaluateOnNewDocument(() => { window.Worker = undefined; });
@@ -63,7 +69,12 @@ async function game(name, url, number, { hidden = false, noWorker = false } = {}
   await page.goto(url);
   await watchCaptions(page, number === 1 ? 'Fhae' : 'Fren');
   await startGame(page, number);
-  if (hidden) {
+  if (hiddenInPlay > 0) {
+    await until(async () => /残り時間/.test(Object.values((await view(page)).bars).join()), 'the play');
+    await (await browser.newPage()).bringToFront();
+    await sleep(hiddenInPlay);
+    await page.bringToFront();
+  } else if (hidden) {
     await (await browser.newPage()).bringToFront();
     await sleep(300);
   }
@@ -128,23 +139,32 @@ const sizes = ['yubisaki.wasm', 'yubisaki.js', 'yubisaki_page.js', 'index.html',
   [file, fs.statSync(path.join(bundle, file)).size]);
 console.log('bundle:', sizes.map(([file, size]) => `${file} ${size} B`).join(', '));
 console.log(`  wasm + engine script: ${sizes[0][1] + sizes[1][1]} B (limit 1048576)`);
+figures.bundle = { files: Object.fromEntries(sizes), engineBytes: sizes[0][1] + sizes[1][1] };
 
 const { server, url } = await serve();
 try {
   for (const name of browsers) {
+    const seen = figures.browsers[name] = {};
     const first = await firstCaption(name, url);
+    seen.firstCaption = median(first);
     console.log(`${name}: first menu caption ${first.map(v => v.toFixed(0)).join(', ')} ms after navigation (median ${median(first).toFixed(0)})`);
-    console.log(`${name}: game 8 visible: ${deviation(await game(name, url, 8))}`);
-    console.log(`${name}: game 8 hidden: ${deviation(await game(name, url, 8, { hidden: true }))}`);
-    if (name === 'chromium')
-      console.log(`${name}: game 8 hidden, no worker: ${deviation(await game(name, url, 8, { hidden: true, noWorker: true }))}`);
+    // One game's run: printed, and kept as ms off the ideal.
+    const played = async (label, run) => {
+      console.log(`${name}: ${label}: ${deviation(run)}`);
+      seen[label] = run.play - run.ideal;
+    };
+    await played('game 8 visible', await game(name, url, 8));
+    await played('game 8 hidden', await game(name, url, 8, { hidden: true }));
+    if (name === 'chromium') await played('game 8 hidden 3 s of play, no worker', await game(name, url, 8, { hidden: true, noWorker: true, hiddenInPlay: 3000 }));
     if (!quick) {
-      console.log(`${name}: game 1 visible: ${deviation(await game(name, url, 1))}`);
-      console.log(`${name}: game 1 hidden: ${deviation(await game(name, url, 1, { hidden: true }))}`);
+      await played('game 1 visible', await game(name, url, 1));
+      await played('game 1 hidden', await game(name, url, 1, { hidden: true }));
     }
     const still = await idle(name, url);
+    seen.idle = still;
     console.log(`${name}: menu idle ${idleSeconds} s: browser processes ${percent(still.cpu)} of a core, page main thread ${percent(still.pageTask)}`);
   }
 } finally {
   server.kill();
 }
+if (jsonFile) fs.writeFileSync(jsonFile, JSON.stringify(figures));

@@ -9,6 +9,6 @@ constexpr CatalogueEntry quitEntry{"ゆびさき横丁", {}, 0};
 
 const CatalogueEntry& catalogueEntry(int position) { return position == 0 ? quitEntry : gameOf(position).catalogue; }
 
-WindowId familyWindow(int gameNo) { return isGameNumber(gameNo) ? gameOf(gameNo).window : WindowId::Fneo; }
+std::string_view familyOf(int gameNo) { return gameOf(isGameNumber(gameNo) ? gameNo : gameCount).window; }
 
 }  // namespace yubisaki

@@ -58,7 +58,7 @@ void Fmain::startGame() {
     setTimer(0);
     m.TimeLeft = 3;
     m.GameNo = m.MenuIndex;
-    program.show(familyWindow(m.GameNo));
+    program.show(program.familyWindow(m.GameNo));
     m.GameState = 1;
     const CatalogueEntry& entry = catalogueEntry(m.GameNo);
     for (int rule = 0; rule < entry.ruleCount; ++rule) messageBox(entry.rules[static_cast<std::size_t>(rule)]);

@@ -17,7 +17,7 @@ inline constexpr std::string_view saveAndQuitQuestion = "ゲームをセーブ�
 // Fmain: the main window, the menu.
 class Fmain : public Window {
 public:
-    explicit Fmain(Program& owner) : Window(owner, WindowId::Fmain) {}
+    explicit Fmain(Program& owner) : Window(owner, menuWindow) {}
 
     void Form_Load() override;
     bool Form_Unload() override;

@@ -2,7 +2,10 @@
 #include "shell/history.h"
 
 #include <ctime>
-#include <map>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +36,7 @@ public:
         if (version_ != formatVersion || !isGameNumber(game_) || !seenWhen_ || !before_) return std::nullopt;
         HistoryEntry entry;
         entry.when = std::move(when_);
-        entry.game = static_cast<int>(game_);
+        entry.game = game_;
         entry.recordBefore = *before_;
         entry.brokenOff = broken_;
         if (!broken_) {
@@ -42,10 +45,10 @@ public:
             entry.record = *record_;
         }
         entry.hasReplay = replayBytes_ > 0;
+        entry.replayBytes = replayBytes_;
         entry.replay = std::move(replay_);
         return entry;
     }
-    std::size_t replayBytes() const { return replayBytes_; }
 
     // What the parser reports; false stops it, and the line is no entry.
     bool null() { return scalar(Kind::other); }
@@ -133,7 +136,7 @@ private:
         // Out of range is no number of ours: 4294967304 is not game 8.
         const std::int64_t taken = notNegative && value <= 1000 ? static_cast<std::int64_t>(value) : -1;
         if (member_ == Member::version) version_ = taken;
-        if (member_ == Member::game) game_ = taken;
+        if (member_ == Member::game) game_ = static_cast<int>(taken);  // at most 1000
         return true;
     }
 
@@ -141,7 +144,7 @@ private:
     int depth_ = 0;
     Member member_ = Member::other;
     std::int64_t version_ = -1;
-    std::int64_t game_ = -1;
+    int game_ = -1;
     std::string when_;
     bool seenWhen_ = false;
     bool broken_ = false;
@@ -240,32 +243,126 @@ History readHistory(Platform& platform, const std::string& path, bool withReplay
     return history;
 }
 
-std::optional<std::string> compactHistory(std::string_view text) {
-    std::vector<std::pair<std::string_view, HistoryEntry>> lines;
-    const int skipped = forEachEntry(
-        text, false, [&](std::string_view line, HistoryEntry&& entry) { lines.emplace_back(line, std::move(entry)); });
-    std::map<int, int> laterGames;  // by game: how many of its games come after, walking back
-    std::vector<bool> dropsReplay(lines.size());
-    bool dropped = false;
-    for (std::size_t at = lines.size(); at-- > 0;) {
-        const HistoryEntry& entry = lines[at].second;
-        const bool recent = laterGames[entry.game]++ < replaysKeptPerGame;
-        dropsReplay[at] = entry.hasReplay && !entry.record && !recent;
-        dropped = dropped || dropsReplay[at];
+namespace {
+// What compaction needs to know of one line of the file, in a few bytes, so
+// that a history of half a million games is surveyed in a few megabytes.
+struct LineFacts {
+    std::uint32_t replayBytes = 0;
+    std::uint8_t game = 0;  // 0: no entry, a damaged or a blank line
+    bool record = false;
+    bool dropsReplay = false;
+    bool blank = false;
+};
+
+LineFacts factsOf(std::string_view text, bool tooLong) {
+    LineFacts facts;
+    const auto line = content(text);
+    facts.blank = !line && !tooLong;
+    if (!line || tooLong) return facts;
+    if (const auto entry = parseHistoryLine(*line, false)) {
+        facts.game = static_cast<std::uint8_t>(entry->game);
+        facts.record = entry->record;
+        facts.replayBytes = static_cast<std::uint32_t>(std::min<std::size_t>(entry->replayBytes, UINT32_MAX));
     }
-    if (!dropped && skipped == 0) return std::nullopt;
-    std::string compacted;
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        if (!dropsReplay[at]) {
-            compacted.append(lines[at].first).push_back('\n');  // as it was written
+    return facts;
+}
+
+// Marks the replays to drop, walking back from the newest line; returns how
+// many bytes compaction would drop, damaged lines (`damagedBytes` each at
+// the least, for lines too long to have been measured) included.
+std::uint64_t planDrops(std::vector<LineFacts>& lines, const std::vector<std::uint64_t>& damagedBytes) {
+    std::array<int, gameCount + 1> laterGames{};  // by game: how many of its games come after
+    std::uint64_t dropped = 0;
+    for (std::size_t at = lines.size(); at-- > 0;) {
+        LineFacts& line = lines[at];
+        if (line.game == 0) {
+            dropped += damagedBytes[at];
             continue;
         }
-        // A line read as an entry is sound JSON with nothing nested.
-        Json json = Json::parse(lines[at].first, nullptr, false);
-        json.erase("replay");
-        compacted.append(lineText(json)).push_back('\n');
+        const bool recent = laterGames[line.game]++ < replaysKeptPerGame;
+        line.dropsReplay = line.replayBytes > 0 && !line.record && !recent;
+        if (line.dropsReplay) dropped += line.replayBytes;
+    }
+    return dropped;
+}
+
+// The line that takes the place of one whose replay is dropped.
+std::string withoutReplay(std::string_view line) {
+    // A line read as an entry is sound JSON with nothing nested.
+    Json json = Json::parse(line, nullptr, false);
+    json.erase("replay");
+    return lineText(json);
+}
+}  // namespace
+
+std::optional<std::string> compactHistory(std::string_view text) {
+    std::vector<std::string_view> texts;
+    std::vector<LineFacts> lines;
+    std::vector<std::uint64_t> damagedBytes;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        texts.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const bool tooLong = texts.back().size() > longestHistoryLine;
+        lines.push_back(factsOf(texts.back(), tooLong));
+        damagedBytes.push_back(lines.back().blank ? 0 : texts.back().size() + 1);
+    }
+    const std::uint64_t dropped = planDrops(lines, damagedBytes);
+    const bool damaged =
+        std::any_of(lines.begin(), lines.end(), [](const LineFacts& line) { return line.game == 0 && !line.blank; });
+    if (dropped == 0 && !damaged) return std::nullopt;
+    std::string compacted;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at].game == 0) continue;
+        compacted.append(lines[at].dropsReplay ? withoutReplay(texts[at]) : std::string(texts[at])).push_back('\n');
     }
     return compacted;
+}
+
+CompactionOutcome compactHistoryFile(Platform& files, const std::string& path) {
+    CompactionOutcome outcome;
+    outcome.error = files.rewriteFile(path, [&]() -> FileUpdate {
+        // First a survey: what each line is, and what compaction would drop.
+        std::vector<LineFacts> lines;
+        std::vector<std::uint64_t> damagedBytes;
+        std::uint64_t size = 0;
+        const FileLines surveyed = files.readLines(path, longestHistoryLine, [&](std::string_view text, bool tooLong) {
+            lines.push_back(factsOf(text, tooLong));
+            const std::uint64_t bytes = (tooLong ? longestHistoryLine : text.size()) + 1;
+            damagedBytes.push_back(lines.back().blank ? 0 : bytes);
+            size += bytes;
+        });
+        if (surveyed.error) return {.refusal = surveyed.error};
+        outcome.size = size;
+        outcome.droppable = planDrops(lines, damagedBytes);
+        // Rewriting the whole file pays only when it drops a real share of it.
+        if (outcome.droppable < size / compactionShare || outcome.droppable == 0) return {.unchanged = true};
+        outcome.rewritten = true;
+        return {.writer = [&, lines = std::move(lines)](const auto& write) -> FileError {
+            // Then the lines again, each kept one as it was, in the new file.
+            std::size_t at = 0;
+            FileError failed;
+            const FileLines copied = files.readLines(path, longestHistoryLine, [&](std::string_view text, bool) {
+                if (failed || at >= lines.size()) {
+                    failed = failed ? failed : FileError("履歴が読み直しの途中で変わりました");
+                    return;
+                }
+                const LineFacts& line = lines[at++];
+                if (line.game == 0) return;
+                if (line.dropsReplay) {
+                    failed = write(withoutReplay(*content(text)) + "\n");
+                } else {
+                    failed = write(text);
+                    if (!failed) failed = write("\n");
+                }
+            });
+            if (copied.error) return copied.error;
+            if (!failed && at != lines.size()) failed = "履歴が読み直しの途中で変わりました";
+            return failed;
+        }};
+    });
+    if (outcome.error) outcome.rewritten = false;
+    return outcome;
 }
 
 std::string localTimeNow() {
@@ -281,18 +378,34 @@ std::string localTimeNow() {
     return text;
 }
 
+HistoryKeeper::HistoryKeeper(std::string path) : path_(std::move(path)) {}
+
+HistoryKeeper::~HistoryKeeper() { settle(); }
+
+void HistoryKeeper::settle() { work_.wait(); }
+
+bool HistoryKeeper::compactionDue(std::uint64_t size) {
+    if (size < compactionSize || work_.busy()) return false;
+    const std::lock_guard guard(surveyedLock_);
+    // Until it is surveyed in this run, the file may hold anything to drop;
+    // after that, at most what it held then and everything added since.
+    return !surveyed_ || surveyed_->droppable + (size - std::min(size, surveyed_->size)) >= size / compactionShare;
+}
+
 FileError HistoryKeeper::keep(Platform& platform, const HistoryEntry& entry) {
     const FileAppend appended = platform.appendLine(path_, formatHistoryLine(entry));
     if (appended.error) return appended.error;
-    if (appended.size < compactionSize || appended.size < lookedAtSize_ + lookedAtSize_ / 4) return std::nullopt;
-    // A compaction that fails loses nothing: the file stays as it was.
-    std::uint64_t compactedSize = appended.size;
-    platform.rewriteFile(path_, historyFileLimit, [&](std::string_view text) {
-        auto compacted = compactHistory(text);
-        compactedSize = compacted ? compacted->size() : text.size();
-        return compacted;
+    if (!compactionDue(appended.size)) return std::nullopt;
+    // Off the player's path. A compaction that fails loses nothing: the file
+    // stays as it was, and a later game tries again.
+    Platform* files = BackgroundWork::threaded ? &files_ : &platform;
+    work_.start([this, files] {
+        CompactionOutcome outcome = compactHistoryFile(*files, path_);
+        if (outcome.error) return;
+        if (outcome.rewritten) outcome = {outcome.size - outcome.droppable, 0, true, std::nullopt};
+        const std::lock_guard guard(surveyedLock_);
+        surveyed_ = outcome;
     });
-    lookedAtSize_ = compactedSize;
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@ void M1::TitleSet() {
 }
 
 void M1::ReadyLoop() {
-    program_.setCaption(familyWindow(MenuIndex), "Ready?　" + TimeLeft.oneDecimal());
+    program_.setCaption(program_.familyWindow(MenuIndex), "Ready?　" + TimeLeft.oneDecimal());
     if (TimeLeft != 0) return;
     GameState = 2;
     TickCount = 0;
@@ -66,9 +66,7 @@ void M1::ResultShow() {
     showResult();
     checkRecord();
     resetSharedState();
-    for (WindowId window :
-         {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo})
-        program_.close(window);
+    for (WindowId window : program_.gameWindows()) program_.close(window);
     program_.gameEnds(std::move(finished));  // after the last box: the history is written after play
 }
 

@@ -49,7 +49,8 @@ struct M1 {
     void TitleSet();
     // One step of the Ready countdown; at 0 the game starts with its start values.
     void ReadyLoop();
-    // End of a game: end, result and record messages, reset, windows closed.
+    // End of a game: end, result and record messages, reset, every game
+    // window closed in the order the families registered them.
     void ResultShow();
 
     // Step 4 of ResultShow, and what a broken-off game leaves: the shared state back to 0.

@@ -232,6 +232,10 @@ bool leadingNumber(const std::string& text, int& value) {
 }
 }  // namespace
 
+std::string ReplayFault::told() const {
+    return std::to_string(line) + "行目は再生できません（" + reason + "）: " + text;
+}
+
 ReplayFile parseReplayFile(std::string text) {
     ReplayFile file{0, std::nullopt, {}, std::move(text), std::nullopt};
     const std::string_view script = file.script;
@@ -252,7 +256,9 @@ ReplayFile parseReplayFile(std::string text) {
         } else if (name == "record-before") {
             file.recordBefore = Fixed4::parse(value);
         } else if (name == "start-disp-text") {
-            const std::string_view line = read.text;
+            std::string_view line = read.text;
+            // A file saved with Windows line ends keeps the title without its carriage return.
+            if (line.ends_with('\r')) line.remove_suffix(1);
             const std::size_t after = line.find("start-disp-text ");
             file.start.dispText = std::string(line.substr(after + std::string_view("start-disp-text ").size()));
         } else if (name == "start-tick-count") {
@@ -272,9 +278,7 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
         if (contents.missing) return {std::nullopt, "再生ファイルがありません: " + which};
         if (contents.error) return {std::nullopt, "再生ファイルを読めません: " + which + "（" + *contents.error + "）"};
         ReplayFile file = parseReplayFile(std::move(contents.text));
-        if (file.fault)
-            return {std::nullopt, "再生ファイル " + which + " の" + std::to_string(file.fault->line) +
-                                      "行目は再生できません（" + file.fault->reason + "）: " + file.fault->text};
+        if (file.fault) return {std::nullopt, "再生ファイル " + which + " の" + file.fault->told()};
         return {std::move(file), ""};
     }
     const std::string path = historyPathFor(recordsPath);
@@ -292,9 +296,7 @@ FoundReplay findReplay(const std::string& recordsPath, const std::string& which)
         return {std::nullopt, which + "番のゲームの再生はもう残っていません。記録を出したゲームと、各ゲームの最近" +
                                   std::to_string(replaysKeptPerGame) + "回の再生が残ります。"};
     ReplayFile file = parseReplayFile(replayFileText(entry));
-    if (file.fault)
-        return {std::nullopt, which + "番のゲームの再生の" + std::to_string(file.fault->line) +
-                                  "行目は再生できません（" + file.fault->reason + "）: " + file.fault->text};
+    if (file.fault) return {std::nullopt, which + "番のゲームの再生の" + file.fault->told()};
     return {std::move(file), ""};
 }
 
@@ -361,9 +363,9 @@ void ReplayDriver::takeAnswers() {
 
 std::optional<WindowId> ReplayDriver::tickingWindow() const {
     // A game window's timer first: the menu's runs only between games.
-    for (WindowId window : allWindows)
-        if (window != WindowId::Fmain && program_.timerInterval(window) > 0) return window;
-    if (program_.timerInterval(WindowId::Fmain) > 0) return WindowId::Fmain;
+    for (WindowId window : program_.gameWindows())
+        if (program_.timerInterval(window) > 0) return window;
+    if (program_.timerInterval(menuWindow) > 0) return menuWindow;
     return std::nullopt;
 }
 

@@ -87,6 +87,8 @@ struct ReplayFault {
     int line = 0;        // from 1
     std::string reason;  // in Japanese
     std::string text;    // the line's start, control characters shown as '?'
+    // "N行目は再生できません（reason）: text", for a message that names the replay before it.
+    std::string told() const;
 };
 struct ReplayFile {
     int game = 0;  // 0: the file does not say

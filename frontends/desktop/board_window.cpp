@@ -2,8 +2,11 @@
 #include "frontends/desktop/board_window.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -88,7 +91,18 @@ void ResultChartView::paintEvent(QPaintEvent*) {
     }
 }
 
+// One send on its thread: the answer is left here for the window to collect.
+struct BoardWindow::Sending {
+    int row = 0;
+    int entry = 0;
+    std::string result;
+    std::mutex mutex;
+    std::optional<WorldColumn::Answer> answer;
+};
+
 BoardWindow::BoardWindow() {
+    answerTimer_.setInterval(100);
+    connect(&answerTimer_, &QTimer::timeout, this, [this] { collectAnswers(); });
     setWindowTitle(QStringLiteral("ゆびさき横丁　記録ボード（Escで閉じる）"));
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
@@ -97,9 +111,9 @@ BoardWindow::BoardWindow() {
     layout->addWidget(&notice_);
     layout->addWidget(&table_);
     table_.setColumnCount(ColumnCount);
-    table_.setHorizontalHeaderLabels({QStringLiteral("ゲーム"), QStringLiteral("記録"), QStringLiteral("記録の日"),
-                                      QStringLiteral("プレイ回数"), QStringLiteral("最近の結果"),
-                                      QStringLiteral("結果の推移（赤: 記録）")});
+    table_.setHorizontalHeaderLabels({QStringLiteral("ゲーム"), QStringLiteral("記録"), QStringLiteral("世界記録"),
+                                      QStringLiteral("記録の日"), QStringLiteral("プレイ回数"),
+                                      QStringLiteral("最近の結果"), QStringLiteral("結果の推移（赤: 記録）")});
     table_.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_.setSelectionMode(QAbstractItemView::NoSelection);
     table_.setWordWrap(false);
@@ -108,7 +122,12 @@ BoardWindow::BoardWindow() {
     resize(1100, 720);
 }
 
-void BoardWindow::showBoard(const Board& board) {
+// A send still on its way when the window goes finishes on its own thread; its answer is dropped.
+BoardWindow::~BoardWindow() = default;
+
+void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world) {
+    world_ = std::move(world);
+    table_.setColumnHidden(World, !world_);
     QStringList notices;
     if (board.historyError)
         notices
@@ -130,6 +149,10 @@ void BoardWindow::showBoard(const Board& board) {
         table_.setItem(row, Played, cell(playedText(game), Qt::AlignRight | Qt::AlignVCenter));
         table_.setItem(row, LastResults, cell(lastResultsText(game)));
         table_.setCellWidget(row, Chart, new ResultChartView(game));
+        if (world_) {
+            const auto found = world_->games.find(game.game);
+            if (found != world_->games.end()) worldCell(row, found->second);
+        }
     }
     table_.setVerticalHeaderLabels(numbers);
     table_.resizeColumnsToContents();
@@ -137,6 +160,64 @@ void BoardWindow::showBoard(const Board& board) {
     show();
     raise();
     activateWindow();
+}
+
+void BoardWindow::worldCell(int row, const WorldColumn::Standing& standing) {
+    if (standing.rank) {
+        auto* item = cell(QStringLiteral("世界%1位").arg(*standing.rank), Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(QStringLiteral("%1 を送ったときの順位").arg(qtText(standing.result)));
+        table_.setItem(row, World, item);
+        return;
+    }
+    auto* button = new QPushButton(QStringLiteral("世界記録へ送る"));
+    button->setToolTip(
+        QStringLiteral("いちばんよい %1 を送ります（%2番）").arg(qtText(standing.result)).arg(standing.entry));
+    const int entry = standing.entry;
+    connect(button, &QPushButton::clicked, this, [this, row, entry] { send(row, entry); });
+    table_.setCellWidget(row, World, button);
+}
+
+void BoardWindow::send(int row, int entry) {
+    if (!world_ || !world_->send) return;
+    if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(row, World))) {
+        button->setEnabled(false);
+        button->setText(QStringLiteral("送っています…"));
+    }
+    auto sending = std::make_shared<Sending>();
+    sending->row = row;
+    sending->entry = entry;
+    for (const auto& [game, standing] : world_->games)
+        if (standing.entry == entry) sending->result = standing.result;
+    sending_.push_back(sending);
+    // The exchange has a timeout of its own; the window never waits for it.
+    std::thread([sending, send = world_->send] {
+        WorldColumn::Answer answer = send(sending->entry);
+        std::lock_guard lock(sending->mutex);
+        sending->answer = std::move(answer);
+    }).detach();
+    answerTimer_.start();
+}
+
+void BoardWindow::collectAnswers() {
+    std::erase_if(sending_, [this](const std::shared_ptr<Sending>& sending) {
+        std::optional<WorldColumn::Answer> answer;
+        {
+            std::lock_guard lock(sending->mutex);
+            answer = sending->answer;
+        }
+        if (!answer) return false;
+        notice_.setText(qtText(answer->message));
+        notice_.show();
+        if (answer->onBoard && answer->rank > 0) {
+            table_.removeCellWidget(sending->row, World);
+            worldCell(sending->row, {sending->entry, answer->rank, sending->result});
+        } else if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(sending->row, World))) {
+            button->setEnabled(true);
+            button->setText(QStringLiteral("世界記録へ送る"));
+        }
+        return true;
+    });
+    if (sending_.empty()) answerTimer_.stop();
 }
 
 void BoardWindow::keyPressEvent(QKeyEvent* event) {

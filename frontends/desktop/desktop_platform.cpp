@@ -2,6 +2,7 @@
 #include "frontends/desktop/desktop_platform.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAccessible>
 #include <QApplication>
@@ -9,6 +10,10 @@
 
 #include "frontends/desktop/x11_keyboard.h"
 #include "shell/board.h"
+#include "shell/records.h"
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace yubisaki::desktop {
 
@@ -19,7 +24,8 @@ DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
           clock_, [this](std::optional<std::int64_t> delayMs) { wakeIn(delayMs); },
           [this](WindowId window) { program_.tick(window); }),
       program_(*this, options.program) {
-    for (WindowId id : allWindows) windows_[windowIndex(id)] = std::make_unique<TitleWindow>(id, *this, keysDown_);
+    for (WindowId id : program_.windows())
+        windows_[id] = std::make_unique<TitleWindow>(id, program_.windowName(id), *this, keysDown_);
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tickTimer_, &QTimer::timeout, [this] { deliverDueTicks(); });
@@ -112,7 +118,7 @@ void DesktopPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer
 
 TitleWindow* DesktopPlatform::boxParent() const {
     const auto active = program_.activeWindow();
-    return active ? windows_[windowIndex(*active)].get() : nullptr;
+    return active ? windows_[*active].get() : nullptr;
 }
 
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
@@ -139,7 +145,7 @@ void DesktopPlatform::quit() {
 
 namespace {
 // F1 on the menu opens the board and is no key of the system's: no game sees it.
-bool isBoardKey(WindowId window, const Key& key) { return window == WindowId::Fmain && key.code == vk::f1; }
+bool isBoardKey(WindowId window, const Key& key) { return window == menuWindow && key.code == vk::f1; }
 }  // namespace
 
 void DesktopPlatform::keyStroke(WindowId window, const Key& key, bool repeat) {
@@ -169,7 +175,32 @@ void DesktopPlatform::closeBoxUsed(WindowId window) {
 
 void DesktopPlatform::openBoard() {
     if (!board_) board_ = std::make_unique<BoardWindow>();
-    board_->showBoard(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
+    const std::string& records = program_.options().recordsPath;
+    const Board board = loadBoard(*this, records, program_.m1().Records);
+    board_->showBoard(board, worldColumn(records, board));
+}
+
+// The world board's column: only where the player has set a server.
+std::optional<WorldColumn> DesktopPlatform::worldColumn(const std::string& records, const Board& board) {
+#ifdef YUBISAKI_WITH_WORLD
+    const std::string server = world::loadSettings(records).server;
+    if (server.empty()) return std::nullopt;
+    WorldColumn column;
+    for (const auto& [game, best] : world::bestProvableRuns(records, readHistory(*this, historyPathFor(records))))
+        column.games[game] = {best.entry, best.rank,
+                              resultText(board.games[static_cast<std::size_t>(game - 1)], best.result)};
+    column.send = [records, server](int entry) {
+        const world::SendOutcome outcome = world::sendKeptGame(records, server, entry);
+        const bool onBoard =
+            outcome.kind == world::SendOutcome::sent || outcome.kind == world::SendOutcome::alreadyThere;
+        return WorldColumn::Answer{onBoard, outcome.rank, outcome.message};
+    };
+    return column;
+#else
+    (void)records;
+    (void)board;
+    return std::nullopt;
+#endif
 }
 
 bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
@@ -185,19 +216,19 @@ bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DesktopPlatform::captionChanged(WindowId window) {
-    const auto last = announcedAt_[windowIndex(window)];
+    const auto last = announcedAt_[window];
     const std::int64_t now = clock_();
     if (!last || now - *last >= announceIntervalMs) {
         announce(window);
         return;
     }
-    announcePending_[windowIndex(window)] = true;
+    announcePending_[window] = true;
     if (!announceTimer_.isActive()) announceTimer_.start(static_cast<int>(*last + announceIntervalMs - now));
 }
 
 void DesktopPlatform::announce(WindowId window) {
-    announcedAt_[windowIndex(window)] = clock_();
-    announcePending_[windowIndex(window)] = false;
+    announcedAt_[window] = clock_();
+    announcePending_[window] = false;
     // Qt tells a screen reader nothing of a new window title by itself.
     QAccessibleEvent changed(&this->window(window), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -205,9 +236,9 @@ void DesktopPlatform::announce(WindowId window) {
 
 void DesktopPlatform::announcePending() {
     std::int64_t soonest = 0;
-    for (WindowId window : allWindows) {
-        if (!announcePending_[windowIndex(window)]) continue;
-        const std::int64_t due = *announcedAt_[windowIndex(window)] + announceIntervalMs;
+    for (WindowId window : program_.windows()) {
+        if (!announcePending_[window]) continue;
+        const std::int64_t due = *announcedAt_[window] + announceIntervalMs;
         if (due <= clock_()) {
             announce(window);
         } else if (soonest == 0 || due < soonest) {

@@ -14,6 +14,7 @@
 #include "frontends/desktop/title_window.h"
 #include "shell/front_end.h"
 #include "core/monotonic_clock.h"
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/tick_pump.h"
@@ -54,7 +55,7 @@ public:
     // Delivers the ticks that are due by the clock; the tick timer runs it.
     void deliverDueTicks() { pump_.deliverDue(); }
 
-    TitleWindow& window(WindowId window) { return *windows_[windowIndex(window)]; }
+    TitleWindow& window(WindowId window) { return *windows_[window]; }
     Program& program() { return program_; }
     const QTimer& tickTimer() const { return tickTimer_; }
     MessageBoxes& boxes() { return boxes_; }
@@ -100,13 +101,14 @@ private:
     TickPump pump_;
     KeysDown keysDown_;
     MessageBoxes boxes_;
-    std::array<std::optional<std::int64_t>, windowCount> announcedAt_{};
-    std::array<bool, windowCount> announcePending_{};
+    PerWindow<std::optional<std::int64_t>> announcedAt_;
+    PerWindow<bool> announcePending_;
     QTimer announceTimer_;
-    std::array<std::unique_ptr<TitleWindow>, windowCount> windows_;
+    PerWindow<std::unique_ptr<TitleWindow>> windows_;  // one for each of the Program's windows
     bool ended_ = false;
     bool eventLoopRunning_ = false;
     std::unique_ptr<BoardWindow> board_;
+    std::optional<WorldColumn> worldColumn(const std::string& records, const Board& board);
     std::unique_ptr<ReplayDriver> replay_;
     QTimer replayTimer_;
     int replayBoxPauseMs_ = replayBoxShowMs;

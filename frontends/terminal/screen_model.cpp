@@ -29,36 +29,40 @@ std::string keysOfGame(int gameNo) {
 }  // namespace
 
 namespace {
+// Built piece by piece: GCC 12 warns falsely on chains of "text" + string.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
+}
+
+// Only the end of a replay is the player's; its boxes close by themselves.
+std::vector<std::string> replayHelpForms(const ScreenModel& model, const Whereabouts& where) {
+    const std::string title = isGameNumber(where.gameNo) ? joined({" ", gameOf(where.gameNo).catalogue.title}) : "";
+    const std::string_view closes = model.box() ? "　自動で閉じます" : "";
+    return {joined({"リプレイ中", title, closes, "　Esc・Ctrl-C：リプレイを終わる"}),
+            joined({"リプレイ中", title, "　Esc：終わる"}), "リプレイ中 Esc：終了"};
+}
+
+std::vector<std::string> boxHelpForms(const OpenBox& box, const Whereabouts& where) {
+    const std::string_view scroll = where.boxScrolls ? "　↑↓：スクロール" : "";
+    if (box.focus.buttons == Buttons::Ok)
+        return {joined({"Enter・Esc・Ctrl-C：閉じる", scroll}), joined({"Enter：閉じる", scroll}), "Enter：閉じる"};
+    const std::string_view answers = box.text == quitQuestion ? "Y：保存して終了　N：メニューに戻る"
+                                     : box.text == saveAndQuitQuestion ? "Y：保存して終了　N：保存せずに終了"
+                                                                       : "Y：はい　N：いいえ";
+    const std::string_view nudge = box.nudged ? "Y か N で答えてください　" : "";
+    return {joined({nudge, answers, scroll}), joined({nudge, answers}), std::string(answers), "Y／N"};
+}
+
 std::vector<std::string> helpForms(const ScreenModel& model, const Whereabouts& where) {
-    // Built piece by piece: GCC 12 warns falsely on chains of "text" + string.
-    const auto joined = [](std::initializer_list<std::string_view> pieces) {
-        std::string text;
-        for (const std::string_view piece : pieces) text.append(piece);
-        return text;
-    };
-    if (where.replaying) {
-        // Only the end of the replay is the player's; its boxes close by themselves.
-        const std::string title = isGameNumber(where.gameNo) ? joined({" ", gameOf(where.gameNo).catalogue.title}) : "";
-        const std::string_view closes = model.box() ? "　自動で閉じます" : "";
-        return {joined({"リプレイ中", title, closes, "　Esc・Ctrl-C：リプレイを終わる"}),
-                joined({"リプレイ中", title, "　Esc：終わる"}), "リプレイ中 Esc：終了"};
-    }
-    if (model.box()) {
-        const OpenBox& box = *model.box();
-        const std::string_view scroll = where.boxScrolls ? "　↑↓：スクロール" : "";
-        if (box.focus.buttons == Buttons::Ok)
-            return {joined({"Enter・Esc・Ctrl-C：閉じる", scroll}), joined({"Enter：閉じる", scroll}), "Enter：閉じる"};
-        const std::string_view answers = box.text == quitQuestion ? "Y：保存して終了　N：メニューに戻る"
-                                         : box.text == saveAndQuitQuestion ? "Y：保存して終了　N：保存せずに終了"
-                                                                           : "Y：はい　N：いいえ";
-        const std::string_view nudge = box.nudged ? "Y か N で答えてください　" : "";
-        return {joined({nudge, answers, scroll}), joined({nudge, answers}), std::string(answers), "Y／N"};
-    }
+    if (where.replaying) return replayHelpForms(model, where);
+    if (model.box()) return boxHelpForms(*model.box(), where);
     const auto active = model.active();
     if (!active) return {""};
     // Without reported releases every auto-repeat arrives as a key of its own.
     const std::string_view repeats = model.keyReleases() ? "" : "　長押しはリピートも数えます";
-    if (*active == WindowId::Fmain) {
+    if (*active == menuWindow) {
         const std::string position =
             where.menuIndex == 0 ? ""
                                  : joined({"　", std::to_string(where.menuIndex), "／", std::to_string(gameCount)});

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/window.h"
+
 namespace yubisaki::terminal {
 
 namespace {
@@ -46,8 +48,8 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
     bars_.clear();
     box_.reset();
     const auto& shown = model.shown();
-    for (std::size_t id = 0; id < windowCount; ++id)
-        if (!model.isShown(static_cast<WindowId>(id))) placements_[id].reset();  // placed anew when shown again
+    for (std::size_t index = 0; index < placements_.size(); ++index)
+        if (!model.isShown(WindowId(index))) placements_[WindowId(index)].reset();  // placed anew when shown again
     if (rows_ < leastRows || columns_ < leastColumns) {
         drawNotice(canvas);
         return canvas;
@@ -96,9 +98,9 @@ void TerminalScreen::drawNotice(Canvas& canvas) {
 }
 
 void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active) {
-    auto& placement = placements_[static_cast<std::size_t>(windowIndex(window))];
+    auto& placement = placements_[window];
     placement = placeBar(caption, columns_, placement, ambiguous_);
-    const CaptionKind kind = window == WindowId::Fmain ? CaptionKind::title : CaptionKind::liveFigure;
+    const CaptionKind kind = window == menuWindow ? CaptionKind::title : CaptionKind::liveFigure;
     const BarLayout bar = layoutBar(caption, *placement, ambiguous_, kind);
     const Look look = active ? Look::bar : Look::inactiveBar;
     const int end = bar.left + bar.width;

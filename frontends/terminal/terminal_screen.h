@@ -45,7 +45,7 @@ private:
     int rows_ = 24, columns_ = 80;
     AmbiguousWidth ambiguous_ = AmbiguousWidth::Unknown;
     Canvas shown_;
-    std::array<std::optional<BarPlacement>, windowCount> placements_{};
+    PerWindow<std::optional<BarPlacement>> placements_;
     struct PlacedBar {
         WindowId window;
         int row;

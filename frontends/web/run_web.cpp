@@ -36,6 +36,18 @@ void endReplayIfOver() {
     platform->resume();
 }
 
+void playReplay(const ReplayFile& replay) {
+    FrontEndOptions options = made;
+    options.program.replayRecords = replayRecords(replay.game, replay.recordBefore);
+    options.program.replayStart = replay.start;
+    const int game = replay.game;
+    pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
+    platform->pause();
+    replaying = std::make_unique<web::WebPlatform>(options);
+    replaying->startReplay(replay.script);
+    endReplayIfOver();
+}
+
 void startReplay(const std::string& which) {
     if (replaying) return;
     if (!isEntryNumber(which)) {
@@ -49,15 +61,21 @@ void startReplay(const std::string& which) {
         platform->tell(found.problem, "リプレイ");
         return;
     }
-    FrontEndOptions options = made;
-    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-    options.program.replayStart = found.replay->start;
-    const int game = found.replay->game;
-    pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
-    platform->pause();
-    replaying = std::make_unique<web::WebPlatform>(options);
-    replaying->startReplay(found.replay->script);
-    endReplayIfOver();
+    playReplay(*found.replay);
+}
+
+// A run of the world board, its replay fetched by the page: played from a fresh start, as the server proved it.
+void startWorldReplay(int game, const std::string& script) {
+    if (replaying) return;
+    ReplayFile file = parseReplayFile(script);
+    if (file.fault || !isGameNumber(game)) {
+        platform->tell("世界記録の再生を読めませんでした。", "リプレイ");
+        return;
+    }
+    file.game = game;
+    file.recordBefore.reset();
+    file.start = ReplayStart{};
+    playReplay(file);
 }
 }  // namespace
 
@@ -89,13 +107,16 @@ EMSCRIPTEN_KEEPALIVE void yubisaki_key_up(const char* code, const char* key, int
     if (!yubisaki::replaying) yubisaki::platform->keyUp(code, key, shift);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_close_box(int window) {
-    if (!yubisaki::replaying && window >= 0 && window < yubisaki::windowCount)
-        yubisaki::platform->closeBoxUsed(static_cast<yubisaki::WindowId>(window));
+    if (!yubisaki::replaying && window >= 0)
+        yubisaki::platform->closeBoxUsed(yubisaki::WindowId(static_cast<std::size_t>(window)));
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* path) { yubisaki::platform->loadRecords(path); }
 EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::platform->showBoard(); }
 // `which`: a kept game's number, as the board shows it.
 EMSCRIPTEN_KEEPALIVE void yubisaki_replay(const char* which) { yubisaki::startReplay(which); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_world_replay(int game, const char* script) {
+    yubisaki::startWorldReplay(game, script);
+}
 EMSCRIPTEN_KEEPALIVE void yubisaki_stop_replay() {
     if (!yubisaki::replaying) return;
     yubisaki::replaying->stopReplay();

@@ -18,6 +18,7 @@ namespace yubisaki::web {
 
 namespace {
 // The page's script (yubisaki_page.js) keeps its hooks in Module.page.
+EM_JS(void, pageAddWindow, (int window, const char* name), { Module.page.addWindow(window, UTF8ToString(name)); });
 EM_JS(void, pageSetCaption, (int window, const char* text), { Module.page.setCaption(window, UTF8ToString(text)); });
 EM_JS(void, pageShow, (int window, bool shown, int active), { Module.page.show(window, shown, active); });
 EM_JS(void, pagePlace, (int window, int top, int left, int width), { Module.page.place(window, top, left, width); });
@@ -50,6 +51,8 @@ WebPlatform::WebPlatform(const FrontEndOptions& options)
       program_(*this, options.program) {}
 
 void WebPlatform::start() {
+    for (WindowId window : program_.windows())
+        pageAddWindow(pageIndex(window), std::string(program_.windowName(window)).c_str());
     // Without storage (a private window, say) the records live only in the page.
     pageSyncStorage(storageFolder, true);
     program_.start();
@@ -107,6 +110,7 @@ void WebPlatform::loadRecords(const std::string& path) {
     }
     // The menu reads the records when it loads: the page starts anew.
     ended_ = true;
+    pump_.stop();
     pageRestart();
 }
 
@@ -147,16 +151,16 @@ bool WebPlatform::replayOver() const {
 }
 
 void WebPlatform::setCaption(WindowId window, std::string_view text) {
-    pageSetCaption(windowIndex(window), std::string(text).c_str());
+    pageSetCaption(pageIndex(window), std::string(text).c_str());
 }
 
-void WebPlatform::showWindow(WindowId window) { pageShow(windowIndex(window), true, activeIndex()); }
+void WebPlatform::showWindow(WindowId window) { pageShow(pageIndex(window), true, activeIndex()); }
 
-void WebPlatform::hideWindow(WindowId window) { pageShow(windowIndex(window), false, activeIndex()); }
+void WebPlatform::hideWindow(WindowId window) { pageShow(pageIndex(window), false, activeIndex()); }
 
 int WebPlatform::activeIndex() const {
     const auto active = program_.activeWindow();
-    return active ? windowIndex(*active) : -1;
+    return active ? pageIndex(*active) : -1;
 }
 
 void WebPlatform::closeWindow(WindowId window) {
@@ -166,7 +170,7 @@ void WebPlatform::closeWindow(WindowId window) {
 
 void WebPlatform::setGeometry(WindowId window, Geometry twips) {
     // Height 0 leaves the bar alone, as on the desktop; the page turns twips into pixels.
-    pagePlace(windowIndex(window), twips.top, twips.left, twips.width);
+    pagePlace(pageIndex(window), twips.top, twips.left, twips.width);
 }
 
 void WebPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer(window, intervalMs); }
@@ -210,14 +214,20 @@ FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit
     if (current.error && !current.missing) return {current.error, {}};
     const FileUpdate next = update(current);
     if (next.refusal) return {next.refusal, {}};
+    if (next.unchanged) return {std::nullopt, current.identity};
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << next.contents;
+        const auto write = [&out](std::string_view piece) -> FileError {
+            out << piece;
+            if (!out) return std::string("書き込めませんでした（") + std::strerror(errno) + "）";
+            return std::nullopt;
+        };
+        const FileError failed = next.writer ? next.writer(write) : write(next.contents);
         out.flush();
-        if (!out) {
+        if (failed || !out) {
             std::remove(temporary.c_str());
-            return {std::string("書き込めませんでした（") + std::strerror(errno) + "）", {}};
+            return {failed ? failed : std::string("書き込めませんでした（") + std::strerror(errno) + "）", {}};
         }
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -73,6 +73,8 @@ public:
 private:
     std::optional<Key> keyOf(const std::string& code, const std::string& keyName, int shift) const;
     void deliverDueReplaySteps();
+    // A window as the page numbers its bars.
+    static int pageIndex(WindowId window) { return static_cast<int>(window.index()); }
     int activeIndex() const;  // the window keys go to, -1 for none
 
     RandomSource random_;

@@ -8,19 +8,23 @@
 
 namespace yubisaki {
 
+Fneo::Fneo(Program& owner, WindowId id) : GameWindow(owner, id) {
+    own("Inning", Inning);
+    own("TopHalf", TopHalf);
+    own("Outs", Outs);
+    own("Strikes", Strikes);
+    own("Balls", Balls);
+    own("Bases", Bases);
+    own("PitchType", PitchType);
+    own("SwingType", SwingType);
+    own("BallPos", BallPos);
+    own("PitchWait", PitchWait);
+    own("ComRead", ComRead);
+    own("ComTiming", ComTiming);
+}
+
 void Fneo::Form_Load() {
-    Inning = 0;
-    TopHalf = false;
-    Outs = 0;
-    Strikes = 0;
-    Balls = 0;
-    Bases.fill(false);
-    PitchType = 0;
-    SwingType = 0;
-    BallPos = 0;
-    PitchWait = 0;
-    ComRead = 0;
-    ComTiming = 0;
+    clearOwnVariables();
     GameWindow::Form_Load();
 }
 
@@ -76,13 +80,6 @@ void Fneo::now() {
     text += "投球まであと";
     text += PitchWait.text();
     caption(text);
-}
-
-std::vector<OwnVariable> Fneo::ownVariables() const {
-    return {{"Inning", int{Inning}},       {"TopHalf", TopHalf},          {"Outs", int{Outs}},
-            {"Strikes", int{Strikes}},     {"Balls", int{Balls}},         {"Bases", Bases.listed()},
-            {"PitchType", int{PitchType}}, {"SwingType", int{SwingType}}, {"BallPos", int{BallPos}},
-            {"PitchWait", PitchWait},      {"ComRead", int{ComRead}},     {"ComTiming", int{ComTiming}}};
 }
 
 }  // namespace yubisaki

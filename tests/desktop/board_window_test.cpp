@@ -3,9 +3,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QThread>
+
+#include <atomic>
 
 #include "desktop_fixture.h"
 #include "frontends/desktop/board_window.h"
+#include "shell/board.h"
 #include "shell/history.h"
 #include "shell/m1.h"
 
@@ -48,7 +53,7 @@ TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
     begin();
     m().Records(1) = 15;
     m().Records(15) = *Fixed4::parse("0.4");
-    key(WindowId::Fmain, Qt::Key_F1);
+    key(win::Fmain, Qt::Key_F1);
     BoardWindow* board = platform->board();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->isVisible());
@@ -56,8 +61,10 @@ TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
     EXPECT_EQ(board->table().verticalHeaderItem(32)->text().toStdString(), "33");
     const std::vector<std::string> fly{"HAEタタキ", "15匹殺", "2025-06-03", "4回（中断1回）",
                                        "12匹殺　9匹殺　15匹殺　11匹殺"};
-    for (int column = 0; column < BoardWindow::Chart; ++column)
-        EXPECT_EQ(text(0, column), fly[static_cast<std::size_t>(column)]);
+    const int columns[] = {BoardWindow::Title, BoardWindow::Record, BoardWindow::RecordSet, BoardWindow::Played,
+                           BoardWindow::LastResults};
+    for (std::size_t at = 0; at < fly.size(); ++at) EXPECT_EQ(text(0, columns[at]), fly[at]);
+    EXPECT_TRUE(board->table().isColumnHidden(BoardWindow::World)) << "no server set, no world column";
     EXPECT_EQ(chart(0).values(), (std::vector<double>{12, 9, 15, 11}));
     EXPECT_EQ(chart(0).recordIndex(), 2);
     EXPECT_EQ(text(14, BoardWindow::Record), "0.4秒殺");
@@ -71,39 +78,70 @@ TEST_F(BoardWindowTest, F1OnTheMenuShowsEveryGameWithTheNumbersOfItsHistory) {
 
 TEST_F(BoardWindowTest, F1ReachesNoWindowOfTheSystem) {
     begin();
-    const std::string before = title(WindowId::Fmain);
+    const std::string before = title(win::Fmain);
     const auto menuIndex = m().MenuIndex;
-    press(WindowId::Fmain, Qt::Key_F1);
-    press(WindowId::Fmain, Qt::Key_F1, {}, Qt::NoModifier, true);  // held
-    release(WindowId::Fmain, Qt::Key_F1);
+    press(win::Fmain, Qt::Key_F1);
+    press(win::Fmain, Qt::Key_F1, {}, Qt::NoModifier, true);  // held
+    release(win::Fmain, Qt::Key_F1);
     advance(500);
-    EXPECT_EQ(title(WindowId::Fmain), before);
+    EXPECT_EQ(title(win::Fmain), before);
     EXPECT_EQ(m().MenuIndex, menuIndex);
-    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
-    for (WindowId other : allWindows)
-        if (other != WindowId::Fmain) {
-            EXPECT_FALSE(window(other).isVisible()) << windowName(other);
-        }
+    EXPECT_TRUE(window(win::Fmain).isVisible());
+    for (WindowId other : platform->program().gameWindows())
+        EXPECT_FALSE(window(other).isVisible()) << platform->program().windowName(other);
     // The menu goes on as before.
-    key(WindowId::Fmain, Qt::Key_C, "c");
+    key(win::Fmain, Qt::Key_C, "c");
     advance(100);
-    EXPECT_EQ(title(WindowId::Fmain), "右[Z]  HAEタタキ  左[C]　　決定[X]");
+    EXPECT_EQ(title(win::Fmain), "右[Z]  HAEタタキ  左[C]　　決定[X]");
 }
 
 TEST_F(BoardWindowTest, EscClosesTheBoardAndF1OpensItAgainWithTheRecordsOfNow) {
     begin();
-    key(WindowId::Fmain, Qt::Key_F1);
+    key(win::Fmain, Qt::Key_F1);
     BoardWindow& board = *platform->board();
     // Esc reaches the table, which has the focus, and goes on to the window.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&board.table(), &esc);
     EXPECT_FALSE(board.isVisible());
-    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+    EXPECT_TRUE(window(win::Fmain).isVisible());
     m().Records(2) = 77;
-    key(WindowId::Fmain, Qt::Key_F1);
+    key(win::Fmain, Qt::Key_F1);
     EXPECT_TRUE(board.isVisible());
     EXPECT_EQ(text(1, BoardWindow::Record).substr(0, 2), "77");
     EXPECT_TRUE(board.notice().isHidden());
+}
+
+// The send runs on a thread of its own; the answer comes back to the window, which shows the rank.
+TEST_F(BoardWindowTest, ARecordSentToTheWorldBoardShowsItsWorldRank) {
+    writeHistory();
+    begin();
+    m().Records(1) = 15;
+    m().Records(15) = *Fixed4::parse("0.4");
+    BoardWindow board;
+    WorldColumn world;
+    world.games[1] = {3, std::nullopt, "15匹殺"};  // game 1's best, entry 3
+    world.games[15] = {5, 7, "0.4秒殺"};           // game 15's, sent before
+    std::atomic<int> sent{0};
+    world.send = [&](int entry) {
+        sent = entry;
+        return WorldColumn::Answer{true, 2, "世界記録に載りました"};
+    };
+    board.showBoard(loadBoard(*platform, recordsPath, m().Records), world);
+    EXPECT_FALSE(board.table().isColumnHidden(BoardWindow::World));
+    ASSERT_NE(board.table().item(14, BoardWindow::World), nullptr);
+    EXPECT_EQ(board.table().item(14, BoardWindow::World)->text().toStdString(), "世界7位");
+    auto* button = qobject_cast<QPushButton*>(board.table().cellWidget(0, BoardWindow::World));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().toStdString(), "世界記録へ送る");
+    button->click();
+    for (int wait = 0; wait < 200 && !board.table().item(0, BoardWindow::World); ++wait) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(sent, 3);
+    ASSERT_NE(board.table().item(0, BoardWindow::World), nullptr);
+    EXPECT_EQ(board.table().item(0, BoardWindow::World)->text().toStdString(), "世界2位");
+    EXPECT_EQ(board.notice().text().toStdString(), "世界記録に載りました");
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(BoxReadabilityTest, EveryRecordsErrorShowsItsWholeAdvice) {
     begin((folder / "gone" / "records.txt").string());
     std::filesystem::remove_all(folder / "gone");
     boxes.answer({QMessageBox::Yes});
-    key(WindowId::Fmain, Qt::Key_X, "x");  // quit and save: the save fails
+    key(win::Fmain, Qt::Key_X, "x");  // quit and save: the save fails
     std::vector<std::string> errors;
     for (const SeenBox& seen : boxes.seen)
         if (seen.title == "記録ファイル") errors.push_back(seen.text);

@@ -105,7 +105,7 @@ DesktopTest::~DesktopTest() { platform.reset(); }
 
 void DesktopTest::begin(std::optional<std::string> path) {
     platform.reset();
-    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{{path.value_or(recordsPath), makeGameWindows}, 1},
+    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{{path.value_or(recordsPath), gameFamilies()}, 1},
                                                  [this] { return now; });
     platform->start();
 }
@@ -132,9 +132,9 @@ void DesktopTest::key(WindowId id, int qtKey, const QString& text, Qt::KeyboardM
 }
 
 void DesktopTest::startGame(int game) {
-    for (int step = 0; step < game; ++step) key(WindowId::Fmain, Qt::Key_C, "c");
+    for (int step = 0; step < game; ++step) key(win::Fmain, Qt::Key_C, "c");
     advance(100);
-    key(WindowId::Fmain, Qt::Key_X, "x");
+    key(win::Fmain, Qt::Key_X, "x");
 }
 
 }  // namespace yubisaki::desktop::testing

@@ -16,8 +16,11 @@
 
 #include "frontends/desktop/desktop_platform.h"
 #include "support/temporary_folder.h"
+#include "support/window_names.h"
 
 namespace yubisaki::desktop::testing {
+
+namespace win = yubisaki::testing::win;
 
 // The one QApplication of the test program, on the offscreen platform.
 void ensureApplication();

@@ -62,7 +62,19 @@ MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man6/yubisaki.6.gz" 
 for section in OPTIONS KEYS FILES "HEADLESS PROTOCOL"; do
     grep -q "^$section" "$work/man.txt" || fail "the manual page has no $section"
 done
-echo "ok: manual page"
+zcat "$root/usr/share/man/man6/yubisaki.6.gz" >"$work/yubisaki.6"
+bash "$(dirname "${BASH_SOURCE[0]}")/manual_matches_help.sh" "$root/usr/games/yubisaki" "$work/yubisaki.6" >/dev/null ||
+    fail "the manual page and --help name other options: $(bash "$(dirname "${BASH_SOURCE[0]}")/manual_matches_help.sh" "$root/usr/games/yubisaki" "$work/yubisaki.6")"
+echo "ok: manual page, with the options --help lists"
+
+# The licence and the notices of what is built in.
+notices="$root/usr/share/doc/yubisaki/NOTICES"
+[ -f "$notices" ] || notices="$notices.gz"
+for part in "Licence: MIT" CLI11 nlohmann-json; do
+    zgrep -qF "$part" "$notices" || fail "the notices do not name $part"
+done
+grep -q '^License: MIT' "$root/usr/share/doc/yubisaki/copyright" || fail "the copyright file names no MIT licence"
+echo "ok: licence and notices"
 
 # Each PNG icon is as large as the folder it is in says.
 for size in 48 64 128 256; do

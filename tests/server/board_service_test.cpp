@@ -262,6 +262,36 @@ TEST_P(Board, SubmissionsFromOneAddressOrKeyAreRateLimited) {
     EXPECT_EQ(post(unsigned_(Player{}), "10.0.0.1").status, 401) << "a minute later the address may send again";
 }
 
+TEST_P(Board, SqlInEveryFieldIsOnlyText) {
+    ASSERT_EQ(post(alice.run(rapid, nowMs, testEngine)).status, 201);
+    const std::string drop = "'; DROP TABLE runs; --";
+    Json inResult = alice.run(8, "1" + drop, rapid.replay, nowMs, testEngine);
+    Json inGame = alice.run(8, "1", rapid.replay, nowMs, testEngine);
+    inGame["game"] = "8" + drop;
+    Json inKey = alice.run(8, "1", rapid.replay, nowMs, testEngine);
+    inKey["key"] = "x' OR '1'='1";
+    Json inSignature = alice.run(8, "1", rapid.replay, nowMs, testEngine);
+    inSignature["signature"] = drop;
+    const std::vector<std::pair<const char*, Answer>> answers{
+        {"the result", post(inResult)},
+        {"the game", post(inGame)},
+        {"the key", post(inKey)},
+        {"the signature", post(inSignature)},
+        {"the engine", post(bob.run(reaction.game, reaction.result.text(), reaction.replay, nowMs, drop))},
+        {"the replay", post(bob.run(8, "1", drop + "\n" + rapid.replay, nowMs, testEngine))},
+        {"a player's path", send("GET", "/api/players/x'%20OR%20'1'='1")},
+        {"a run's path", send("GET", "/api/runs/1%20OR%201=1")},
+        {"a board's path", send("GET", "/api/board/8;DROP%20TABLE%20runs")},
+        {"the name", sendJson("PUT", "/api/players/" + bob.keyHex() + "/name", bob.name("x'); DROP--", nowMs))},
+    };
+    for (const auto& [field, answer] : answers) EXPECT_NE(answer.status, 500) << field << ": " << answer.raw.body;
+    EXPECT_EQ(answers.back().second.status, 200) << "a name is text, SQL or not";
+    const Answer board = send("GET", "/api/board/8");
+    ASSERT_EQ(board.status, 200);
+    EXPECT_EQ(board.body["runs"].size(), 1u) << "the runs are all there";
+    EXPECT_EQ(send("GET", "/api/players/" + bob.keyHex()).body["name"], "x'); DROP--");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(DatabaseKind::sqlite, DatabaseKind::postgres),
                          databaseName);
 

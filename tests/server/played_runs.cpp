@@ -25,7 +25,7 @@ const std::vector<HistoryEntry>& corpusRuns() {
         for (const auto& script : scripts) {
             TemporaryFolder folder("yubisaki-runs");
             FrontEndOptions options;
-            options.program = ProgramOptions{folder.file("r.txt"), makeGameWindows};
+            options.program = ProgramOptions{folder.file("r.txt"), gameFamilies()};
             options.seed = 42;
             std::istringstream in(fileText(script));
             std::ostringstream out;

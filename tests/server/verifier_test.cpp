@@ -83,6 +83,8 @@ TEST(Verifier, RefusesEveryBentRunWithItsReason) {
     const std::string endless = "tick 2000000000\n" + rapid.replay;
     const std::string heldForEver = "hold x 2000000000\n" + rapid.replay;
     const std::string garbage = rapid.replay + "launch missiles\n";
+    const std::string hours = "tick 100000\ntick 100000\ntick 100000\n" + rapid.replay;
+    const std::string heldLonger = "hold x 5000\n" + rapid.replay;
     const std::vector<Case> cases{
         {"a higher result than played", {8, rapid.result + one, rapid.replay}, Refusal::resultDiffers},
         {"another game claimed", {9, rapid.result, rapid.replay}, Refusal::wrongGame},
@@ -95,8 +97,10 @@ TEST(Verifier, RefusesEveryBentRunWithItsReason) {
         {"a carried-over title", {8, rapid.result, elsewhere}, Refusal::startState},
         {"cut before the result", {8, rapid.result, cut}, Refusal::noResult},
         {"the luck left out", {25, cards.result, noDraws}, Refusal::missingDraws},
-        {"two billion ticks", {8, rapid.result, endless}, Refusal::tooLong},
-        {"a hold of two billion repeats", {8, rapid.result, heldForEver}, Refusal::tooLong},
+        {"two billion ticks in a line", {8, rapid.result, endless}, Refusal::notAReplay},
+        {"a hold of two billion repeats", {8, rapid.result, heldForEver}, Refusal::notAReplay},
+        {"hours of ticks", {8, rapid.result, hours}, Refusal::tooLong},
+        {"a hold of minutes", {8, rapid.result, heldLonger}, Refusal::tooLong},
         {"a line of no replay", {8, rapid.result, garbage}, Refusal::notAReplay},
         {"nothing at all", {8, rapid.result, ""}, Refusal::noResult},
     };

@@ -51,7 +51,7 @@ std::vector<Json> eventsOf(const std::string& output) {
 
 FrontEndOptions headlessOptions(const std::string& recordsPath) {
     FrontEndOptions options;
-    options.program = ProgramOptions{recordsPath, makeGameWindows};
+    options.program = ProgramOptions{recordsPath, gameFamilies()};
     options.seed = 42;
     return options;
 }
@@ -143,12 +143,12 @@ TEST(Replay, EveryGameOfTheCorpusIsReplayedCaptionForCaption) {
 // to the text it already shows is no change.
 Seen seenOn(const ScriptedPlatform& platform, std::size_t captionsFrom, std::size_t boxesFrom) {
     Seen seen;
-    std::array<std::string, windowCount> shown{};
+    PerWindow<std::string> shown;
     for (std::size_t at = captionsFrom; at < platform.captionHistory.size(); ++at) {
         const CaptionChange& change = platform.captionHistory[at];
-        if (change.window == WindowId::Fmain || shown[windowIndex(change.window)] == change.text) continue;
-        shown[windowIndex(change.window)] = change.text;
-        seen.push_back(std::string(windowName(change.window)) + " " + change.text);
+        if (change.window == win::Fmain || shown[change.window] == change.text) continue;
+        shown[change.window] = change.text;
+        seen.push_back(std::string(standardName(change.window)) + " " + change.text);
     }
     Seen boxes;
     for (std::size_t at = boxesFrom; at < platform.boxes.size(); ++at)
@@ -263,7 +263,7 @@ TEST(Replay, GamesOfEveryFamilyPlayedOnTheTestPlatformAreReplayedExactly) {
         const std::size_t boxesFrom = t.platform.boxes.size();
         t.startPlaying(played.game);
         played.play(t);
-        ASSERT_EQ(t.activeWindow(), WindowId::Fmain) << played.name << ": the game did not end";
+        ASSERT_EQ(t.activeWindow(), win::Fmain) << played.name << ": the game did not end";
         const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
         ASSERT_EQ(history.entries.size(), 2u) << played.name;
         const HistoryEntry& entry = history.entries[1];
@@ -312,6 +312,35 @@ TEST(Replay, TheRecordCheckIsAgainstTheRecordOfTheTimeOfPlay) {
     EXPECT_NE(std::ranges::find(replayed, "box 現在の最高記録は5です｡"), replayed.end());
 }
 
+// In process, as a program that checks games sent to it plays them: the
+// game comes out as it was played, down to its script.
+TEST(PlayReplay, GivesTheGameAsItWasPlayed) {
+    TestProgram t;
+    t.startPlaying(8);
+    hits(t, "XXXZXX", 2);
+    t.tick(150);
+    const HistoryEntry entry = parseHistory(fileText(historyPathFor(t.recordsPath))).entries.at(0);
+    const PlayedReplay played = playReplay(replayFileText(entry), gameFamilies());
+    EXPECT_EQ(played.problem, "");
+    ASSERT_EQ(played.games.size(), 1u);
+    const HistoryEntry& game = played.games[0];
+    EXPECT_EQ(game.game, 8);
+    EXPECT_EQ(game.result, entry.result);
+    EXPECT_EQ(game.record, entry.record);
+    EXPECT_EQ(game.replay, entry.replay);
+    const std::vector<Json> events = eventsOf(played.events);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["ev"], "exit");
+    EXPECT_EQ(seenOf(events), seenOf(throughDriver(entry)));
+
+    const PlayedReplay refused = playReplay(replayFileText(entry) + "tick 2147483647\n", gameFamilies());
+    EXPECT_NE(refused.problem.find("行目は再生できません（回数は1から100000までの整数で書きます）: tick 2147483647"),
+              std::string::npos)
+        << refused.problem;
+    EXPECT_EQ(refused.events, "");
+    EXPECT_TRUE(refused.games.empty());
+}
+
 // The driver at real speed on a clock of its own: ticks an interval apart,
 // the keys between them, no time counted in boxes.
 TEST(ReplayDriver, PlaysAtTheSpeedOfTheTimers) {
@@ -325,7 +354,7 @@ TEST(ReplayDriver, PlaysAtTheSpeedOfTheTimers) {
     const HistoryEntry entry = parseHistory(fileText(historyPathFor(source.recordsPath))).entries.at(0);
 
     ScriptedPlatform platform;
-    ProgramOptions options{"", makeGameWindows};
+    ProgramOptions options{"", gameFamilies()};
     options.replayRecords = replayRecords(entry.game, entry.recordBefore);
     Program program(platform, options);
     program.start();
@@ -354,7 +383,7 @@ TEST(ReplayDriver, PlaysAtTheSpeedOfTheTimers) {
 
 TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{"", makeGameWindows});
+    Program program(platform, ProgramOptions{"", gameFamilies()});
     program.start();
     std::int64_t now = 0;
     ReplayDriver driver(program, "# a comment\n\ntick\nfly away\ntick zero\nrand 2\npress vk:13\nup c\n",
@@ -362,6 +391,28 @@ TEST(ReplayDriver, LinesThatAreNoStepAreTold) {
     while (auto due = driver.advance()) now = *due;
     EXPECT_EQ(driver.faults(),
               (std::vector<std::string>{"4: fly away", "5: tick zero", "6: rand 2", "7: press vk:13"}));
+    EXPECT_EQ(program.m1().MenuIndex, 1);
+}
+
+// A script handed to the driver unchecked cannot make it keep more than a
+// hundred faults, nor queue draws past the limit; what is a step still plays.
+TEST(ReplayDriver, FaultsAndQueuedDrawsStayBounded) {
+    ScriptedPlatform platform;
+    Program program(platform, ProgramOptions{"", gameFamilies()});
+    program.start();
+    std::string script;
+    for (int line = 0; line < 1000; ++line) script += "fly away\n";
+    std::string draws = "rand";
+    for (int value = 0; value < 30'000; ++value) draws += " 0";
+    for (int line = 0; line < 4; ++line) script += draws + "\n";
+    script += "up c\n";
+    std::int64_t now = 0;
+    ReplayDriver driver(program, script, [&] { return now; });
+    while (auto due = driver.advance()) now = *due;
+    ASSERT_EQ(driver.faults().size(), ReplayDriver::faultsKept + 1);
+    EXPECT_EQ(driver.faults()[0], "1: fly away");
+    EXPECT_EQ(driver.faults().back(), "and more lines, not told");
+    EXPECT_EQ(program.forcedDrawsLeft(), 90'000u);
     EXPECT_EQ(program.m1().MenuIndex, 1);
 }
 
@@ -376,6 +427,19 @@ TEST(ReplayRecorder, WritesLongRunsOfTicksWithinTheLimitOfACommand) {
     const std::string script = recorder.finish();
     EXPECT_NE(script.find("\ntick 100000\ntick 100000\nrand 0.5\ntick 7\nup x\n"), std::string::npos) << script;
     EXPECT_FALSE(parseReplayFile(script).fault);
+}
+
+// As `--replay-script N > FILE` writes it on Windows, whose standard output
+// ends lines with CR LF: the same game, from the same title.
+TEST(ReplayFile, WithWindowsLineEndsSaysTheSame) {
+    const std::string text =
+        "# game 14 x\r\n# record-before 3\r\n# start-disp-text HAEタタキ\r\n"
+        "# start-tick-count 7\r\nup x\r\ntick 2\r\n";
+    const ReplayFile file = parseReplayFile(text);
+    EXPECT_FALSE(file.fault);
+    EXPECT_EQ(file.game, 14);
+    EXPECT_EQ(file.recordBefore, Fixed4(3));
+    EXPECT_EQ(file.start, (ReplayStart{"HAEタタキ", 7}));
 }
 
 TEST(ReplayFile, SaysItsGameAndRecordAndIsAScript) {

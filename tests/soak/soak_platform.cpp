@@ -5,36 +5,37 @@
 #include <cmath>
 
 #include "core/fixed4.h"
+#include "core/text.h"
 #include "support/records_check.h"
 
 namespace yubisaki::soak {
 
 void SoakPlatform::setCaption(WindowId window, std::string_view text) {
-    if (!validUtf8(text)) fault("caption of " + std::string(windowName(window)) + " is not valid UTF-8");
-    captions[windowIndex(window)] = text;
+    if (!validUtf8(text)) fault("caption of " + nameOf(window) + " is not valid UTF-8");
+    captions[window] = text;
     ++captionChanges;
 }
 
 void SoakPlatform::showWindow(WindowId window) {
     std::erase(activation, window);
     activation.push_back(window);
-    shownWindows[windowIndex(window)] = true;
+    shownWindows[window] = true;
 }
 
 void SoakPlatform::hideWindow(WindowId window) {
     std::erase(activation, window);
-    shownWindows[windowIndex(window)] = false;
+    shownWindows[window] = false;
 }
 
 void SoakPlatform::closeWindow(WindowId window) {
     hideWindow(window);
-    captions[windowIndex(window)].clear();
+    captions[window].clear();
 }
 
 void SoakPlatform::quit() {
     quitCalled = true;
-    shownWindows.fill(false);
-    timers.fill(0);
+    shownWindows = {};
+    timers = {};
     activation.clear();
 }
 
@@ -83,25 +84,10 @@ std::optional<WindowId> SoakPlatform::activeWindow() const {
 }
 
 bool validUtf8(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return false;
-        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int follow = 1; follow < length; ++follow) {
-            const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(follow)]);
-            if ((byte >> 6) != 0x2) return false;
-            code = (code << 6) | (byte & 0x3F);
-        }
-        constexpr std::array<std::uint32_t, 5> lowest{0, 0, 0x80, 0x800, 0x10000};
-        if (code < lowest[static_cast<std::size_t>(length)] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        at += static_cast<std::size_t>(length);
+    while (!text.empty()) {
+        const Utf8Start start = utf8Start(text);
+        if (start.kind != Utf8Start::Kind::character) return false;
+        text.remove_prefix(start.length);
     }
     return true;
 }

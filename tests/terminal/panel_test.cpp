@@ -95,6 +95,21 @@ TEST(Panel, UnplayedGameShowsItsPlayCountOnly) {
     EXPECT_EQ(history.chartRow, -1);
 }
 
+// How many cells show the record's bar in the record's look; none may show it reversed
+// (a reversed block element shows its complement: a high bar looks low).
+int recordBars(const Canvas& canvas, AmbiguousWidth ambiguous) {
+    const std::string recordBar = ambiguous == AmbiguousWidth::Wide ? "８" : "█";
+    int marked = 0;
+    for (int row = 0; row < canvas.rows(); ++row)
+        for (int column = 0; column < canvas.columns(); ++column) {
+            const Cell& cell = canvas.at(row, column);
+            if (cell.look == Look::record && cell.glyph() == recordBar) ++marked;
+            EXPECT_FALSE(cell.look == Look::marked && cell.glyph() == recordBar)
+                << "reversed at " << row << "," << column;
+        }
+    return marked;
+}
+
 // The board of all 33 keeps its place; the history shows in the rows it leaves, at 80x24 too;
 // where the board does not fit, the history comes first and a shorter board around the
 // selected game takes the rows left.
@@ -122,17 +137,7 @@ TEST(Panel, BoardOfAllRecordsFitsAndTheHistoryTakesWhatIsLeft) {
             EXPECT_EQ(canvasHas(canvas, "5回プレイ"), size.history);
             EXPECT_EQ(canvasHas(canvas, "推移："), size.history);
             if (size.history) {
-                // The record's bar, and only it, is drawn in the record's look, never reversed
-                // (a reversed block element shows its complement: a high bar looks low).
-                int marked = 0;
-                const std::string recordBar = ambiguous == AmbiguousWidth::Wide ? "８" : "█";
-                for (int row = 0; row < canvas.rows(); ++row)
-                    for (int column = 0; column < canvas.columns(); ++column) {
-                        const Cell& cell = canvas.at(row, column);
-                        if (cell.look == Look::record && cell.glyph() == recordBar) ++marked;
-                        EXPECT_FALSE(cell.look == Look::marked && cell.glyph() == recordBar);
-                    }
-                EXPECT_EQ(marked, 1);
+                EXPECT_EQ(recordBars(canvas, ambiguous), 1) << "the record's bar, and only it";
             }
         }
     }
@@ -161,6 +166,26 @@ TEST(Panel, PlayingShowsNoHistory) {
     drawPanel(canvas, 5, facts);
     EXPECT_FALSE(canvasHas(canvas, "回プレイ"));
     EXPECT_FALSE(canvasHas(canvas, "記録一覧"));
+}
+
+// The world board's line sits under the record at the menu, and never in a game.
+TEST(Panel, TheWorldLineShowsAtTheMenuOnly) {
+    const auto board = playedBoard();
+    PanelFacts facts = factsFor(board, 8);
+    facts.world = "世界記録：世界3位";
+    Canvas canvas(24, 80, AmbiguousWidth::Narrow);
+    drawPanel(canvas, 0, facts);
+    int recordRow = -1, worldRow = -1;
+    for (int row = 0; row < canvas.rows(); ++row) {
+        if (canvas.rowText(row).find("記録：9回") != std::string::npos) recordRow = row;
+        if (canvas.rowText(row).find("世界記録：世界3位") != std::string::npos) worldRow = row;
+    }
+    EXPECT_EQ(worldRow, recordRow + 1);
+    EXPECT_TRUE(canvasHas(canvas, "記録一覧")) << "the board of all records still fits at 80x24";
+    facts.playing = true;
+    Canvas playing(24, 80, AmbiguousWidth::Narrow);
+    drawPanel(playing, 0, facts);
+    EXPECT_FALSE(canvasHas(playing, "世界記録"));
 }
 
 }  // namespace

@@ -20,15 +20,24 @@ await page.evaluateOnNewDocument(() => {
   window.yubisakiLog = [];
   document.addEventListener('DOMContentLoaded', () => {
     const log = entry => window.yubisakiLog.push({ ...entry, at: performance.now() });
-    for (const bar of document.querySelectorAll('.bar')) {
+    // The page makes a bar for each window the engine names as it starts.
+    const watch = bar => {
+      const caption = bar.querySelector('.caption');
+      if (caption.textContent) log({ kind: 'caption', window: bar.dataset.window, text: caption.textContent });
       new MutationObserver(records => {
         for (const record of records) {
           const text = record.type === 'characterData' ? record.target.data
             : [...record.addedNodes].map(node => node.textContent).join('');
           log({ kind: 'caption', window: bar.dataset.window, text });
         }
-      }).observe(bar.querySelector('.caption'), { childList: true, characterData: true, subtree: true });
-    }
+      }).observe(caption, { childList: true, characterData: true, subtree: true });
+    };
+    const desk = document.getElementById('desk');
+    for (const bar of desk.querySelectorAll('.bar')) watch(bar);
+    new MutationObserver(records => {
+      for (const record of records)
+        for (const node of record.addedNodes) if (node.classList && node.classList.contains('bar')) watch(node);
+    }).observe(desk, { childList: true });
     const veil = document.getElementById('veil');
     new MutationObserver(() => log(veil.hidden ? { kind: 'closed' }
       : { kind: 'box', text: document.getElementById('box-text').textContent }))

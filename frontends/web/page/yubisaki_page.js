@@ -5,7 +5,6 @@
 'use strict';
 
 (() => {
-  const windowNames = ['Fmain', 'Fhae', 'Fren', 'Fsec', 'Felse', 'FVS', 'Fneo'];
   const programTitle = 'ゆびさき横丁';
   const recordsPath = '/yubisaki/ゆびさき帳 .Txt';
   const recordsFileName = 'ゆびさき帳 .Txt';
@@ -20,8 +19,11 @@
   const times = { firstCaption: null, boxes: [] };
   window.yubisakiTimes = times;
 
-  // One bar per window, made at the start and shown, hidden and reused.
-  const bars = windowNames.map((name, index) => {
+  // One bar per window, made when the engine names its windows at the start,
+  // then shown, hidden and reused.
+  const bars = [];
+  function addWindow(index, name) {
+    if (bars[index]) return;
     const bar = document.createElement('div');
     bar.className = 'bar';
     bar.dataset.window = name;
@@ -42,8 +44,8 @@
     close.addEventListener('click', () => replaying ? stopReplay() : call('yubisaki_close_box', ['number'], [index]));
     bar.append(icon, caption, close);
     desk.append(bar);
-    return { bar, caption, text: '', top: 0, left: 0, width: 0 };
-  });
+    bars[index] = { bar, caption, text: '', top: 0, left: 0, width: 0 };
+  }
 
   let active = -1;     // the window keys go to, as the engine says
   let busy = false;    // an engine call is running (waiting for a box or for storage)
@@ -268,9 +270,9 @@
 
   // ---- ticks: the engine keeps the deadlines, the page wakes it for the next ----
   // A hidden tab's timers wake about once a second, a worker's on time: while
-  // the tab is hidden a worker wakes the page. The ticks that fell due are
-  // delivered at each wake anyway, so without a worker a game still ends at
-  // its time, give or take one wake.
+  // the tab is hidden a worker wakes the page. A wake-up that late finds the
+  // ticks stalled past catching up, so without a worker the game stands
+  // still while the tab is hidden, as it does after any stall.
   let waker = null;
   try {
     const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
@@ -471,6 +473,19 @@
   // their release reaches the engine after the replay.
   const releasedInReplay = new Map();
   const replayAsked = new URLSearchParams(location.search).get('replay');
+  // ?world-run=ID: a run of the world board that serves this page, fetched and played from a fresh start.
+  const worldRunAsked = new URLSearchParams(location.search).get('world-run');
+  async function startWorldReplay(id) {
+    try {
+      const answer = await fetch(`/api/runs/${encodeURIComponent(id)}`, { headers: { Accept: 'application/json' } });
+      if (!answer.ok) throw new Error(String(answer.status));
+      const run = await answer.json();
+      if (!ended) call('yubisaki_world_replay', ['number', 'string'], [run.game, run.replay]);
+    } catch (error) {
+      // The engine says it in its own box: no run, nothing to play.
+      if (!ended) call('yubisaki_world_replay', ['number', 'string'], [0, '']);
+    }
+  }
 
   function startReplay(which) { call('yubisaki_replay', ['string'], [which]); }
   function stopReplay() {
@@ -535,6 +550,7 @@
   // ---- the hooks the engine calls ----
   let engineReady = false;
   const page = {
+    addWindow,
     setCaption(window, text) {
       const b = bars[window];
       if (b.text === text) return;
@@ -619,6 +635,10 @@
       updateTools();
       // An address with ?replay=N plays that kept game over the menu once it stands.
       const started = call('yubisaki_start', [], []);
+      if (worldRunAsked !== null) {
+        started.then(() => { if (!ended) startWorldReplay(worldRunAsked); });
+        return;
+      }
       if (replayAsked === null) return;
       // Taken once: a reload comes back to the menu, not to the replay again.
       const address = new URL(location.href);
