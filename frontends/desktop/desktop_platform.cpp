@@ -161,7 +161,6 @@ void DesktopPlatform::playKeptGame(int entry) {
     }
     FrontEndOptions options = options_;
     options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-    options.program.replayStart = found.replay->start;
     // The player's windows step aside and their clock stands still.
     pump_.hold();
     steppedAside_.clear();
