@@ -303,6 +303,10 @@ ReplayFile parseReplayFile(std::string text) {
 
 FoundReplay findReplay(const std::string& recordsPath, const std::string& which) {
     WindowlessPlatform files;
+    return findReplay(files, recordsPath, which);
+}
+
+FoundReplay findReplay(Platform& files, const std::string& recordsPath, const std::string& which) {
     int number = 0;
     const bool isNumber = !which.empty() && std::from_chars(which.data(), which.data() + which.size(), number).ptr ==
                                                 which.data() + which.size();

@@ -111,6 +111,8 @@ struct FoundReplay {
     std::string problem;
 };
 FoundReplay findReplay(const std::string& recordsPath, const std::string& which);
+// The same, with the files of `files` (a browser's storage, say).
+FoundReplay findReplay(Platform& files, const std::string& recordsPath, const std::string& which);
 
 // The records a replay plays against: the defaults, and its game's record as it was.
 RecordTable replayRecords(int game, std::optional<Fixed4> recordBefore);
