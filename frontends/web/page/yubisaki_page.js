@@ -388,7 +388,10 @@
   }
   let timerDue = 0;
   let wakerArmed = false;
+  // Only a game's time must be kept: a hidden tab at the menu sleeps as the
+  // browser lets it.
   function wakeIn(delay) {
+    if (delay >= 0 && !(active > 0)) delay = -1;
     if (!waker || (delay < 0 && !wakerArmed)) return;
     wakerArmed = delay >= 0;
     waker.postMessage(delay);
@@ -775,7 +778,7 @@
       busy = false;
       updateTools();
       // An address with ?replay=N plays that kept game over the menu once it stands.
-      const started = storage.ready.then(() => call('yubisaki_start', [], []));
+      const started = call('yubisaki_start', [], []);
       if (replayAsked === null) return;
       // Taken once: a reload comes back to the menu, not to the replay again.
       const address = new URL(location.href);
