@@ -788,4 +788,35 @@
     }],
   };
   updateTools();
+
+  // ---- the engine: its wasm fetched, or, on a page opened from the file
+  // system (where the browser fetches no file), taken from a script ----
+  function script(source) {
+    return new Promise((resolve, reject) => {
+      const element = document.createElement('script');
+      element.src = source;
+      element.onload = resolve;
+      element.onerror = reject;
+      document.body.append(element);
+    });
+  }
+  const fromFile = location.protocol === 'file:';
+  if (!fromFile) {
+    // The app to install; a page opened from a file would only have it refused.
+    const manifest = document.createElement('link');
+    Object.assign(manifest, { rel: 'manifest', href: 'manifest.webmanifest' });
+    document.head.append(manifest);
+    const early = document.createElement('link');
+    Object.assign(early, { rel: 'preload', href: 'yubisaki.wasm', as: 'fetch', type: 'application/wasm', crossOrigin: 'anonymous' });
+    document.head.append(early);
+  }
+  (fromFile ? script('yubisaki_wasm.js').then(() => {
+    window.Module.wasmBinary = Uint8Array.from(atob(window.yubisakiWasm), c => c.charCodeAt(0));
+    delete window.yubisakiWasm;
+  }) : Promise.resolve()).then(() => script('yubisaki.js')).catch(() => window.Module.onAbort());
+
+  // Installed or not, the page plays offline once it has been opened: a
+  // worker keeps the bundle (not for a page opened from a file, which needs none).
+  if (!fromFile && 'serviceWorker' in navigator)
+    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
 })();
