@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/option_texts.h"
 #include "app/records_location.h"
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
@@ -201,90 +202,39 @@ void speakJapanese(CLI::App& app) {
     // bytes, which would not line up Japanese placeholders.
     formatter->column_width(6);
     app.option_defaults()->group("オプション");
-    app.set_help_flag("-h,--help", "この説明を表示して終わる");
+    app.set_help_flag("-h,--help", helpOf("-h,--help"));
 }
 
-}  // namespace
-
-int run(int argc, char** argv) {
-    CLI::App app{"yubisaki: タイトルバーで遊ぶ33の小さなキーボードゲーム", "yubisaki"};
-    speakJapanese(app);
-    std::string ui = "auto";
-    FrontEndOptions options;
-    std::string seed;
-    app.add_option("--ui", ui, "遊ぶ画面（" + automaticChoice() + "）")
-        ->check(CLI::Validator(frontEndProblem, ""))
-        ->type_name("画面:{" + frontEndList(true, ",") + "}")
-        ->capture_default_str();
-    app.add_option("--records", options.program.recordsPath,
-                   "記録ファイル（既定: プログラムと同じフォルダの「ゆびさき帳 .Txt」、インストールされた"
-                   "プログラムではデータフォルダ）")
-        ->type_name("ファイル");
-    auto* seedOption = app.add_option("--seed", seed, "乱数の種（同じ種なら同じ展開になる）")
-                           ->check(CLI::Validator(seedProblem, ""))
-                           ->type_name("N");
-    bool board = false;
-    bool json = false;
-    std::string replay;
-    std::string replayScript;
-    auto* boardOption = app.add_flag("--board", board, "記録表（各ゲームの記録・回数・結果）を表示して終わる");
-    auto* jsonOption = app.add_flag("--json", json, "--board（か --world）と一緒に: JSON で出す（プログラム向け）");
-    auto* replayOption =
-        app.add_option("--replay", replay, "残したゲームを再生する（記録表の番号か、リプレイファイル）")
-            ->type_name("N|ファイル");
-    app.add_option("--replay-script", replayScript,
-                   "残したゲームのリプレイファイル（headless のスクリプト）を出して終わる")
-        ->type_name("N|ファイル")
-        ->excludes(replayOption)
-        ->excludes(boardOption);
-    replayOption->excludes(boardOption);
 #ifdef YUBISAKI_WITH_WORLD
-    // The world board: nothing is sent without a server and the player's own command.
+constexpr bool worldBuilt = true;
+
+// The world board's commands: nothing is sent without a server and the player's own command.
+struct WorldCommands {
     int submit = 0;
     bool world = false;
-    bool worldForget = false;
+    bool forget = false;
     std::string server;
-    std::string worldName;
-    auto* submitOption = app.add_option("--submit", submit, "残したゲーム N（記録表の番号）を世界記録のサーバーに送る")
-                             ->type_name("N")
-                             ->check(CLI::PositiveNumber.description(""));
-    auto* worldOption = app.add_flag("--world", world, "世界記録を表示して終わる（--json でプログラム向け）");
-    auto* nameOption =
-        app.add_option("--world-name", worldName, "世界記録に出す名前を決める（16文字まで）")->type_name("名前");
-    auto* forgetOption =
-        app.add_flag("--world-forget", worldForget, "世界記録のサーバーからあなたの記録と名前をすべて消す");
-    app.add_option("--server", server,
-                   "世界記録のサーバー（http:// か https://）。一度指定すると記録ファイルの隣に覚える")
-        ->type_name("URL");
-    for (auto* one : {submitOption, worldOption, nameOption, forgetOption})
-        for (auto* other : {submitOption, worldOption, nameOption, forgetOption, boardOption, replayOption})
-            if (one != other) one->excludes(other);
-#endif
-    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, "版を表示して終わる");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
-    } catch (const CLI::CallForVersion& version) {
-        return app.exit(version);
-    } catch (const CLI::ParseError& failure) {
-        std::cerr << optionProblem(failure);
-        return failure.get_exit_code();
-    }
+    std::string name;
 
-    const DefaultRecordsFile records =
-        options.program.recordsPath.empty() ? defaultRecordsFile() : DefaultRecordsFile{};
-    if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
-    if (seedOption->count() > 0) options.seed = std::stoull(seed);
-    options.program.families = gameFamilies();
-
-#ifdef YUBISAKI_WITH_WORLD
-    if (jsonOption->count() > 0 && !board && !world) {
-        std::cerr << "yubisaki: --json は --board か --world と一緒にだけ使えます\n使い方は --help で表示できます。\n";
-        return static_cast<int>(CLI::ExitCodes::RequiresError);
+    void add(CLI::App& app, std::initializer_list<CLI::Option*> others) {
+        auto* submitOption = app.add_option("--submit", submit, helpOf("--submit"))
+                                 ->type_name("N")
+                                 ->check(CLI::PositiveNumber.description(""));
+        auto* worldOption = app.add_flag("--world", world, helpOf("--world"));
+        auto* nameOption = app.add_option("--world-name", name, helpOf("--world-name"))->type_name("名前");
+        auto* forgetOption = app.add_flag("--world-forget", forget, helpOf("--world-forget"));
+        app.add_option("--server", server, helpOf("--server"))->type_name("URL");
+        const std::vector<CLI::Option*> own{submitOption, worldOption, nameOption, forgetOption};
+        for (auto* one : own) {
+            for (auto* other : own)
+                if (one != other) one->excludes(other);
+            for (auto* other : others) one->excludes(other);
+        }
     }
-    if (submit > 0 || world || !worldName.empty() || worldForget || !server.empty()) {
-        const std::string& recordsPath = options.program.recordsPath;
+    bool asked() const { return submit > 0 || world || !name.empty() || forget || !server.empty(); }
+
+    // A server given is kept beside the records for the next time.
+    int run(const std::string& recordsPath, bool json) {
         if (!server.empty()) {
             if (const std::string problem = world::serverAddressProblem(server); !problem.empty()) {
                 std::cerr << "yubisaki: " << problem << "\n";
@@ -297,16 +247,89 @@ int run(int argc, char** argv) {
         }
         if (submit > 0) return world::submitRun(recordsPath, server, submit, std::cout, std::cerr);
         if (world) return world::printWorldBoard(server, json, std::cout, std::cerr);
-        if (!worldName.empty()) return world::claimWorldName(recordsPath, server, worldName, std::cout, std::cerr);
-        if (worldForget) return world::forgetWorldPlayer(recordsPath, server, std::cout, std::cerr);
+        if (!name.empty()) return world::claimWorldName(recordsPath, server, name, std::cout, std::cerr);
+        if (forget) return world::forgetWorldPlayer(recordsPath, server, std::cout, std::cerr);
         std::cout << "世界記録のサーバーを覚えました: " << escapedControls(server) << "\n";
         return 0;
     }
+};
 #else
-    if (jsonOption->count() > 0 && !board) {
-        std::cerr << "yubisaki: --json は --board と一緒にだけ使えます\n使い方は --help で表示できます。\n";
-        return static_cast<int>(CLI::ExitCodes::RequiresError);
+constexpr bool worldBuilt = false;
+#endif
+
+// The command line read; the exit status when the program ends there (help, version, a fault).
+std::optional<int> parseOptions(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& failure) {
+        std::cerr << optionProblem(failure);
+        return failure.get_exit_code();
     }
+    return std::nullopt;
+}
+
+// --json given with nothing to print as JSON.
+int jsonAlone() {
+    std::cerr << "yubisaki: --json は --board" << (worldBuilt ? " か --world" : "")
+              << " と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+    return static_cast<int>(CLI::ExitCodes::RequiresError);
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    CLI::App app{"yubisaki: タイトルバーで遊ぶ33の小さなキーボードゲーム", "yubisaki"};
+    speakJapanese(app);
+    std::string ui = "auto";
+    FrontEndOptions options;
+    std::string seed;
+    app.add_option("--ui", ui, helpOf("--ui") + "（" + automaticChoice() + "）")
+        ->check(CLI::Validator(frontEndProblem, ""))
+        ->type_name("画面:{" + frontEndList(true, ",") + "}")
+        ->capture_default_str();
+    app.add_option("--records", options.program.recordsPath, helpOf("--records"))->type_name("ファイル");
+    auto* seedOption =
+        app.add_option("--seed", seed, helpOf("--seed"))->check(CLI::Validator(seedProblem, ""))->type_name("N");
+    bool board = false;
+    bool json = false;
+    std::string replay;
+    std::string replayScript;
+    auto* boardOption = app.add_flag("--board", board, helpOf("--board"));
+    auto* jsonOption = app.add_flag("--json", json, helpOf("--json"));
+    auto* replayOption = app.add_option("--replay", replay, helpOf("--replay"))->type_name("N|ファイル");
+    app.add_option("--replay-script", replayScript, helpOf("--replay-script"))
+        ->type_name("N|ファイル")
+        ->excludes(replayOption)
+        ->excludes(boardOption);
+    replayOption->excludes(boardOption);
+#ifdef YUBISAKI_WITH_WORLD
+    WorldCommands worldCommands;
+    worldCommands.add(app, {boardOption, replayOption});
+#endif
+    app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, helpOf("--version"));
+    if (const auto ended = parseOptions(app, argc, argv)) return *ended;
+
+    // The board and the replays only read: they make no data folder.
+    const bool onlyReads = board || !replay.empty() || !replayScript.empty();
+    const DefaultRecordsFile records =
+        options.program.recordsPath.empty() ? defaultRecordsFile(!onlyReads) : DefaultRecordsFile{};
+    if (records.problem) {
+        tellBeforeStart(*records.problem);
+        return 2;
+    }
+    if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
+    if (seedOption->count() > 0) options.seed = std::stoull(seed);
+    options.program.families = gameFamilies();
+
+#ifdef YUBISAKI_WITH_WORLD
+    if (jsonOption->count() > 0 && !board && !worldCommands.world) return jsonAlone();
+    if (worldCommands.asked()) return worldCommands.run(options.program.recordsPath, json);
+#else
+    if (jsonOption->count() > 0 && !board) return jsonAlone();
 #endif
     if (board) return printBoard(options.program.recordsPath, json, std::cout);
     std::optional<std::string> replayText;
@@ -321,7 +344,6 @@ int run(int argc, char** argv) {
             return std::cout.flush() ? 0 : 1;
         }
         options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-        options.program.replayStart = found.replay->start;
         replayText = found.replay->script;
     }
 

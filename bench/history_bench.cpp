@@ -63,14 +63,14 @@ void BM_MenuBackAfterTheLastBox(benchmark::State& state) {
     const std::string records = recordsBeside(longHistory(static_cast<int>(state.range(0))));
     NullPlatform platform;
     platform.onDisk = true;  // the append's flush to disk is what the player waits for
-    Program program(platform, ProgramOptions{records, makeGameWindows});
+    Program program(platform, ProgramOptions{records, gameFamilies()});
     program.start();
     Clock::time_point lastBox;
     platform.onBox = [&](std::string_view) { lastBox = Clock::now(); };
     M1& m = program.m1();
     for (auto _ : state) {
         m.MenuIndex = 8;
-        program.keyUp(WindowId::Fmain, 'X', 0);
+        program.keyUp(menuWindow, 'X', 0);
         WindowId window{};
         Clock::time_point back;
         while (m.GameNo != 0 && platform.nextTick(window)) {
@@ -96,7 +96,7 @@ void BM_BoardOfALongHistory(benchmark::State& state) {
     }
     state.counters["peak_rss_MB"] = peak;
 }
-BENCHMARK(BM_BoardOfALongHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardOfALongHistory)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yubisaki::bench

@@ -132,11 +132,20 @@ FileIdentity placeOf(const struct stat& folder, std::string name) {
 }
 
 // Where an opened path leads, for a later save to compare with.
-FileIdentity placeOf(const std::string& path) {
+// Where an opened path leads, for a later save to compare with; why that
+// cannot be told (a link that cannot be read), in `failure`.
+FileIdentity placeOf(const std::string& path, FileError& failure) {
     std::error_code error;
     const auto resolved = std::filesystem::canonical(pathFromUtf8(path), error);
     struct stat folder {};
-    if (error || ::stat(utf8FromPath(resolved.parent_path()).c_str(), &folder) != 0) return {};
+    if (error) {
+        failure = errnoText(error.value());
+        return {};
+    }
+    if (::stat(utf8FromPath(resolved.parent_path()).c_str(), &folder) != 0) {
+        failure = lastError();
+        return {};
+    }
     return placeOf(folder, utf8FromPath(resolved.filename()));
 }
 
@@ -235,11 +244,22 @@ void readOpened(int fd, std::size_t limit, FileContents& contents) {
 }
 
 // A save goes through a symbolic link, so a linked records file stays linked.
-std::filesystem::path savedPath(const std::filesystem::path& path) {
+// Where it leads cannot always be told: then the reason, in `failure`. A
+// dangling link is left for the save's open to tell.
+std::filesystem::path savedPath(const std::filesystem::path& path, FileError& failure) {
     std::error_code error;
     if (!std::filesystem::is_symlink(path, error)) return path;
     const auto resolved = std::filesystem::canonical(path, error);
+    if (error && error.value() != ENOENT) failure = errnoText(error.value());
     return error ? path : resolved;
+}
+
+// Makes a rename or link in the folder durable. A file system that cannot
+// flush a folder has nothing more to offer; any other failure is one.
+FileError flushFolder(int folder) {
+    if (::fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS)
+        return std::nullopt;
+    return lastError();
 }
 
 // Whether a temporary file was last written before `before`, by the file system's clock.
@@ -394,7 +414,9 @@ std::optional<FileReplaced> saveOnce(int folder, const struct stat& folderStatus
     const Placed placed = putInPlace(folder, temporary, name, exists);
     if (placed.startAgain) return std::nullopt;
     if (placed.error) return FileReplaced{placed.error, {}};
-    ::fsync(folder);  // makes the rename itself durable
+    // The new file is in place, but a failed flush leaves it unsure on the
+    // disk: told as a failure, so that the player saves again.
+    if (FileError error = flushFolder(folder)) return FileReplaced{std::move(error), {}};
     return FileReplaced{std::nullopt, current.identity};
 }
 
@@ -494,7 +516,9 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     struct stat status {};
     const Descriptor fd = openForReading(AT_FDCWD, path, 0, contents, status);
     if (!fd.open()) return contents;
-    contents.identity = placeOf(path);
+    // A file whose place cannot be told could not be told from another later.
+    contents.identity = placeOf(path, contents.error);
+    if (contents.error) return contents;
     readOpened(fd.get(), limit, contents);
     return contents;
 }
@@ -520,7 +544,9 @@ FileLines Platform::readLines(const std::string& path, std::size_t longestLine, 
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     // Everything below works in the folder the path leads to now, opened
     // once, so that no link swapped in midway can steer the save elsewhere.
-    const std::filesystem::path target = savedPath(pathFromUtf8(path));
+    FileError unknownPlace;
+    const std::filesystem::path target = savedPath(pathFromUtf8(path), unknownPlace);
+    if (unknownPlace) return {std::move(unknownPlace), {}};
     const std::string folderText = utf8FromPath(target.parent_path());
     const std::string name = utf8FromPath(target.filename());
     const Descriptor folder(::open(folderText.empty() ? "." : folderText.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -165,11 +165,12 @@ Response BoardService::route(const Request& request) {
     const auto parts = partsOf(request.path);
     const std::string& method = request.method;
     const bool get = method == "GET" || method == "HEAD";
-    if (parts.empty()) {
-        if (!get) return failure(405, "method_not_allowed");
-        return {200, "text/html; charset=utf-8", options_.page};
+    if (parts.empty() || parts[0] != "api") {
+        for (const StaticFile& file : options_.files)
+            if (file.path == request.path)
+                return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
+        return failure(404, "not_found");
     }
-    if (parts[0] != "api") return failure(404, "not_found");
     if (parts.size() == 2 && parts[1] == "runs") {
         if (method != "POST") return failure(405, "method_not_allowed");
         return postRun(request);
@@ -230,6 +231,16 @@ std::optional<Response> BoardService::checkSignature(const std::string& keyHex, 
     return std::nullopt;
 }
 
+// 409, naming the run that is on the board and its rank, so that a sender that lost its answer learns it.
+Response BoardService::duplicateOf(std::int64_t id) {
+    Response response = failure(409, "duplicate");
+    Json said = Json::parse(response.body);
+    said["id"] = id;
+    if (const auto found = storage_.run(id)) said["rank"] = found->rank;
+    response.body = said.dump() + "\n";
+    return response;
+}
+
 Response BoardService::postRun(const Request& request) {
     if (auto limited = rateLimited(request.peer, byAddress_)) return *limited;
     if (request.body.size() > options_.replayBytes + 4096) return tooLarge();
@@ -263,7 +274,7 @@ Response BoardService::postRun(const Request& request) {
     }
     // The same bytes again, whoever sends them: told before any verification is spent.
     if (const auto existing = storage_.runWithReplay(replayHash)) {
-        Response response = failure(409, "duplicate");
+        Response response = duplicateOf(*existing);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(*existing));
         return response;
     }
@@ -296,7 +307,7 @@ Response BoardService::postRun(const Request& request) {
     const AddOutcome added = storage_.addRun(run);
     boardsChanged();
     if (added.added == Added::duplicate) {
-        Response response = failure(409, "duplicate", "the same inputs are on the board already");
+        Response response = duplicateOf(added.id);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(added.id));
         return response;
     }
@@ -316,7 +327,14 @@ Response BoardService::putName(const Request& request, const std::string& key) {
         return failure(400, "bad_request", "name, at and signature are needed, of their types");
     if (auto limited = rateLimited(key, byKey_)) return *limited;
     const NameCheck checked = checkName(*name);
-    if (!checked.name) return failure(422, "bad_name", checked.problem);
+    if (!checked.name) {
+        Response refused = failure(422, "bad_name");
+        // The reason is the player's to read: it goes in the message itself.
+        Json said = Json::parse(refused.body);
+        said["message"] = "この名前は使えません: " + checked.problem;
+        refused.body = said.dump() + "\n";
+        return refused;
+    }
     const std::int64_t when = at.value_or(0);
     if (auto refused = checkSignature(key, *signature, world::nameSignedBytes(key, *name, when), when)) return *refused;
     if (storage_.claimName(key, checked.name->shown, checked.name->key) == NameClaim::taken)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/page.h"
 #include "server/rate_limit.h"
 #include "server/storage.h"
 #include "server/verification_queue.h"
@@ -35,7 +36,7 @@ struct ServiceOptions {
     // Boards are built again at most this often; what this server writes is
     // shown at once, what another server on the same database writes within this.
     std::chrono::milliseconds boardCache{250};
-    std::string page{};  // GET /
+    std::vector<StaticFile> files{};  // served as they are: the page, the browser front end
 };
 
 struct Request {
@@ -64,6 +65,7 @@ private:
     Response readRoute(const std::vector<std::string_view>& parts, bool get);
     Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
     Response postRun(const Request& request);
+    Response duplicateOf(std::int64_t id);
     Response putName(const Request& request, const std::string& key);
     Response deletePlayer(const Request& request, const std::string& key);
     Response board();

@@ -171,9 +171,10 @@ private:
         reply->set("X-Content-Type-Options", "nosniff");
         reply->set(http::field::cache_control, "no-store");
         if (response.contentType.starts_with("text/html"))
-            reply->set("Content-Security-Policy",
-                       "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-                       "img-src 'self' data:; frame-ancestors 'none'");
+            reply->set(
+                "Content-Security-Policy",
+                "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self' blob:; style-src 'self'; "
+                "img-src 'self' data:; frame-ancestors 'none'");
         for (const auto& [name, value] : response.headers) reply->set(name, value);
         reply->body() = response.body;
         reply->prepare_payload();

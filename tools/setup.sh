@@ -26,7 +26,7 @@ packages=(
     # the browser bundle and the browsers that test it
     emscripten node-acorn chromium chromium-driver firefox-esr
     # the packages
-    librsvg2-bin dpkg-dev debhelper mmdebstrap lintian desktop-file-utils appstream nsis unzip man-db groff-base
+    librsvg2-bin locales dpkg-dev debhelper mmdebstrap lintian desktop-file-utils appstream nsis unzip man-db groff-base
     ${EXTRA_PACKAGES:-})
 
 install_missing() {

@@ -83,6 +83,8 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
     std::string text = "記録：" + recordText(facts.game, record);
     if (facts.playing) text += "　（" + std::string(ruleText(game.record)) + "）";
     canvas.put(row++, left + 2, text, facts.justSet == facts.game ? Look::marked : Look::plain, left + width);
+    if (!facts.playing && !facts.world.empty() && row < canvas.rows())
+        canvas.put(row++, left + 2, facts.world, Look::plain, left + width);
     if (facts.playing || !facts.board || historyRoom <= 0) return row;
     const BoardGame& shown = facts.board->games[static_cast<std::size_t>(facts.game - 1)];
     const HistoryRows history = historyRows(shown, width - 2, canvas.ambiguous());
@@ -204,7 +206,8 @@ void drawPanel(Canvas& canvas, int top, const PanelFacts& facts) {
         // where the whole board does not fit, the history comes first and a
         // shorter board takes the rest.
         const int rulesRows =
-            2 + static_cast<int>(rulesLines(facts.game, width, canvas.rows() - top, canvas.ambiguous()).size());
+            2 + static_cast<int>(rulesLines(facts.game, width, canvas.rows() - top, canvas.ambiguous()).size()) +
+            (!facts.playing && !facts.world.empty() ? 1 : 0);
         const int boardRows = facts.playing ? 0 : 1 + 1 + boardRowsFor(width);
         const int spare = canvas.rows() - top - rulesRows;
         int historyRoom = spare - boardRows;

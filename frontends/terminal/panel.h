@@ -22,6 +22,9 @@ struct PanelFacts {
     // The history's view of each game; read again when a game has ended, so
     // a new one compares unequal and the panel is drawn again.
     std::shared_ptr<const Board> board;
+    // The world board's line under the record at the menu: the world rank, the
+    // key that sends, or what a send came to; empty without a server.
+    std::string world;
     bool operator==(const PanelFacts&) const = default;
 };
 

@@ -139,7 +139,56 @@ bool TerminalPlatform::endsReplay(const InputEvent& event) {
 Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false, replaying_}; }
 
 void TerminalPlatform::reloadBoard() {
-    board_ = std::make_shared<const Board>(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
+    const std::string& records = program_.options().recordsPath;
+    board_ = std::make_shared<const Board>(loadBoard(*this, records, program_.m1().Records));
+#ifdef YUBISAKI_WITH_WORLD
+    worldServer_ = world::loadSettings(records).server;
+    if (!worldServer_.empty())
+        worldBest_ = world::bestProvableRuns(records, readHistory(*this, historyPathFor(records)));
+#endif
+}
+
+bool TerminalPlatform::worldKey(const InputEvent& event) {
+#ifdef YUBISAKI_WITH_WORLD
+    constexpr int sendKey = vk::f1 + 1;  // F2
+    if (event.code != sendKey || worldServer_.empty() || model_.box() || model_.active() != menuWindow) return false;
+    if (event.action == KeyAction::Release) return true;
+    const int game = shownMenuIndex_;
+    const auto best = worldBest_.find(game);
+    if (best == worldBest_.end() || worldSend_.busy()) return true;
+    worldSaidGame_ = game;
+    worldSaid_ = "世界記録へ送っています…";
+    worldSend_.start([records = program_.options().recordsPath, server = worldServer_, entry = best->second.entry] {
+        return world::sendKeptGame(records, server, entry);
+    });
+    return true;
+#else
+    (void)event;
+    return false;
+#endif
+}
+
+std::string TerminalPlatform::worldLine(int game) {
+#ifdef YUBISAKI_WITH_WORLD
+    if (worldServer_.empty()) return "";
+    if (const auto answer = worldSend_.answer()) {
+        worldSaid_ = answer->message;
+        const bool onBoard =
+            answer->kind == world::SendOutcome::sent || answer->kind == world::SendOutcome::alreadyThere;
+        if (onBoard && answer->rank > 0 && worldBest_.contains(worldSaidGame_))
+            worldBest_[worldSaidGame_].rank = answer->rank;
+    }
+    if (game != worldSaidGame_ && !worldSend_.busy()) worldSaid_.clear();  // told once, where it was asked
+    if (game == worldSaidGame_ && !worldSaid_.empty()) return worldSaid_;
+    const auto best = worldBest_.find(game);
+    if (best == worldBest_.end() || !board_) return "";
+    if (best->second.rank) return "世界記録：世界" + std::to_string(*best->second.rank) + "位";
+    return "世界記録へ送る：F2キー（" +
+           resultText(board_->games[static_cast<std::size_t>(game - 1)], best->second.result) + "）";
+#else
+    (void)game;
+    return "";
+#endif
 }
 
 std::optional<PanelFacts> TerminalPlatform::panelFacts() {
@@ -161,6 +210,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     wasPlaying_ = facts.playing;
     facts.board = board_;
     facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
+    if (!facts.playing && isGameNumber(facts.game)) facts.world = worldLine(facts.game);
     return facts;
 }
 
@@ -290,6 +340,7 @@ void TerminalPlatform::handleEvent(const InputEvent& event) {
             closeBoxOf(screen_.closeBoxAt(event.column, event.row));
             return;
         case InputEvent::Kind::Key:
+            if (worldKey(event)) return;
             // Esc is the close box; its release has nothing left to do.
             if (event.code == vk::escape) {
                 if (event.action != KeyAction::Release) closeBoxOf(program_.activeWindow());

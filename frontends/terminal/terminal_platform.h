@@ -16,6 +16,9 @@
 #include "frontends/terminal/terminal_session.h"
 #include "shell/front_end.h"
 #include "shell/program.h"
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace yubisaki::terminal {
 
@@ -83,6 +86,17 @@ private:
     void reloadBoard();
     std::shared_ptr<const Board> board_;
     bool wasPlaying_ = false;
+    // The world board, where the player has set a server: F2 at the menu
+    // sends the selected game's best provable run, on a thread of its own.
+    bool worldKey(const InputEvent& event);
+    std::string worldLine(int game);
+#ifdef YUBISAKI_WITH_WORLD
+    std::string worldServer_;
+    std::map<int, world::BestRun> worldBest_;
+    world::BackgroundSend worldSend_;
+    int worldSaidGame_ = 0;
+    std::string worldSaid_;
+#endif
     Whereabouts drawnWhereabouts_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;

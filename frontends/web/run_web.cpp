@@ -38,6 +38,17 @@ void endReplayIfOver() {
     platform->resume();
 }
 
+void playReplay(const ReplayFile& replay) {
+    FrontEndOptions options = made;
+    options.program.replayRecords = replayRecords(replay.game, replay.recordBefore);
+    const int game = replay.game;
+    pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
+    platform->pause();
+    replaying = std::make_unique<web::WebPlatform>(options);
+    replaying->startReplay(replay.script);
+    endReplayIfOver();
+}
+
 void startReplay(const std::string& which) {
     if (replaying) return;
     if (!isEntryNumber(which)) {
@@ -51,15 +62,21 @@ void startReplay(const std::string& which) {
         platform->tell(found.problem, "リプレイ");
         return;
     }
-    FrontEndOptions options = made;
-    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-    options.program.replayStart = found.replay->start;
-    const int game = found.replay->game;
-    pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
-    platform->pause();
-    replaying = std::make_unique<web::WebPlatform>(options);
-    replaying->startReplay(found.replay->script);
-    endReplayIfOver();
+    playReplay(*found.replay);
+}
+
+// A run of the world board, its replay fetched by the page: played from a fresh start, as the server proved it.
+void startWorldReplay(int game, const std::string& script) {
+    if (replaying) return;
+    ReplayFile file = parseReplayFile(script);
+    if (file.fault || !isGameNumber(game)) {
+        platform->tell("世界記録の再生を読めませんでした。", "リプレイ");
+        return;
+    }
+    file.game = game;
+    file.recordBefore.reset();
+    file.start = ReplayStart{};
+    playReplay(file);
 }
 }  // namespace web
 
@@ -102,6 +119,9 @@ EMSCRIPTEN_KEEPALIVE void yubisaki_others_saved() { yubisaki::web::platform->tak
 EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::web::platform->showBoard(); }
 // `which`: a kept game's number, as the board shows it.
 EMSCRIPTEN_KEEPALIVE void yubisaki_replay(const char* which) { yubisaki::web::startReplay(which); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_world_replay(int game, const char* script) {
+    yubisaki::web::startWorldReplay(game, script);
+}
 EMSCRIPTEN_KEEPALIVE void yubisaki_stop_replay() {
     if (!yubisaki::web::replaying) return;
     yubisaki::web::replaying->stopReplay();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -48,12 +49,9 @@ std::string trimmedServer(std::string server) {
 std::string failureText(const HttpAnswer& answer) {
     if (!answer.problem.empty()) return "サーバーと話せませんでした（" + shownSafely(answer.problem) + "）。";
     const Json body = Json::parse(answer.body, nullptr, false);
-    if (body.is_object() && body.contains("message") && body["message"].is_string()) {
-        std::string text = shownSafely(body["message"].get<std::string>());
-        if (body.contains("detail") && body["detail"].is_string())
-            text += "（" + shownSafely(body["detail"].get<std::string>()) + "）";
-        return text;
-    }
+    // The message is the player's, in Japanese; the detail is for programs and is left out.
+    if (body.is_object() && body.contains("message") && body["message"].is_string())
+        return shownSafely(body["message"].get<std::string>());
     return "サーバーが " + std::to_string(answer.status) + " と答えました。";
 }
 
@@ -215,8 +213,11 @@ KeptGame keptGame(const std::string& recordsPath, int number) {
 
 std::string ineligibility(const std::string& recordsPath, int number) {
     const KeptGame kept = keptGame(recordsPath, number);
-    if (!kept.entry) return kept.problem;
-    const HistoryEntry& entry = *kept.entry;
+    return kept.entry ? ineligibility(*kept.entry) : kept.problem;
+}
+
+std::string ineligibility(const HistoryEntry& entry) {
+    const int number = entry.number;
     if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";
     if (entry.replay.empty()) return std::to_string(number) + "番のゲームの再生はもう残っていないため、送れません。";
     if (!(parseReplayFile(entry.replay).start == ReplayStart{}))
@@ -227,22 +228,40 @@ std::string ineligibility(const std::string& recordsPath, int number) {
     return "";
 }
 
-int submitRun(const std::string& recordsPath, const std::string& server, int number, std::ostream& out,
-              std::ostream& err) {
-    if (server.empty()) {
-        err << "yubisaki: 世界記録のサーバーが決まっていません。--server URL で指定してください。\n";
-        return 2;
-    }
-    if (const std::string problem = ineligibility(recordsPath, number); !problem.empty()) {
-        err << "yubisaki: " << problem << "\n";
-        return 2;
-    }
+namespace {
+void rememberSent(const std::string& recordsPath, const std::string& replay, std::int64_t id, int rank) {
+    WindowlessPlatform files;
+    files.replaceFile(settingsPathFor(recordsPath), settingsLimit, [&](const FileContents& current) {
+        Json json = Json::parse(current.error ? std::string("{}") : current.text, nullptr, false);
+        if (!json.is_object()) json = Json::object();
+        if (!json.contains("sent") || !json["sent"].is_object()) json["sent"] = Json::object();
+        json["sent"][sha256Hex(replay)] = Json{{"id", id}, {"rank", rank}};
+        return FileUpdate{json.dump(2) + "\n", std::nullopt};
+    });
+}
+}  // namespace
+
+std::optional<int> sentRank(const std::string& recordsPath, const std::string& replay) {
+    WindowlessPlatform files;
+    const FileContents contents = files.readFile(settingsPathFor(recordsPath), settingsLimit);
+    if (contents.error) return std::nullopt;
+    const Json json = Json::parse(contents.text, nullptr, false);
+    if (!json.is_object() || !json.contains("sent") || !json["sent"].is_object()) return std::nullopt;
+    const auto found = json["sent"].find(sha256Hex(replay));
+    if (found == json["sent"].end() || !found->is_object() || !found->contains("rank") ||
+        !(*found)["rank"].is_number_integer())
+        return std::nullopt;
+    return (*found)["rank"].get<int>();
+}
+
+SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& server, int number, HttpTimes times) {
+    if (server.empty())
+        return {SendOutcome::notEligible, 0, "世界記録のサーバーが決まっていません。--server URL で指定してください。"};
+    if (const std::string problem = ineligibility(recordsPath, number); !problem.empty())
+        return {SendOutcome::notEligible, 0, problem};
     const HistoryEntry entry = *keptGame(recordsPath, number).entry;
     const LoadedKey key = loadOrMakeKey(recordsPath, true);
-    if (!key.keys) {
-        err << "yubisaki: " << key.problem << "\n";
-        return 1;
-    }
+    if (!key.keys) return {SendOutcome::failed, 0, key.problem};
     const RunMessage message{entry.game, entry.result.text(), YUBISAKI_VERSION, toHex(key.keys->publicKey),
                              nowMs(),    entry.replay};
     const Json body{{"game", message.game},
@@ -252,22 +271,116 @@ int submitRun(const std::string& recordsPath, const std::string& server, int num
                     {"at", message.at},
                     {"replay", message.replay},
                     {"signature", toHex(sign(*key.keys, signedBytes(message)))}};
-    const HttpAnswer answer = httpExchange("POST", trimmedServer(server) + "/api/runs", body.dump());
+    const HttpAnswer answer = httpExchange("POST", trimmedServer(server) + "/api/runs", body.dump(), times);
     const BoardGame shown = makeBoard(History{}, defaultRecords()).games[static_cast<std::size_t>(entry.game - 1)];
     const std::string played = std::string(shown.title) + " " + entry.result.text() + shown.unit;
-    if (answer.status == 201) {
-        const Json got = Json::parse(answer.body, nullptr, false);
-        const auto rank = got.is_object() ? got.value("rank", 0) : 0;
-        out << "世界記録に載りました: " << played << "　世界" << rank << "位\n";
-        return 0;
+    const Json got = Json::parse(answer.body, nullptr, false);
+    const int rank =
+        got.is_object() && got.contains("rank") && got["rank"].is_number_integer() ? got["rank"].get<int>() : 0;
+    const std::int64_t id =
+        got.is_object() && got.contains("id") && got["id"].is_number_integer() ? got["id"].get<std::int64_t>() : 0;
+    if (answer.status == 201 || (answer.status == 409 && id > 0)) {
+        if (rank > 0) rememberSent(recordsPath, entry.replay, id, rank);
+        if (answer.status == 201)
+            return {SendOutcome::sent, rank,
+                    "世界記録に載りました: " + played + "　世界" + std::to_string(rank) + "位"};
+        return {
+            SendOutcome::alreadyThere, rank,
+            "この記録はもう世界記録にあります: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};
     }
-    if (answer.status == 409) {
-        out << "この記録はもう世界記録にあります: " << played << "\n";
-        return 0;
-    }
-    err << "yubisaki: 世界記録に送れませんでした: " << failureText(answer) << "\n";
-    return 1;
+    if (answer.status == 409) return {SendOutcome::alreadyThere, 0, "この記録はもう世界記録にあります: " + played};
+    return {SendOutcome::failed, 0, "世界記録に送れませんでした: " + failureText(answer)};
 }
+
+std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history) {
+    std::map<int, BestRun> best;
+    for (const HistoryEntry& entry : history.entries) {
+        if (!isGameNumber(entry.game) || !ineligibility(entry).empty()) continue;
+        const auto found = best.find(entry.game);
+        const bool lower = lowerIsBetter(recordRule(entry.game));
+        if (found != best.end() && !(lower ? entry.result < found->second.result : entry.result > found->second.result))
+            continue;
+        best[entry.game] = {entry.number, entry.result, sentRank(recordsPath, entry.replay)};
+    }
+    return best;
+}
+
+bool BackgroundSend::start(std::function<SendOutcome()> work) {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->running) return false;
+        state_->running = true;
+        state_->answer.reset();
+    }
+    // The thread keeps the state alive; a front end that goes first leaves it the answer.
+    std::thread([state = state_, work = std::move(work)] {
+        SendOutcome outcome;
+        try {
+            outcome = work();
+        } catch (const std::exception& error) {
+            outcome = {SendOutcome::failed, 0, std::string("世界記録に送れませんでした: ") + error.what()};
+        }
+        std::lock_guard lock(state->mutex);
+        state->answer = std::move(outcome);
+        state->running = false;
+    }).detach();
+    return true;
+}
+
+bool BackgroundSend::busy() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->running;
+}
+
+std::optional<SendOutcome> BackgroundSend::answer() {
+    std::lock_guard lock(state_->mutex);
+    std::optional<SendOutcome> answer = std::move(state_->answer);
+    state_->answer.reset();
+    return answer;
+}
+
+int submitRun(const std::string& recordsPath, const std::string& server, int number, std::ostream& out,
+              std::ostream& err) {
+    const SendOutcome outcome = sendKeptGame(recordsPath, server, number);
+    if (outcome.kind == SendOutcome::sent || outcome.kind == SendOutcome::alreadyThere) {
+        out << outcome.message << "\n";
+        return 0;
+    }
+    err << "yubisaki: " << outcome.message << "\n";
+    return outcome.kind == SendOutcome::notEligible ? 2 : 1;
+}
+
+namespace {
+// A member of what a server said, when it has the type asked for: a server's answer is never trusted.
+std::string textIn(const Json& object, const char* name, const std::string& otherwise = "") {
+    const auto found = object.is_object() ? object.find(name) : object.end();
+    return found != object.end() && found->is_string() ? found->get<std::string>() : otherwise;
+}
+long long numberIn(const Json& object, const char* name) {
+    const auto found = object.is_object() ? object.find(name) : object.end();
+    return found != object.end() && found->is_number_integer() ? found->get<long long>() : 0;
+}
+
+// A game's best three, as the terminal shows them.
+void printWorldGame(const Json& game, std::ostream& out) {
+    const int number = static_cast<int>(numberIn(game, "game"));
+    if (!isGameNumber(number)) return;
+    out << number << " " << gameOf(number).catalogue.title << "\n";
+    const auto runs = game.find("runs");
+    if (runs == game.end() || !runs->is_array() || runs->empty()) {
+        out << "    まだ記録がありません\n";
+        return;
+    }
+    const std::string unit = shownSafely(textIn(game, "unit"));
+    int shown = 0;
+    for (const Json& run : *runs) {
+        if (++shown > 3) break;
+        out << "    " << numberIn(run, "rank") << "位 " << shownSafely(textIn(run, "result", "?")) << unit << "  "
+            << shownSafely(textIn(run, "name", "（名前なし）")) << "  "
+            << shownSafely(textIn(run, "date")).substr(0, 10) << "\n";
+    }
+}
+}  // namespace
 
 int printWorldBoard(const std::string& server, bool json, std::ostream& out, std::ostream& err) {
     if (server.empty()) {
@@ -286,23 +399,7 @@ int printWorldBoard(const std::string& server, bool json, std::ostream& out, std
         return out ? 0 : 1;
     }
     out << "世界記録（" << shownSafely(trimmedServer(server)) << "）\n";
-    for (const Json& game : board["games"]) {
-        if (!game.is_object() || !game.contains("game") || !game["game"].is_number_integer()) continue;
-        const int number = game["game"].get<int>();
-        if (!isGameNumber(number)) continue;
-        out << number << " " << gameOf(number).catalogue.title << "\n";
-        const Json runs = game.value("runs", Json::array());
-        if (!runs.is_array() || runs.empty()) out << "    まだ記録がありません\n";
-        int shown = 0;
-        for (const Json& run : runs) {
-            if (!run.is_object() || ++shown > 3) break;
-            const std::string name =
-                run.contains("name") && run["name"].is_string() ? run["name"].get<std::string>() : "（名前なし）";
-            out << "    " << run.value("rank", 0) << "位 " << shownSafely(run.value("result", std::string("?")))
-                << shownSafely(game.value("unit", std::string())) << "  " << shownSafely(name) << "  "
-                << shownSafely(run.value("date", std::string())).substr(0, 10) << "\n";
-        }
-    }
+    for (const Json& game : board["games"]) printWorldGame(game, out);
     return out ? 0 : 1;
 }
 
@@ -325,7 +422,7 @@ int claimWorldName(const std::string& recordsPath, const std::string& server, co
                                            body.dump(-1, ' ', false, Json::error_handler_t::replace));
     if (answer.status == 200) {
         const Json got = Json::parse(answer.body, nullptr, false);
-        out << "世界記録での名前: " << shownSafely(got.is_object() ? got.value("name", name) : name) << "\n";
+        out << "世界記録での名前: " << shownSafely(textIn(got, "name", name)) << "\n";
         return 0;
     }
     err << "yubisaki: 名前を決められませんでした: " << failureText(answer) << "\n";
@@ -348,8 +445,7 @@ int forgetWorldPlayer(const std::string& recordsPath, const std::string& server,
     const HttpAnswer answer = httpExchange("DELETE", trimmedServer(server) + "/api/players/" + keyHex, body.dump());
     if (answer.status == 200) {
         const Json got = Json::parse(answer.body, nullptr, false);
-        out << "世界記録からあなたの記録と名前を消しました（" << (got.is_object() ? got.value("deletedRuns", 0) : 0)
-            << "件）。\n";
+        out << "世界記録からあなたの記録と名前を消しました（" << numberIn(got, "deletedRuns") << "件）。\n";
         return 0;
     }
     err << "yubisaki: 消せませんでした: " << failureText(answer) << "\n";

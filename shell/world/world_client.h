@@ -2,10 +2,16 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "core/fixed4.h"
+#include "shell/history.h"
 #include "shell/world/signing.h"
 
 namespace yubisaki::world {
@@ -51,6 +57,46 @@ std::string shownSafely(const std::string& text);
 
 // Why a kept game cannot go to the board, before anything is sent (empty: it can).
 std::string ineligibility(const std::string& recordsPath, int number);
+std::string ineligibility(const HistoryEntry& entry);
+
+// Sending kept game `number`: what came of it, told in Japanese. Safe on any
+// thread; what the server said is remembered beside the records.
+struct SendOutcome {
+    enum Kind { sent, alreadyThere, notEligible, failed } kind = failed;
+    int rank = 0;         // in the world, when the server said
+    std::string message;  // for the player, one line
+};
+SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& server, int number, HttpTimes times = {});
+// The world rank a kept game had when it was sent from here; nothing if it never was.
+std::optional<int> sentRank(const std::string& recordsPath, const std::string& replay);
+
+// Each game's best kept run that a server can prove, by the game's rule, with
+// its world rank if it was sent from here: what the boards offer to send.
+struct BestRun {
+    int entry = 0;  // its history entry
+    Fixed4 result;
+    std::optional<int> rank;
+};
+std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history);
+
+// One send at a time on a thread of its own, for a front end's loop to look
+// at now and then: play never waits for a server.
+class BackgroundSend {
+public:
+    // False while another is on its way.
+    bool start(std::function<SendOutcome()> work);
+    bool busy() const;
+    // The answer, once, when it has come.
+    std::optional<SendOutcome> answer();
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::optional<SendOutcome> answer;
+        bool running = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 // The commands; each returns the program's exit status and tells the player in Japanese.
 int submitRun(const std::string& recordsPath, const std::string& server, int number, std::ostream& out,

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -69,7 +71,7 @@ protected:
     void start(server::ServiceOptions serviceOptions, server::HttpOptions httpOptions) {
         storage = server::openStorage(folder.file("board.sqlite"));
         serviceOptions.engineVersion = testEngine;
-        serviceOptions.page = server::boardPage();
+        serviceOptions.files = server::boardPage();
         serviceOptions.limits.keysPerTick.fill(1000);
         service = std::make_unique<server::BoardService>(*storage, serviceOptions);
         httpOptions.port = 0;
@@ -119,6 +121,31 @@ TEST_F(Http, ServesTheApiAndThePage) {
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
     EXPECT_NE(page->get_header_value("Content-Security-Policy"), "");
     EXPECT_NE(page->body.find("世界記録"), std::string::npos);
+    for (const char* file : {"/board.js", "/board.css"}) {
+        const auto part = web.Get(file);
+        ASSERT_TRUE(part) << file;
+        EXPECT_EQ(part->status, 200) << file;
+    }
+    const auto script = web.Get("/board.js");
+    EXPECT_EQ(script->body.find("innerHTML"), std::string::npos) << "names go into the page as text only";
+    const auto noBrowser = web.Get("/play/");
+    ASSERT_TRUE(noBrowser);
+    EXPECT_EQ(noBrowser->status, 404) << "no browser front end was given";
+}
+
+TEST(BrowserFrontEnd, OnlyPlainFilesWithPlainNamesAreServed) {
+    TemporaryFolder folder("yubisaki-web");
+    std::ofstream(folder.file("index.html")) << "<!doctype html>";
+    std::ofstream(folder.file("yubisaki.wasm")) << "wasm";
+    std::ofstream(folder.file(".hidden")) << "secret";
+    std::filesystem::create_directory(folder.path() / "sub");
+    std::ofstream((folder.path() / "sub" / "inner.js").string()) << "x";
+    std::string problem;
+    const auto files = server::browserFrontEnd(folder.path().string(), problem);
+    EXPECT_EQ(problem, "");
+    std::set<std::string> paths;
+    for (const auto& file : files) paths.insert(file.path);
+    EXPECT_EQ(paths, (std::set<std::string>{"/play/", "/play/index.html", "/play/yubisaki.wasm"}));
 }
 
 TEST_F(Http, AHugeBodyIsRefusedBeforeItIsRead) {

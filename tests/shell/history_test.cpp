@@ -1,11 +1,13 @@
 // history_test.cpp: the history file read through torn and damaged lines, appended by two processes at once, compacted.
 #include "shell/history.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -299,6 +301,29 @@ TEST(HistoryReader, AHugeDamagedLineIsSkippedAndWhatFollowsIsRead) {
     EXPECT_EQ(board.games[4].played, 1);
 }
 
+// Years of play: half a million games, each counted on the board, the last ones in order.
+TEST(HistoryReader, TheBoardOfHalfAMillionGamesCountsEveryOne) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    constexpr int games = 500'000;
+    {
+        std::ofstream out(historyPathFor(records), std::ios::binary);
+        for (int n = 0; n < games; ++n) out << lineOf(finishedEntry(n % gameCount + 1, n % 1000, false, ""));
+    }
+    ScriptedPlatform platform;
+    const Board board = loadBoard(platform, records, defaultRecords());
+    EXPECT_EQ(board.skippedLines, 0);
+    EXPECT_FALSE(board.historyError);
+    int played = 0;
+    for (const BoardGame& game : board.games) played += game.played;
+    EXPECT_EQ(played, games);
+    EXPECT_EQ(board.games[0].played, (games + gameCount - 1) / gameCount);
+    const BoardGame& last = board.games[(games - 1) % gameCount];
+    ASSERT_FALSE(last.results.empty());
+    EXPECT_EQ(last.results.back().number, games);
+    EXPECT_EQ(last.results.back().value, Fixed4((games - 1) % 1000));
+}
+
 TEST(HistoryReader, AMissingFileIsAnEmptyHistoryAndAnUnreadableOneSaysWhy) {
     ScriptedPlatform platform;
     TemporaryFolder folder;
@@ -330,6 +355,36 @@ TEST(HistoryAppend, ATornLastLineStaysAloneAndTheNewLineIsRead) {
     EXPECT_EQ(read.entries[0].game, 3);
     EXPECT_EQ(read.entries[1].game, 2);
     EXPECT_EQ(read.skippedLines, 1);
+}
+
+// A disk that takes only part of a line (a file size limit stands in for a
+// full disk: the kernel writes up to it and says how much): the append says
+// what the file holds afterwards, the whole line or nothing of it.
+TEST(HistoryAppend, ALineTheDiskTookPartOfIsNotKeptAndSaysSo) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    const std::string before = good(1) + formatHistoryLine(finishedEntry(3, 3)).substr(0, 20);  // torn last line
+    const std::string line = formatHistoryLine(finishedEntry(2, 2));
+    const std::size_t whole = 1 + line.size() + 1;  // a line end for the torn one, the line, its line end
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1}, whole / 2, whole - 1, whole}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " of " + std::to_string(whole) + " bytes");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{before.size() + room, before.size() + room};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+            WindowlessPlatform files;
+            _exit(files.appendLine(path, line).error ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3);
+        const bool kept = WEXITSTATUS(status) == 0;
+        EXPECT_EQ(kept, room == whole);
+        EXPECT_EQ(fileText(path), kept ? before + "\n" + line + "\n" : before) << "the file as the append said";
+    }
 }
 
 TEST(HistoryAppend, IntoAFolderThatIsNotThereFailsAndSaysWhy) {

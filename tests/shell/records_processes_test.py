@@ -249,6 +249,39 @@ def test_faults(folder):
     ops = copy.finish()
     check(ops == ["loaded"], f"a file that appeared after a failed open is loaded: {ops}")
 
+    # A failed flush of the folder after the rename leaves the new file unsure on the disk: a failure, and the
+    # player's next try saves.
+    copy = Copy(records, strace("inject=fsync:error=EIO:when=2", "trace=fsync"))
+    copy.play_game_8(12)
+    copy.quit()
+    copy.sync("flushed")
+    copy.quit()
+    ops = copy.finish()
+    check(ops == ["loaded", "failed", "saved"], f"a failed flush of the folder is told, then saved again: {ops}")
+    failed = [event for event in copy.events if event["ev"] == "records" and event["op"] == "failed"]
+    check(failed and failed[0]["detail"].startswith("ディスクの読み書きに失敗しました"), f"the reason: {failed}")
+    check(int(records_on_disk(records)[7]) == 12, "the record is saved")
+    with open(records, "wb") as file:
+        file.write(before)
+
+    # A link that cannot be read during a save is told as that, not as a file put in the loaded one's place.
+    target = os.path.join(folder, "target.txt")
+    link = os.path.join(folder, "link.txt")
+    shutil.copy(records, target)
+    os.symlink(target, link)
+    trace = os.path.join(folder, "readlinks")
+    Copy(link, ["strace", "-f", "-qq", "-o", trace, "-e", "trace=readlink,readlinkat"]).finish()
+    at_load = sum(1 for line in open(trace) if "readlink" in line)
+    copy = Copy(link, strace(f"inject=readlink,readlinkat:error=EIO:when={at_load + 1}+", "trace=readlink,readlinkat"))
+    copy.play_game_8(2)
+    copy.quit()
+    ops = copy.finish()
+    failed = [event["detail"] for event in copy.events if event["ev"] == "records" and event["op"] == "failed"]
+    check(ops == ["loaded", "failed"] and failed[0].startswith("ディスクの読み書きに失敗しました"),
+          f"a link unread in a save gives the disk's reason: {ops} {failed}")
+    os.remove(link)
+    os.remove(target)
+
     # A sync to disk that fails leaves the old file whole and nothing beside it.
     copy = Copy(records, strace("inject=fsync:error=EIO"))
     copy.play_game_8(3)

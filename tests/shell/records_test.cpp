@@ -69,6 +69,30 @@ TEST(RecordsFile, GoodFileIsReadWithEitherLineEnd) {
     }
 }
 
+// What an editor may save the file as: with a byte-order mark, in UTF-8 or UTF-16.
+TEST(RecordsFile, AByteOrderMarkIsReadAsWhatItSays) {
+    std::string plain;
+    for (int game = 1; game <= 33; ++game) plain += std::to_string(game) + ".5\r\n";
+    const auto utf16 = [&](bool little) {
+        std::string text = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : plain) text += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return text;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + plain},
+        {"UTF-16 little-endian", utf16(true)},
+        {"UTF-16 big-endian", utf16(false)},
+    };
+    for (const auto& [what, text] : cases) {
+        const ParsedRecords parsed = parseRecords(text);
+        EXPECT_FALSE(parsed.damaged) << what;
+        EXPECT_EQ(parsed.records, parseRecords(plain).records) << what;
+    }
+    // A mark alone, or one a number runs into, reads no number.
+    EXPECT_EQ(parseRecords("\xFF\xFE").numbersRead, 0);
+    EXPECT_EQ(parseRecords("\xFF\xFE\x31\x00\x00\x26").numbersRead, 0) << "1 and a non-ASCII character";
+}
+
 TEST(RecordsFile, NumbersEndAtBlanksAndCommas) {
     const auto parsed = parseRecords("  1, 2 3\r\n4,5\n" + fileOf(std::vector<std::string>(28, "7")));
     EXPECT_FALSE(parsed.damaged);

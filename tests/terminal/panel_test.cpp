@@ -168,5 +168,25 @@ TEST(Panel, PlayingShowsNoHistory) {
     EXPECT_FALSE(canvasHas(canvas, "記録一覧"));
 }
 
+// The world board's line sits under the record at the menu, and never in a game.
+TEST(Panel, TheWorldLineShowsAtTheMenuOnly) {
+    const auto board = playedBoard();
+    PanelFacts facts = factsFor(board, 8);
+    facts.world = "世界記録：世界3位";
+    Canvas canvas(24, 80, AmbiguousWidth::Narrow);
+    drawPanel(canvas, 0, facts);
+    int recordRow = -1, worldRow = -1;
+    for (int row = 0; row < canvas.rows(); ++row) {
+        if (canvas.rowText(row).find("記録：9回") != std::string::npos) recordRow = row;
+        if (canvas.rowText(row).find("世界記録：世界3位") != std::string::npos) worldRow = row;
+    }
+    EXPECT_EQ(worldRow, recordRow + 1);
+    EXPECT_TRUE(canvasHas(canvas, "記録一覧")) << "the board of all records still fits at 80x24";
+    facts.playing = true;
+    Canvas playing(24, 80, AmbiguousWidth::Narrow);
+    drawPanel(playing, 0, facts);
+    EXPECT_FALSE(canvasHas(playing, "世界記録"));
+}
+
 }  // namespace
 }  // namespace yubisaki::terminal

@@ -19,6 +19,10 @@ SKIP = 77
 WAIT_SECONDS = 25
 
 
+class Skipped(Exception):
+    pass
+
+
 class Failure(Exception):
     pass
 
@@ -209,6 +213,49 @@ def scenario_board(s):
     quit_with_yes(s)
     if s.exit_status() != 0:
         raise Failure("exit status is not 0")
+
+
+def start_world_server(s):
+    """yubisaki-server of the test's own on 127.0.0.1, on a port it picks; returns its process and address."""
+    server = os.environ.get("YUBISAKI_SERVER")
+    if not server:
+        raise Skipped("no yubisaki-server in this build")
+    log = open(s.path("server.log"), "w")
+    process = subprocess.Popen([server, "--listen", "127.0.0.1:0", "--quiet", "--data", s.path("server")],
+                               stdout=subprocess.DEVNULL, stderr=log)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        with open(s.path("server.log")) as said:
+            found = re.search(r"http://127\.0\.0\.1:(\d+)/", said.read())
+        if found:
+            return process, "http://127.0.0.1:%s" % found.group(1)
+        time.sleep(0.05)
+    process.kill()
+    raise Failure("yubisaki-server did not listen")
+
+
+def scenario_world(s):
+    """With a server set, F2 at the menu sends the selected game's best run; the panel then shows its world rank."""
+    process, address = start_world_server(s)
+    try:
+        subprocess.run([s.binary, "--records", s.records, "--server", address], env=s.env, check=True,
+                       capture_output=True, timeout=20)
+        s.start()
+        play_game_8_to_its_record(s)
+        s.wait_for("世界記録へ送る：F2キー（5回）")
+        s.keys("F2")
+        s.wait_for("世界記録に載りました: 連DADADA(中央連打） 5回　世界1位")
+        # Elsewhere and back: the rank stays beside the record.
+        s.keys("c")
+        s.wait_for("世界記録に載りました", gone=True)
+        s.keys("z")
+        s.wait_for("世界記録：世界1位")
+        quit_with_yes(s)
+        if s.exit_status() != 0:
+            raise Failure("exit status is not 0")
+    finally:
+        process.terminate()
+        process.wait(timeout=20)
 
 
 def scenario_replay(s):
@@ -608,6 +655,7 @@ SCENARIOS = {
     "layout": scenario_layout,
     "board": scenario_board,
     "replay": scenario_replay,
+    "world": scenario_world,
 }
 
 
@@ -622,6 +670,9 @@ def main():
         session = Session(os.path.abspath(sys.argv[2]), folder)
         try:
             SCENARIOS[sys.argv[1]](session)
+        except Skipped as skipped:
+            print("skipped: %s" % skipped)
+            return SKIP
         except Failure as failure:
             print("FAILED: %s" % failure, file=sys.stderr)
             return 1

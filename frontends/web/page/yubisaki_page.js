@@ -609,6 +609,19 @@
   // their release reaches the engine after the replay.
   const releasedInReplay = new Map();
   const replayAsked = new URLSearchParams(location.search).get('replay');
+  // ?world-run=ID: a run of the world board that serves this page, fetched and played from a fresh start.
+  const worldRunAsked = new URLSearchParams(location.search).get('world-run');
+  async function startWorldReplay(id) {
+    try {
+      const answer = await fetch(`/api/runs/${encodeURIComponent(id)}`, { headers: { Accept: 'application/json' } });
+      if (!answer.ok) throw new Error(String(answer.status));
+      const run = await answer.json();
+      if (!ended) call('yubisaki_world_replay', ['number', 'string'], [run.game, run.replay]);
+    } catch (error) {
+      // The engine says it in its own box: no run, nothing to play.
+      if (!ended) call('yubisaki_world_replay', ['number', 'string'], [0, '']);
+    }
+  }
 
   function startReplay(which) { call('yubisaki_replay', ['string'], [which]); }
   function stopReplay() {
@@ -779,6 +792,10 @@
       updateTools();
       // An address with ?replay=N plays that kept game over the menu once it stands.
       const started = call('yubisaki_start', [], []);
+      if (worldRunAsked !== null) {
+        started.then(() => { if (!ended) startWorldReplay(worldRunAsked); });
+        return;
+      }
       if (replayAsked === null) return;
       // Taken once: a reload comes back to the menu, not to the replay again.
       const address = new URL(location.href);
