@@ -68,8 +68,9 @@ std::vector<std::string> helpForms(const ScreenModel& model, const Whereabouts& 
                                  : joined({"　", std::to_string(where.menuIndex), "／", std::to_string(gameCount)});
         const std::string_view decide = where.menuIndex == 0 ? "X：終了" : "X：決定";
         const std::string keys = joined({"Z：前　C：次　", decide, position});
-        return {joined({keys, "　Esc：終了", repeats}), joined({keys, "　Esc：終了"}), keys,
-                joined({"Z前 C次 ", where.menuIndex == 0 ? "X終了" : "X決定"})};
+        const std::string_view replays = where.replaysKept ? "　R：リプレイ" : "";
+        return {joined({keys, replays, "　Esc：終了", repeats}), joined({keys, replays, "　Esc：終了"}),
+                joined({keys, "　Esc：終了"}), keys, joined({"Z前 C次 ", where.menuIndex == 0 ? "X終了" : "X決定"})};
     }
     const std::string keys = isGameNumber(where.gameNo) ? keysOfGame(where.gameNo) : "Z・X・C";
     return {joined({keys, "：操作　Esc：メニューに戻る", repeats}), joined({keys, "：操作　Esc：メニューに戻る"}),
