@@ -189,7 +189,6 @@ void TerminalPlatform::playKeptGame(int entry) {
     }
     FrontEndOptions options = options_;
     options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-    options.program.replayStart = found.replay->start;
     // The player's game stands still, as in a box, and the screen is the replay's.
     pump_.hold();
     {
