@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "played_runs.h"
+#include "shell/world/provable.h"
 
 namespace yubisaki::testing {
 namespace {
@@ -24,6 +25,8 @@ TEST(Verifier, EveryFreshRunOfTheCorpusReachesTheResultItsHistoryKept) {
         SCOPED_TRACE("game " + std::to_string(run.game) + ": " + verdict.detail);
         EXPECT_EQ(verdict.reached, run.result);
         EXPECT_TRUE(verdict.proven() || verdict.refusal == Refusal::noRecord);
+        // The program offers to send exactly the runs the server proves.
+        EXPECT_EQ(world::ineligibility(run).empty(), verdict.proven()) << world::ineligibility(run);
         proven += verdict.proven();
     }
     EXPECT_GE(proven, 10);

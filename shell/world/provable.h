@@ -1,0 +1,17 @@
+// provable.h: which kept games a world board can prove, and each game's best of them; no network, no keys.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "shell/history.h"
+
+namespace yubisaki::world {
+
+// Why a kept game cannot go to the board, before anything is sent (empty: it can).
+std::string ineligibility(const HistoryEntry& entry);
+
+// Each game's best kept game that a server can prove, by the game's rule.
+std::map<int, const HistoryEntry*> bestProvable(const History& history);
+
+}  // namespace yubisaki::world
