@@ -1,6 +1,7 @@
 // provable.cpp: the checks a server makes that need no replay played: a whole game, a fresh start, a result that counts.
 #include "shell/world/provable.h"
 
+#include "shell/catalogue.h"
 #include "shell/records.h"
 #include "shell/replay.h"
 
@@ -17,11 +18,18 @@ bool counts(const HistoryEntry& entry) {
 }
 }  // namespace
 
+bool freshCopyStart(const ReplayStart& start) {
+    if (start.tickCount != 0) return false;
+    for (int position = 0; position < catalogueSize; ++position)
+        if (catalogueEntry(position).title == start.dispText) return true;
+    return false;
+}
+
 std::string ineligibility(const HistoryEntry& entry) {
     if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";
     if (entry.replay.empty())
         return std::to_string(entry.number) + "番のゲームの再生はもう残っていないため、送れません。";
-    if (!(parseReplayFile(entry.replay).start == ReplayStart{}))
+    if (!freshCopyStart(parseReplayFile(entry.replay).start))
         return "このゲームは前のゲームの続きから始まったため、世界記録には送れません（メニューからすぐに始めた"
                "ゲームだけが、どのコピーでも同じに再生できます）。";
     if (!isGameNumber(entry.game) || !counts(entry)) return "この成績は記録にならないため、送れません。";

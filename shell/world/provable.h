@@ -5,8 +5,14 @@
 #include <string>
 
 #include "shell/history.h"
+#include "shell/replay.h"
 
 namespace yubisaki::world {
+
+// Whether a fresh copy of the program reaches this start by playing the
+// replay's own first steps: no count carried over, and a title the menu
+// shows (the replay steps the menu to it and lets it show before the game).
+bool freshCopyStart(const ReplayStart& start);
 
 // Why a kept game cannot go to the board, before anything is sent (empty: it can).
 std::string ineligibility(const HistoryEntry& entry);

@@ -191,6 +191,10 @@ TEST(Provable, OnlyWholeFreshGamesWhoseResultCountsAreOffered) {
     carried.replay = "# start-disp-text ゆびさき横丁\n# start-tick-count 3\ntick\n";
     HistoryEntry broken = entry(8, "5", false);
     broken.brokenOff = true;
+    HistoryEntry titled = entry(8, "5", true);  // started at the menu's title of game 8, as a player does
+    titled.replay = "# start-disp-text 連DADADA(中央連打）\n# start-tick-count 0\ntick\n";
+    HistoryEntry captioned = entry(8, "5", true);  // started before the menu showed a title again
+    captioned.replay = "# start-disp-text [ハエ・　　・　　]\n# start-tick-count 0\ntick\n";
     HistoryEntry forgotten = entry(8, "5", true);
     forgotten.replay.clear();
     const struct {
@@ -204,7 +208,9 @@ TEST(Provable, OnlyWholeFreshGamesWhoseResultCountsAreOffered) {
         {"no reaction at all (the default)", entry(15, "999", false), false},
         {"baseball won 3 to 2 (its record mark is the win)", entry(33, "3", true), true},
         {"baseball lost", entry(33, "3", false), false},
-        {"a carried-over start", carried, false},
+        {"a carried-over count", carried, false},
+        {"started at the menu's title", titled, true},
+        {"started from a game's last caption", captioned, false},
         {"broken off", broken, false},
         {"its replay dropped", forgotten, false},
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "played_runs.h"
+#include "shell/replay.h"
 #include "shell/world/provable.h"
 
 namespace yubisaki::testing {
@@ -31,6 +32,9 @@ TEST(Verifier, EveryFreshRunOfTheCorpusReachesTheResultItsHistoryKept) {
     }
     EXPECT_GE(proven, 10);
 }
+
+// The menu's title the run started from, as its replay keeps it.
+std::string startTitle(const HistoryEntry& run) { return parseReplayFile(run.replay).start.dispText; }
 
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
     const std::size_t at = text.find(what);
@@ -80,7 +84,7 @@ TEST(Verifier, RefusesEveryBentRunWithItsReason) {
     const std::string heldLong = mashed(rapid.replay, "hold x 6", 1);
     const std::string carried = replaced(rapid.replay, "# start-tick-count 0", "# start-tick-count 7");
     const std::string elsewhere =
-        replaced(rapid.replay, "# start-disp-text ゆびさき横丁", "# start-disp-text HAEタタキ");
+        replaced(rapid.replay, "# start-disp-text " + startTitle(rapid), "# start-disp-text [ハエ・　　・　　]");
     const std::string cut = cutAfterTicks(rapid.replay, 20);
     const std::string noDraws = withoutDraws(cards.replay);
     const std::string endless = "tick 2000000000\n" + rapid.replay;
