@@ -344,7 +344,6 @@ int run(int argc, char** argv) {
             return std::cout.flush() ? 0 : 1;
         }
         options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-        options.program.replayStart = found.replay->start;
         replayText = found.replay->script;
     }
 

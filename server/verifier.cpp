@@ -176,7 +176,6 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
                                             limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault);
                                     }});
     options.replayRecords = defaultRecords();
-    options.replayStart = file.start;  // the menu's title, as the replay's first steps leave it
     options.gameEnded = [&](const HistoryEntry& entry) {
         if (!ended) ended = entry;
     };

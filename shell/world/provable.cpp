@@ -1,9 +1,9 @@
 // provable.cpp: the checks a server makes that need no replay played: a whole game, a fresh start, a result that counts.
 #include "shell/world/provable.h"
 
-#include "shell/catalogue.h"
 #include "shell/records.h"
 #include "shell/replay.h"
+#include "shell/start_state.h"
 
 namespace yubisaki::world {
 
@@ -18,12 +18,8 @@ bool counts(const HistoryEntry& entry) {
 }
 }  // namespace
 
-bool freshCopyStart(const ReplayStart& start) {
-    if (start.tickCount != 0) return false;
-    for (int position = 0; position < catalogueSize; ++position)
-        if (catalogueEntry(position).title == start.dispText) return true;
-    return false;
-}
+// The start needs no `set` line: a fresh program has it, or reaches it by the replay's menu steps.
+bool freshCopyStart(const ReplayStart& start) { return startLines(start).empty(); }
 
 std::string ineligibility(const HistoryEntry& entry) {
     if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";

@@ -10,8 +10,8 @@
 namespace yubisaki::world {
 
 // Whether a fresh copy of the program reaches this start by playing the
-// replay's own first steps: no count carried over, and a title the menu
-// shows (the replay steps the menu to it and lets it show before the game).
+// replay's own first steps: no count or window's variable carried over, and
+// a title the menu shows (the replay steps the menu to it and lets it show).
 bool freshCopyStart(const ReplayStart& start);
 
 // Why a kept game cannot go to the board, before anything is sent (empty: it can).

@@ -121,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FrontEndOptions options;
     options.program = {"", gameFamilies()};
     options.program.replayRecords = replayRecords(file.game, file.recordBefore);
-    options.program.replayStart = file.start;
     options.seed = 1;
     std::ostringstream out;
     require(runHeadlessReplay(options, file.script, out) == 0, "headless replay did not end with status 0");

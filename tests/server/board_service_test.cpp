@@ -77,7 +77,7 @@ TEST_P(Board, EveryBentRequestGetsItsStatus) {
     wrongTypes["game"] = "16";
     const std::string carriedReplay = [&] {
         std::string text = reaction.replay;
-        text.replace(text.find("# start-tick-count 0"), 20, "# start-tick-count 9");
+        text.replace(text.find("up x\n"), 5, "set TickCount 9\nup x\n");  // what an earlier game left
         return text;
     }();
     struct Case {

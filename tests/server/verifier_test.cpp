@@ -33,9 +33,6 @@ TEST(Verifier, EveryFreshRunOfTheCorpusReachesTheResultItsHistoryKept) {
     EXPECT_GE(proven, 10);
 }
 
-// The menu's title the run started from, as its replay keeps it.
-std::string startTitle(const HistoryEntry& run) { return parseReplayFile(run.replay).start.dispText; }
-
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
     const std::size_t at = text.find(what);
     EXPECT_NE(at, std::string::npos) << what;
@@ -82,9 +79,9 @@ TEST(Verifier, RefusesEveryBentRunWithItsReason) {
     const std::string mashedDowns = mashed(rapid.replay, "down x", 6);
     const std::string mashedPresses = mashed(rapid.replay, "press x", 6);
     const std::string heldLong = mashed(rapid.replay, "hold x 6", 1);
-    const std::string carried = replaced(rapid.replay, "# start-tick-count 0", "# start-tick-count 7");
-    const std::string elsewhere =
-        replaced(rapid.replay, "# start-disp-text " + startTitle(rapid), "# start-disp-text [ハエ・　　・　　]");
+    // What an earlier game left, set before the game's X: a count, a game's last caption.
+    const std::string carried = replaced(rapid.replay, "up x\n", "set TickCount 7\nup x\n");
+    const std::string elsewhere = replaced(rapid.replay, "up x\n", "set DispText \"[ハエ・　　・　　]\"\nup x\n");
     const std::string cut = cutAfterTicks(rapid.replay, 20);
     const std::string noDraws = withoutDraws(cards.replay);
     const std::string endless = "tick 2000000000\n" + rapid.replay;
