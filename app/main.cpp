@@ -1,4 +1,5 @@
 // main.cpp: the options, and the front end they pick.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -13,9 +14,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/language_choice.h"
 #include "app/option_texts.h"
 #include "app/records_location.h"
 #include "frontends/headless/run_headless.h"
+#include "core/localized.h"
 #include "games/game_windows.h"
 #include "shell/board.h"
 #include "shell/front_end.h"
@@ -107,6 +110,19 @@ const FrontEnd* automaticFrontEnd() {
 }
 
 // "auto" first when asked, then the front ends of this build, joined by `separator`.
+// The languages of this build: Japanese and one for each catalog.
+std::string languageList(std::string_view separator) {
+    std::string list;
+    for (const std::string_view code : availableLanguages())
+        list += (list.empty() ? "" : std::string(separator)) + std::string(code);
+    return list;
+}
+
+bool setLanguageAllowed(const std::string& code) {
+    const auto codes = availableLanguages();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
 std::string frontEndList(bool withAuto, std::string_view separator) {
     std::string names = withAuto ? "auto" : "";
     for (const FrontEnd& frontEnd : frontEnds)
@@ -190,6 +206,12 @@ std::string frontEndProblem(const std::string& name) {
     return name + " という画面はありません（" + frontEndList(true, ", ") + " のどれか）";
 }
 
+// The languages --lang takes, refused in the player's words.
+std::string languageProblem(const std::string& code) {
+    if (setLanguageAllowed(code)) return "";
+    return code + " という言語はありません（" + languageList(", ") + " のどれか）";
+}
+
 // The help in Japanese: the parser's headings and the value names.
 void speakJapanese(CLI::App& app) {
     auto formatter = app.get_formatter();
@@ -208,6 +230,9 @@ void speakJapanese(CLI::App& app) {
 }  // namespace
 
 int run(int argc, char** argv) {
+    // First of all, since every text from --help on is in it.
+    const std::optional<std::string> asked = languageAsked(argc, argv);
+    if (!asked || !setLanguage(*asked)) setLanguage(systemLanguage());
     CLI::App app{"yubisaki: タイトルバーで遊ぶ33の小さなキーボードゲーム", "yubisaki"};
     speakJapanese(app);
     std::string ui = "auto";
@@ -217,6 +242,10 @@ int run(int argc, char** argv) {
         ->check(CLI::Validator(frontEndProblem, ""))
         ->type_name("画面:{" + frontEndList(true, ",") + "}")
         ->capture_default_str();
+    std::string language;
+    app.add_option("--lang", language, helpOf("--lang"))
+        ->check(CLI::Validator(languageProblem, ""))
+        ->type_name(languageList("|"));
     app.add_option("--records", options.program.recordsPath, helpOf("--records"))->type_name("ファイル");
     auto* seedOption =
         app.add_option("--seed", seed, helpOf("--seed"))->check(CLI::Validator(seedProblem, ""))->type_name("N");
@@ -261,6 +290,11 @@ int run(int argc, char** argv) {
         std::cerr << optionProblem(failure);
         return failure.get_exit_code();
     }
+
+    // Scripts, the golden runs and bots read the headless texts in Japanese
+    // whatever the system's language; --lang alone changes them.
+    if (language.empty() && ui == "headless") setLanguage(sourceLanguage);
+    options.language = currentLanguage();
 
     // The board and the replays only read: they make no data folder.
     const bool onlyReads = board || !replay.empty() || !replayScript.empty();

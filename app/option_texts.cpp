@@ -20,6 +20,12 @@ constexpr std::array texts{
                ".B WAYLAND_DISPLAY\n"
                "is set and its module is installed, the terminal when standard input and output are a\n"
                "terminal; never headless, which reads its commands from standard input."},
+    OptionText{"--lang", "language", "表示の言語（既定はシステムの言語、--ui headless では ja）",
+               "The language of the texts: ja (Japanese, the program's own) or the code of a catalog built in\n"
+               "(en for English). Without it the program speaks the language the system asks for\n"
+               "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG; under Windows the user's interface language),\n"
+               "and Japanese where that language has no catalog; the headless front end speaks Japanese.\n"
+               "Records, history and replays are the same in every language."},
     OptionText{"--records", "file",
                "記録ファイル（既定: プログラムと同じフォルダの「ゆびさき帳 .Txt」、インストールされたプログラムでは"
                "データフォルダ）",
