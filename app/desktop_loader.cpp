@@ -52,8 +52,11 @@ int runDesktopModule(const FrontEndOptions& options, const std::optional<std::st
         // Qt's threads and handlers outlive the call: the module stays loaded.
         return run(&options, notice ? notice->c_str() : nullptr, replay ? replay->c_str() : nullptr, argc, argv);
     }
-    std::cerr << "yubisaki: デスクトップの画面を読み込めませんでした:" << reasons
-              << "\n--ui terminal なら端末で遊べます。\n";
+    std::cerr << "yubisaki: デスクトップの画面を読み込めませんでした:" << reasons << "\n";
+    // Packaged, the module comes in a package of its own, which a player may not have installed.
+    if (!desktopModuleAvailable())
+        std::cerr << "デスクトップの画面はパッケージ yubisaki-desktop に入っています。入れると遊べます。\n";
+    std::cerr << "--ui terminal なら端末で遊べます。\n";
     return 2;
 }
 

@@ -227,6 +227,80 @@ void speakJapanese(CLI::App& app) {
     app.set_help_flag("-h,--help", helpOf("-h,--help"));
 }
 
+#ifdef YUBISAKI_WITH_WORLD
+constexpr bool worldBuilt = true;
+
+// The world board's commands: nothing is sent without a server and the player's own command.
+struct WorldCommands {
+    int submit = 0;
+    bool world = false;
+    bool forget = false;
+    std::string server;
+    std::string name;
+
+    void add(CLI::App& app, std::initializer_list<CLI::Option*> others) {
+        auto* submitOption = app.add_option("--submit", submit, helpOf("--submit"))
+                                 ->type_name("N")
+                                 ->check(CLI::PositiveNumber.description(""));
+        auto* worldOption = app.add_flag("--world", world, helpOf("--world"));
+        auto* nameOption = app.add_option("--world-name", name, helpOf("--world-name"))->type_name("名前");
+        auto* forgetOption = app.add_flag("--world-forget", forget, helpOf("--world-forget"));
+        app.add_option("--server", server, helpOf("--server"))->type_name("URL");
+        const std::vector<CLI::Option*> own{submitOption, worldOption, nameOption, forgetOption};
+        for (auto* one : own) {
+            for (auto* other : own)
+                if (one != other) one->excludes(other);
+            for (auto* other : others) one->excludes(other);
+        }
+    }
+    bool asked() const { return submit > 0 || world || !name.empty() || forget || !server.empty(); }
+
+    // A server given is kept beside the records for the next time.
+    int run(const std::string& recordsPath, bool json) {
+        if (!server.empty()) {
+            if (const std::string problem = world::serverAddressProblem(server); !problem.empty()) {
+                std::cerr << "yubisaki: " << problem << "\n";
+                return 2;
+            }
+            if (const std::string problem = world::saveServer(recordsPath, server); !problem.empty())
+                std::cerr << "yubisaki: サーバーのアドレスを覚えられませんでした: " << problem << "\n";
+        } else {
+            server = world::loadSettings(recordsPath).server;
+        }
+        if (submit > 0) return world::submitRun(recordsPath, server, submit, std::cout, std::cerr);
+        if (world) return world::printWorldBoard(server, json, std::cout, std::cerr);
+        if (!name.empty()) return world::claimWorldName(recordsPath, server, name, std::cout, std::cerr);
+        if (forget) return world::forgetWorldPlayer(recordsPath, server, std::cout, std::cerr);
+        std::cout << "世界記録のサーバーを覚えました: " << escapedControls(server) << "\n";
+        return 0;
+    }
+};
+#else
+constexpr bool worldBuilt = false;
+#endif
+
+// The command line read; the exit status when the program ends there (help, version, a fault).
+std::optional<int> parseOptions(CLI::App& app, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& failure) {
+        std::cerr << optionProblem(failure);
+        return failure.get_exit_code();
+    }
+    return std::nullopt;
+}
+
+// --json given with nothing to print as JSON.
+int jsonAlone() {
+    std::cerr << "yubisaki: --json は --board" << (worldBuilt ? " か --world" : "")
+              << " と一緒にだけ使えます\n使い方は --help で表示できます。\n";
+    return static_cast<int>(CLI::ExitCodes::RequiresError);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -262,34 +336,11 @@ int run(int argc, char** argv) {
         ->excludes(boardOption);
     replayOption->excludes(boardOption);
 #ifdef YUBISAKI_WITH_WORLD
-    // The world board: nothing is sent without a server and the player's own command.
-    int submit = 0;
-    bool world = false;
-    bool worldForget = false;
-    std::string server;
-    std::string worldName;
-    auto* submitOption = app.add_option("--submit", submit, helpOf("--submit"))
-                             ->type_name("N")
-                             ->check(CLI::PositiveNumber.description(""));
-    auto* worldOption = app.add_flag("--world", world, helpOf("--world"));
-    auto* nameOption = app.add_option("--world-name", worldName, helpOf("--world-name"))->type_name("名前");
-    auto* forgetOption = app.add_flag("--world-forget", worldForget, helpOf("--world-forget"));
-    app.add_option("--server", server, helpOf("--server"))->type_name("URL");
-    for (auto* one : {submitOption, worldOption, nameOption, forgetOption})
-        for (auto* other : {submitOption, worldOption, nameOption, forgetOption, boardOption, replayOption})
-            if (one != other) one->excludes(other);
+    WorldCommands worldCommands;
+    worldCommands.add(app, {boardOption, replayOption});
 #endif
     app.set_version_flag("--version", std::string("yubisaki ") + YUBISAKI_VERSION, helpOf("--version"));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
-    } catch (const CLI::CallForVersion& version) {
-        return app.exit(version);
-    } catch (const CLI::ParseError& failure) {
-        std::cerr << optionProblem(failure);
-        return failure.get_exit_code();
-    }
+    if (const auto ended = parseOptions(app, argc, argv)) return *ended;
 
     // Scripts, the golden runs and bots read the headless texts in Japanese
     // whatever the system's language; --lang alone changes them.
@@ -309,34 +360,10 @@ int run(int argc, char** argv) {
     options.program.families = gameFamilies();
 
 #ifdef YUBISAKI_WITH_WORLD
-    if (jsonOption->count() > 0 && !board && !world) {
-        std::cerr << "yubisaki: --json は --board か --world と一緒にだけ使えます\n使い方は --help で表示できます。\n";
-        return static_cast<int>(CLI::ExitCodes::RequiresError);
-    }
-    if (submit > 0 || world || !worldName.empty() || worldForget || !server.empty()) {
-        const std::string& recordsPath = options.program.recordsPath;
-        if (!server.empty()) {
-            if (const std::string problem = world::serverAddressProblem(server); !problem.empty()) {
-                std::cerr << "yubisaki: " << problem << "\n";
-                return 2;
-            }
-            if (const std::string problem = world::saveServer(recordsPath, server); !problem.empty())
-                std::cerr << "yubisaki: サーバーのアドレスを覚えられませんでした: " << problem << "\n";
-        } else {
-            server = world::loadSettings(recordsPath).server;
-        }
-        if (submit > 0) return world::submitRun(recordsPath, server, submit, std::cout, std::cerr);
-        if (world) return world::printWorldBoard(server, json, std::cout, std::cerr);
-        if (!worldName.empty()) return world::claimWorldName(recordsPath, server, worldName, std::cout, std::cerr);
-        if (worldForget) return world::forgetWorldPlayer(recordsPath, server, std::cout, std::cerr);
-        std::cout << "世界記録のサーバーを覚えました: " << escapedControls(server) << "\n";
-        return 0;
-    }
+    if (jsonOption->count() > 0 && !board && !worldCommands.world) return jsonAlone();
+    if (worldCommands.asked()) return worldCommands.run(options.program.recordsPath, json);
 #else
-    if (jsonOption->count() > 0 && !board) {
-        std::cerr << "yubisaki: --json は --board と一緒にだけ使えます\n使い方は --help で表示できます。\n";
-        return static_cast<int>(CLI::ExitCodes::RequiresError);
-    }
+    if (jsonOption->count() > 0 && !board) return jsonAlone();
 #endif
     if (board) return printBoard(options.program.recordsPath, json, std::cout);
     std::optional<std::string> replayText;
@@ -351,7 +378,6 @@ int run(int argc, char** argv) {
             return std::cout.flush() ? 0 : 1;
         }
         options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-        options.program.replayStart = found.replay->start;
         replayText = found.replay->script;
     }
 

@@ -63,25 +63,27 @@ async function firstCaption(name, url) {
 // another tab, `hiddenInPlay` ms of its play only.
 async function game(name, url, number, { hidden = false, noWorker = false, hiddenInPlay = 0 } = {}) {
   const browser = await launch(name, { throttled: hidden });
-  const page = await browser.newPage();
-  if (noWorker) await page.evaluateOnNewDocument(() => { window.Worker = undefined; });
-  await page.setViewport({ width: 1024, height: 768 });
-  await page.goto(url);
-  await watchCaptions(page, number === 1 ? 'Fhae' : 'Fren');
-  await startGame(page, number);
-  if (hiddenInPlay > 0) {
-    await until(async () => /残り時間/.test(Object.values((await view(page)).bars).join()), 'the play');
-    await (await browser.newPage()).bringToFront();
-    await sleep(hiddenInPlay);
-    await page.bringToFront();
-  } else if (hidden) {
-    await (await browser.newPage()).bringToFront();
-    await sleep(300);
+  try {
+    const page = await browser.newPage();
+    if (noWorker) await page.evaluateOnNewDocument(() => { window.Worker = undefined; });
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(url);
+    await watchCaptions(page, number === 1 ? 'Fhae' : 'Fren');
+    await startGame(page, number);
+    if (hiddenInPlay > 0) {
+      await until(async () => /残り時間/.test(Object.values((await view(page)).bars).join()), 'the play');
+      await (await browser.newPage()).bringToFront();
+      await sleep(hiddenInPlay);
+      await page.bringToFront();
+    } else if (hidden) {
+      await (await browser.newPage()).bringToFront();
+      await sleep(300);
+    }
+    await until(async () => (await view(page)).box?.text === 'そこまでーーーー！', 'the end of the game', 120000);
+    return { ...(await playTimes(page)), ideal: idealPlay[number] };
+  } finally {
+    await browser.close();
   }
-  await until(async () => (await view(page)).box?.text === 'そこまでーーーー！', 'the end of the game', 120000);
-  const times = await playTimes(page);
-  await browser.close();
-  return { ...times, ideal: idealPlay[number] };
 }
 
 // The page's main-thread work and the whole browser's CPU while the menu idles.
@@ -148,17 +150,23 @@ try {
     const first = await firstCaption(name, url);
     seen.firstCaption = median(first);
     console.log(`${name}: first menu caption ${first.map(v => v.toFixed(0)).join(', ')} ms after navigation (median ${median(first).toFixed(0)})`);
-    // One game's run: printed, and kept as ms off the ideal.
-    const played = async (label, run) => {
-      console.log(`${name}: ${label}: ${deviation(run)}`);
-      seen[label] = run.play - run.ideal;
+    // One game's run: printed, and kept as ms off the ideal; one that never ends is kept as such.
+    const played = async (label, number, how) => {
+      try {
+        const run = await game(name, url, number, how);
+        console.log(`${name}: ${label}: ${deviation(run)}`);
+        seen[label] = run.play - run.ideal;
+      } catch (error) {
+        console.log(`${name}: ${label}: ${error.message}`);
+        seen[label] = 'did not end';
+      }
     };
-    await played('game 8 visible', await game(name, url, 8));
-    await played('game 8 hidden', await game(name, url, 8, { hidden: true }));
-    if (name === 'chromium') await played('game 8 hidden 3 s of play, no worker', await game(name, url, 8, { hidden: true, noWorker: true, hiddenInPlay: 3000 }));
+    await played('game 8 visible', 8);
+    await played('game 8 hidden', 8, { hidden: true });
+    if (name === 'chromium') await played('game 8 hidden 3 s of play, no worker', 8, { hidden: true, noWorker: true, hiddenInPlay: 3000 });
     if (!quick) {
-      await played('game 1 visible', await game(name, url, 1));
-      await played('game 1 hidden', await game(name, url, 1, { hidden: true }));
+      await played('game 1 visible', 1);
+      await played('game 1 hidden', 1, { hidden: true });
     }
     const still = await idle(name, url);
     seen.idle = still;

@@ -32,6 +32,25 @@ constexpr std::array<std::string_view, 8> digits{"１", "２", "３", "４", "�
 constexpr std::string_view recordMark = "▲";
 
 std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return resultText(game, value); }
+
+// The numbers of a game's kept replays in lines of about 80 columns; nothing when it has none.
+std::string replayNumbersText(const BoardGame& game) {
+    const auto kept = keptReplays(game);
+    if (kept.empty()) return "";
+    std::string text = "   リプレイ（--replay 番号）:";
+    int column = 29;
+    for (const BoardResult& result : kept) {
+        // The numbers are ASCII; the mark is two columns a character.
+        const int width = static_cast<int>(std::to_string(result.number).size()) + (result.record ? 8 : 0);
+        if (column + 1 + width > 78) {
+            text += "\n    ";
+            column = 4;
+        }
+        text.append(" ").append(replayLabel(result));  // appended: GCC 12 warns falsely on " " + string
+        column += 1 + width;
+    }
+    return text.append("\n");
+}
 }  // namespace
 
 std::string resultText(const BoardGame& game, Fixed4 value) {
@@ -95,6 +114,19 @@ Board loadBoard(Platform& platform, const std::string& recordsPath, const Record
     return std::move(tally).finish(read.skippedLines, std::nullopt);
 }
 
+std::vector<BoardResult> keptReplays(const BoardGame& game) {
+    std::vector<BoardResult> kept;
+    for (const BoardResult& result : game.results)
+        if (result.hasReplay) kept.push_back(result);
+    return kept;
+}
+
+std::string replayLabel(const BoardResult& result) {
+    std::string label = std::to_string(result.number);
+    if (result.record) label += recordReplayMark;
+    return label;
+}
+
 std::vector<BoardResult> lastResults(const BoardGame& game, int count) {
     const auto shown = std::min<std::size_t>(game.results.size(), static_cast<std::size_t>(std::max(count, 0)));
     return {game.results.end() - static_cast<std::ptrdiff_t>(shown), game.results.end()};
@@ -155,6 +187,8 @@ std::string boardText(const Board& board) {
         if (!last.empty()) add({"  最近:"});
         for (const BoardResult& result : last) add({" ", valueWithUnit(result.value, game)});
         add({"\n"});
+        // From the history, not the records file: also the games of a run not saved.
+        text += replayNumbersText(game);
         const ResultChart chart = resultChart(game, chartWidth);
         if (chart.columns == 0) continue;
         add({"   ", chart.bars, "\n"});

@@ -66,6 +66,13 @@ Board loadBoard(Platform& platform, const std::string& recordsPath, const Record
 // The records file as the board shows it: the defaults where it cannot be read.
 RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath);
 
+// The results whose replay the history keeps (every record's and each
+// game's last ones), oldest first: the numbers --replay plays.
+std::vector<BoardResult> keptReplays(const BoardGame& game);
+// One kept replay as the boards name it: its number, and （記録） when it set a record.
+inline constexpr std::string_view recordReplayMark = "（記録）";
+std::string replayLabel(const BoardResult& result);
+
 // The last `count` results, oldest first, as the chart runs left to right.
 std::vector<BoardResult> lastResults(const BoardGame& game, int count = lastResultsShown);
 

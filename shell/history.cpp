@@ -393,6 +393,10 @@ bool HistoryKeeper::compactionDue(std::uint64_t size) {
 }
 
 FileError HistoryKeeper::keep(Platform& platform, const HistoryEntry& entry) {
+    // A compaction of ours still under way holds the lock: the line waits
+    // for it (a game that ends within a moment of the one before), rather
+    // than for the lock's patience, which a huge file could outlast.
+    settle();
     const FileAppend appended = platform.appendLine(path_, formatHistoryLine(entry));
     if (appended.error) return appended.error;
     if (!compactionDue(appended.size)) return std::nullopt;

@@ -7,9 +7,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "frontends/desktop/x11_keyboard.h"
 #include "shell/board.h"
+#include "shell/replay.h"
 #include "shell/records.h"
 #ifdef YUBISAKI_WITH_WORLD
 #include "shell/world/world_client.h"
@@ -23,6 +25,7 @@ DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
       pump_(
           clock_, [this](std::optional<std::int64_t> delayMs) { wakeIn(delayMs); },
           [this](WindowId window) { program_.tick(window); }),
+      options_(options),
       program_(*this, options.program) {
     for (WindowId id : program_.windows())
         windows_[id] = std::make_unique<TitleWindow>(id, program_.windowName(id), *this, keysDown_);
@@ -138,9 +141,48 @@ void DesktopPlatform::quit() {
     pump_.stop();
     replayTimer_.stop();
     if (board_) board_->hide();
+    keptGame_.reset();
     for (auto& window : windows_) window->hide();
+    if (whenEnded_) {
+        // Its owner may delete this platform: not while it is still at work.
+        QTimer::singleShot(0, this, whenEnded_);
+        return;
+    }
     // Only a running loop is told: Qt would refuse every later modal loop.
     if (eventLoopRunning_) QCoreApplication::exit(0);
+}
+
+void DesktopPlatform::playKeptGame(int entry) {
+    if (keptGame_ || ended_) return;
+    const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
+    if (!found.replay) {
+        messageBox(found.problem, "リプレイ", Buttons::Ok);
+        return;
+    }
+    FrontEndOptions options = options_;
+    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+    // The player's windows step aside and their clock stands still.
+    pump_.hold();
+    steppedAside_.clear();
+    for (WindowId id : program_.windows())
+        if (window(id).isVisible()) steppedAside_.push_back(&window(id));
+    if (board_ && board_->isVisible()) steppedAside_.push_back(board_.get());
+    for (QWidget* shown : steppedAside_) shown->hide();
+    keptGame_ = std::make_unique<DesktopPlatform>(options, clock_);
+    keptGame_->setReplayBoxPause(replayBoxPauseMs_);
+    keptGame_->whenEnded([this] { endKeptGame(); });
+    keptGame_->startReplay(found.replay->script);
+}
+
+void DesktopPlatform::endKeptGame() {
+    keptGame_.reset();
+    for (QWidget* shown : steppedAside_) {
+        shown->show();
+        shown->raise();
+    }
+    if (!steppedAside_.empty()) steppedAside_.back()->activateWindow();
+    steppedAside_.clear();
+    pump_.release();
 }
 
 namespace {
@@ -174,10 +216,21 @@ void DesktopPlatform::closeBoxUsed(WindowId window) {
 }
 
 void DesktopPlatform::openBoard() {
-    if (!board_) board_ = std::make_unique<BoardWindow>();
+    const bool placed = board_ != nullptr;
+    if (!board_) board_ = std::make_unique<BoardWindow>([this](int entry) { playKeptGame(entry); });
     const std::string& records = program_.options().recordsPath;
     const Board board = loadBoard(*this, records, program_.m1().Records);
-    board_->showBoard(board, worldColumn(records, board));
+    // The first time beside the menu, sized to its screen; then where the player left it.
+    std::optional<QRect> place;
+    if (!placed) {
+        const TitleWindow& menu = window(menuWindow);
+        const QScreen* screen = menu.screen() ? menu.screen() : QGuiApplication::primaryScreen();
+        board_->showBoard(board, worldColumn(records, board));
+        board_->hide();
+        if (screen) place = boardPlace(screen->availableGeometry(), menu.barFrame(), board_->wantedSize());
+    }
+    board_->showBoard(board, worldColumn(records, board), place);
+    board_->selectGame(program_.m1().MenuIndex);
 }
 
 // The world board's column: only where the player has set a server.

@@ -51,6 +51,15 @@ public:
 
     // The records board, opened with F1 on the menu window (none before).
     BoardWindow* board() { return board_.get(); }
+    // Plays entry `entry` of the history over the player's windows, which
+    // step aside until it is over and then come back as they were, the
+    // board too; a kept game that cannot be played is told in a box.
+    void playKeptGame(int entry);
+    // The kept game being played over the player's windows, while one is.
+    DesktopPlatform* keptGame() { return keptGame_.get(); }
+    // Run once the program has ended (instead of leaving the event loop,
+    // when it runs over another's).
+    void whenEnded(std::function<void()> ended) { whenEnded_ = std::move(ended); }
 
     // Delivers the ticks that are due by the clock; the tick timer runs it.
     void deliverDueTicks() { pump_.deliverDue(); }
@@ -109,6 +118,11 @@ private:
     bool eventLoopRunning_ = false;
     std::unique_ptr<BoardWindow> board_;
     std::optional<WorldColumn> worldColumn(const std::string& records, const Board& board);
+    void endKeptGame();
+    FrontEndOptions options_;
+    std::unique_ptr<DesktopPlatform> keptGame_;
+    std::vector<QWidget*> steppedAside_;  // the player's windows a kept game hid
+    std::function<void()> whenEnded_;
     std::unique_ptr<ReplayDriver> replay_;
     QTimer replayTimer_;
     int replayBoxPauseMs_ = replayBoxShowMs;

@@ -43,6 +43,12 @@ std::string shownTitle(QWidget& window) {
     return (handle ? handle->title() : window.windowTitle()).toStdString();
 }
 
+std::string unwrapped(const QString& shown) {
+    QString text = shown;
+    text.remove(QChar(wrapMark));
+    return text.toStdString();
+}
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -73,7 +79,7 @@ void BoxAnswerer::answerOpenBox() {
     const QScopedValueRollback<bool> answering(answering_, true);
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->standardButtons(), box->icon(),
+    seen.push_back({box->windowTitle().toStdString(), unwrapped(box->text()), box->standardButtons(), box->icon(),
                     box->windowModality() == Qt::ApplicationModal});
     if (whileOpen) whileOpen();
     QMessageBox::StandardButton answer =

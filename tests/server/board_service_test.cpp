@@ -72,7 +72,7 @@ TEST_P(Board, EveryBentRequestGetsItsStatus) {
     wrongTypes["game"] = "16";
     const std::string carriedReplay = [&] {
         std::string text = reaction.replay;
-        text.replace(text.find("# start-tick-count 0"), 20, "# start-tick-count 9");
+        text.replace(text.find("up x\n"), 5, "set TickCount 9\nup x\n");  // what an earlier game left
         return text;
     }();
     struct Case {
@@ -94,6 +94,8 @@ TEST_P(Board, EveryBentRequestGetsItsStatus) {
         {"signed an hour ahead", post(alice.run(reaction, nowMs + 3'600'000, testEngine)), 401, "stale_signature"},
         {"not JSON", send("POST", "/api/runs", "{\"game\": 8,"), 400, "bad_request"},
         {"not an object", send("POST", "/api/runs", "[1,2,3]"), 400, "bad_request"},
+        {"arrays nested 200,000 deep", send("POST", "/api/runs", std::string(200000, '[') + std::string(200000, ']')),
+         400, "bad_request"},
         {"a member of the wrong type", post(wrongTypes), 400, "bad_request"},
         {"no such game", post(alice.run(34, "1", rapid.replay, nowMs, testEngine)), 400, "bad_request"},
         {"a result that is no number", post(alice.run(8, "lots", rapid.replay, nowMs, testEngine)), 400, "bad_request"},

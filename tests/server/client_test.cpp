@@ -157,7 +157,12 @@ TEST(ClientTimes, WhatAHostileServerSaysReachesTheTerminalEscaped) {
             {"games",
              {{{"game", 8},
                {"unit", "\x1b[2J"},
-               {"runs", {{{"rank", 1}, {"result", "9\x07"}, {"name", "\x1b]0;pwned\x07"}, {"date", "2025"}}}}}}}};
+               {"runs", {{{"rank", 1}, {"result", "9\x07"}, {"name", "\x1b]0;pwned\x07"}, {"date", "2025"}}}}},
+              // Members of the wrong types, which the program takes for nothing, never for a crash.
+              {{"game", 9}, {"unit", 5}, {"runs", {{{"rank", "1"}, {"result", 5}, {"name", {{"a", 1}}}}, 7}}},
+              {{"game", "10"}},
+              "not a game",
+              {{"game", 11}, {"runs", "none"}}}}};
         response.set_content(board.dump(), "application/json");
     });
     const int port = hostile.bind_to_any_port("127.0.0.1");

@@ -75,9 +75,9 @@ TEST(Verifier, RefusesEveryBentRunWithItsReason) {
     const std::string mashedDowns = mashed(rapid.replay, "down x", 6);
     const std::string mashedPresses = mashed(rapid.replay, "press x", 6);
     const std::string heldLong = mashed(rapid.replay, "hold x 6", 1);
-    const std::string carried = replaced(rapid.replay, "# start-tick-count 0", "# start-tick-count 7");
-    const std::string elsewhere =
-        replaced(rapid.replay, "# start-disp-text ゆびさき横丁", "# start-disp-text HAEタタキ");
+    // What an earlier game left, set before the game's X.
+    const std::string carried = replaced(rapid.replay, "up x\n", "set TickCount 7\nup x\n");
+    const std::string elsewhere = replaced(rapid.replay, "up x\n", "set DispText \"HAEタタキ\"\nup x\n");
     const std::string cut = cutAfterTicks(rapid.replay, 20);
     const std::string noDraws = withoutDraws(cards.replay);
     const std::string endless = "tick 2000000000\n" + rapid.replay;
