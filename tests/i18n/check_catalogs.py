@@ -4,9 +4,11 @@
 For each po/LANG.po: msgfmt --check passes; msgcmp finds every message of a
 template freshly extracted from the tree translated (a fuzzy one counts as
 not); and no translation carries a Japanese character (kana, or full-width
-forms) into a language that is not Japanese. Exit 0 passed, 1 failed.
+forms) into a language that is not Japanese, but for the
+records file's name. Exit 0 passed, 1 failed.
 """
 
+import functools
 import glob
 import os
 import re
@@ -14,6 +16,8 @@ import subprocess
 import sys
 
 JAPANESE = re.compile("[\u3040-\u30ff\u3000-\u303f\uff01-\uff9f\u4e00-\u9fff]")
+# Names that are Japanese in every language: the records file's.
+NAMES = ["ゆびさき帳 .Txt"]
 
 
 def translations(path):
@@ -54,7 +58,7 @@ def main(argv):
                 print(f"{name}: {run.stdout.strip()}")
         if os.path.basename(catalog) != "ja.po":
             for line, text in translations(catalog):
-                if JAPANESE.search(text):
+                if JAPANESE.search(functools.reduce(lambda rest, name: rest.replace(name, ""), NAMES, text)):
                     print(f"FAIL {name}:{line}: a Japanese character in a translation: {text}")
                     failures += 1
     print(f"{len(catalogs)} catalogs, {failures} failures")
