@@ -218,7 +218,7 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
     int textWidth = 0;
     for (const std::string& line : lines) textWidth = std::max(textWidth, widthOf(line, ambiguous));
 
-    const std::string fullTitle = shownText(title ? *title : programTitle);
+    const std::string fullTitle = shownText(title ? std::string(*title) : localized(programTitle));
     const int inner = std::max({iconWidth + textWidth, buttonsWidth, widthOf(fullTitle) + 2}) + 2 * padding;
     box.width = std::min(inner + 2 * box.edge, screenColumns);
     box.left = (screenColumns - box.width) / 2;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/localized.h"
 #include "core/monotonic_clock.h"
 #include "frontends/web/web_keys.h"
 #include "shell/board.h"
@@ -315,8 +316,9 @@ int WebPlatform::messageBox(std::string_view text, std::optional<std::string_vie
     if (replay_ && replayStopped_) return buttons == Buttons::Ok ? answerOk : answerNo;
     pump_.hold();
     if (replay_) pageArmTimer(-1);  // the driver's wake-up waits for the box too
-    const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
-                                      buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
+    const int answer =
+        pageMessageBox(std::string(text).c_str(), (title ? std::string(*title) : localized(programTitle)).c_str(),
+                       buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
     pump_.release();  // the ticks that fell due while the box was open are dropped
     if (replay_) {
         if (answer == 0) replayStopped_ = true;
