@@ -34,7 +34,7 @@ void Fmain::KeyLoop() {
 }
 
 void Fmain::showMenuCaption() {
-    caption(localized("右[Z]  ") + shownTitle(m.DispText) + localized("  左[C]　　決定[X]"));
+    caption(localized("右[Z]  ") + localized(m.DispText) + localized("  左[C]　　決定[X]"));
 }
 
 void Fmain::Form_KeyUp(int keyCode, int /*shift*/) {

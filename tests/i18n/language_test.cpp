@@ -68,10 +68,7 @@ TEST(English, AGameOfFlySwattingReadsInEnglishFromRulesToRecord) {
     EXPECT_TRUE(result);
     for (const auto& caption : run.only("caption")) {
         const std::string text = caption["text"];
-        // The menu keeps the Japanese title beside the English one; nothing else is Japanese.
-        if (text.find('(') == std::string::npos) {
-            EXPECT_FALSE(hasJapanese(text)) << text;
-        }
+        EXPECT_FALSE(hasJapanese(text)) << text;
     }
 }
 
@@ -91,7 +88,7 @@ TEST(English, HeadlessStaysJapaneseOnAnEnglishSystemUnlessAsked) {
     TemporaryFolder folder;
     EXPECT_EQ(lastCaption(runHeadlessScript("", folder.file("r.txt"))), "右[Z]  ゆびさき横丁  左[C]　　決定[X]");
     EXPECT_EQ(lastCaption(runHeadlessScript("", folder.file("r.txt"), "--lang en")),
-              "< [Z]  Yubisaki Alley (ゆびさき横丁)  [C] >    Play [X]");
+              "< [Z]  Yubisaki Alley  [C] >   Play [X]");
     EXPECT_EQ(lastCaption(runHeadlessScript("", folder.file("r.txt"), "--lang=ja")),
               "右[Z]  ゆびさき横丁  左[C]　　決定[X]");
 }
