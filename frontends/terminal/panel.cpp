@@ -86,17 +86,23 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
     const Fixed4 record = facts.records(facts.game);
     std::string text = localized("記録：") + recordText(facts.game, record);
     if (facts.playing) text += localized("　（") + localized(ruleText(game.record)) + localized("）");
+    // When it was set, where the history tells and there is room.
+    const std::string& set = facts.board ? facts.board->games[static_cast<std::size_t>(facts.game - 1)].recordSet : "";
+    const std::string when = localized("（") + set.substr(0, 10) + localized("）");
+    if (!facts.playing && !set.empty() && widthOf(text + when, canvas.ambiguous()) <= width - 2) text += when;
     canvas.put(row++, left + 2, text, facts.justSet == facts.game ? Look::marked : Look::plain, left + width);
     if (!facts.playing && !facts.world.empty() && row < canvas.rows())
         canvas.put(row++, left + 2, facts.world, Look::plain, left + width);
     if (facts.playing || !facts.board || historyRoom <= 0) return row;
     const BoardGame& shown = facts.board->games[static_cast<std::size_t>(facts.game - 1)];
-    const HistoryRows history = historyRows(shown, width - 2, canvas.ambiguous());
+    const HistoryRows history = historyRows(shown, width - 2, canvas.ambiguous(), facts.chosenReplay);
     const int room = std::min(historyRoom, canvas.rows() - row);
     for (int at = 0; at < std::min(room, static_cast<int>(history.rows.size())); ++at) {
         canvas.put(row, left + 2, history.rows[static_cast<std::size_t>(at)], Look::plain, left + width);
         if (at == history.chartRow && history.chartRecordColumn)
             canvas.put(row, left + 2 + *history.chartRecordColumn, history.recordBar, Look::record, left + width);
+        if (at == history.replaysRow && history.chosenColumn)
+            canvas.put(row, left + 2 + *history.chosenColumn, history.chosenLabel, Look::focused, left + width);
         ++row;
     }
     return row;
@@ -155,20 +161,74 @@ std::string recordText(int game, Fixed4 record) {
     return plainText(record) + localized(after);
 }
 
-HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous) {
+int nextReplay(const BoardGame& game, int chosen, int step) {
+    const std::vector<BoardResult> kept = keptReplays(game);
+    if (kept.empty()) return 0;
+    const auto at =
+        std::find_if(kept.begin(), kept.end(), [chosen](const BoardResult& r) { return r.number == chosen; });
+    if (at == kept.end()) return kept.back().number;
+    const auto index =
+        std::clamp<std::ptrdiff_t>((at - kept.begin()) + step, 0, static_cast<std::ptrdiff_t>(kept.size()) - 1);
+    return kept[static_cast<std::size_t>(index)].number;
+}
+
+namespace {
+// The row of a game's kept replays: as many as fit, the newest and the chosen
+// one among them, an ellipsis where some are left out; `chosen` none or
+// one of them. Marks in `history` where the chosen one stands.
+void addReplaysRow(HistoryRows& history, const BoardGame& game, int width, AmbiguousWidth ambiguous, int chosen) {
+    const std::vector<BoardResult> kept = keptReplays(game);
+    if (kept.empty()) return;
+    std::vector<std::string> labels;
+    std::size_t chosenAt = kept.size() - 1;
+    for (std::size_t at = 0; at < kept.size(); ++at) {
+        labels.push_back(replayLabel(kept[at]));
+        if (kept[at].number == chosen) chosenAt = at;
+    }
+    const int mark = widthOf(ellipsis, ambiguous) + 1;
+    const int room = width - widthOf(localized(replaysLabel), ambiguous);
+    const auto fits = [&](std::size_t from, std::size_t to) {
+        int used = (from > 0 ? mark : 0) + (to < labels.size() ? mark : 0);
+        for (std::size_t at = from; at < to; ++at) used += widthOf(labels[at], ambiguous) + (at > from ? 1 : 0);
+        return used <= room;
+    };
+    // The newest, back as far as they fit; where that leaves the chosen one out, from it on.
+    std::size_t from = labels.size(), to = labels.size();
+    while (from > 0 && fits(from - 1, to)) --from;
+    if (chosenAt < from) {
+        from = chosenAt;
+        to = from;
+        while (to < labels.size() && fits(from, to + 1)) ++to;
+    }
+    if (to == from) return;  // not even the chosen one fits
+    std::string row = localized(replaysLabel);
+    if (from > 0) row.append(ellipsis).append(" ");
+    for (std::size_t at = from; at < to; ++at) {
+        if (at == chosenAt) history.chosenColumn = widthOf(row, ambiguous);
+        row.append(labels[at]).append(at + 1 < to ? " " : "");
+    }
+    if (to < labels.size()) row.append(" ").append(ellipsis);
+    history.chosenLabel = labels[chosenAt];
+    if (chosenAt < from || chosenAt >= to) history.chosenColumn.reset();
+    history.replaysRow = static_cast<int>(history.rows.size());
+    history.rows.push_back(row);
+}
+}  // namespace
+
+HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous, int chosen) {
     HistoryRows history;
     std::string counts;
     std::vector<std::string> pieces;
-    if (!game.recordSet.empty())
-        pieces.push_back(localized("記録の日付：") + game.recordSet.substr(0, 10) + localized("　"));
     pieces.push_back(std::to_string(game.played) + localized("回プレイ"));
     if (game.brokenOff > 0) pieces.push_back(localized("（中断") + std::to_string(game.brokenOff) + localized("回）"));
     appendWhileFits(counts, pieces, width, ambiguous);
-    history.rows.push_back(counts);
-    if (game.results.empty()) return history;
+    if (game.results.empty()) {
+        history.rows.push_back(counts);
+        return history;
+    }
 
-    // Oldest first, as the chart runs; where not all fit, the newest stay.
-    std::string last = localized("最近：");
+    // On the same row, oldest first as the chart runs; where not all fit, the newest stay.
+    std::string last = counts + localized("　最近：");
     const auto results = lastResults(game);
     std::size_t from = results.size();
     int used = widthOf(last, ambiguous);
@@ -179,7 +239,8 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
         --from;
     }
     for (std::size_t at = from; at < results.size(); ++at) last += resultText(game, results[at].value) + " ";
-    history.rows.push_back(last);
+    history.rows.push_back(from < results.size() ? last : counts);
+    addReplaysRow(history, game, width, ambiguous, chosen);
 
     // Block characters are of ambiguous width: where the terminal draws them
     // wide it takes them from its Japanese font, which may lack them (the

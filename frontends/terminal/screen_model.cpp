@@ -76,7 +76,8 @@ std::vector<std::string> helpForms(const ScreenModel& model, const Whereabouts& 
         const std::string decide = where.menuIndex == 0 ? localized("X：終了") : localized("X：決定");
         const std::string keys = joined({localized("Z：前　C：次　"), decide, position});
         const std::string escape = localized("　Esc：終了");
-        return {joined({keys, escape, repeats}), joined({keys, escape}), keys,
+        const std::string replays = where.replaysKept ? localized("　R：リプレイ") : "";
+        return {joined({keys, replays, escape, repeats}), joined({keys, replays, escape}), joined({keys, escape}), keys,
                 joined({localized("Z前 C次 "), where.menuIndex == 0 ? localized("X終了") : localized("X決定")})};
     }
     const std::string keys = isGameNumber(where.gameNo) ? keysOfGame(where.gameNo) : allKeys();

@@ -388,7 +388,10 @@
   }
   let timerDue = 0;
   let wakerArmed = false;
+  // Only a game's time must be kept: a hidden tab at the menu sleeps as the
+  // browser lets it.
   function wakeIn(delay) {
+    if (delay >= 0 && !(active > 0)) delay = -1;
     if (!waker || (delay < 0 && !wakerArmed)) return;
     wakerArmed = delay >= 0;
     waker.postMessage(delay);
@@ -788,7 +791,7 @@
       busy = false;
       updateTools();
       // An address with ?replay=N plays that kept game over the menu once it stands.
-      const started = storage.ready.then(() => call('yubisaki_start', [], []));
+      const started = call('yubisaki_start', [], []);
       if (worldRunAsked !== null) {
         started.then(() => { if (!ended) startWorldReplay(worldRunAsked); });
         return;
@@ -802,4 +805,35 @@
     }],
   };
   updateTools();
+
+  // ---- the engine: its wasm fetched, or, on a page opened from the file
+  // system (where the browser fetches no file), taken from a script ----
+  function script(source) {
+    return new Promise((resolve, reject) => {
+      const element = document.createElement('script');
+      element.src = source;
+      element.onload = resolve;
+      element.onerror = reject;
+      document.body.append(element);
+    });
+  }
+  const fromFile = location.protocol === 'file:';
+  if (!fromFile) {
+    // The app to install; a page opened from a file would only have it refused.
+    const manifest = document.createElement('link');
+    Object.assign(manifest, { rel: 'manifest', href: 'manifest.webmanifest' });
+    document.head.append(manifest);
+    const early = document.createElement('link');
+    Object.assign(early, { rel: 'preload', href: 'yubisaki.wasm', as: 'fetch', type: 'application/wasm', crossOrigin: 'anonymous' });
+    document.head.append(early);
+  }
+  (fromFile ? script('yubisaki_wasm.js').then(() => {
+    window.Module.wasmBinary = Uint8Array.from(atob(window.yubisakiWasm), c => c.charCodeAt(0));
+    delete window.yubisakiWasm;
+  }) : Promise.resolve()).then(() => script('yubisaki.js')).catch(() => window.Module.onAbort());
+
+  // Installed or not, the page plays offline once it has been opened: a
+  // worker keeps the bundle (not for a page opened from a file, which needs none).
+  if (!fromFile && 'serviceWorker' in navigator)
+    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
 })();
