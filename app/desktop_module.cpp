@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/records_location.h"
+#include "core/localized.h"
 #include "frontends/desktop/run_desktop.h"
 #include "games/game_windows.h"
 
@@ -32,7 +33,8 @@ extern "C" __attribute__((visibility("default"))) int yubisaki_run_desktop(const
                                                                            int argc, char** argv) {
     // The module has its own copy of the system, so it makes its own game windows.
     yubisaki::FrontEndOptions own = *options;
-    own.program.gameWindows = yubisaki::makeGameWindows;
+    own.program.families = yubisaki::gameFamilies();
+    yubisaki::setLanguage(own.language);
     if (notice && !replay) {  // a replay neither loads nor saves the records
         startNotice = notice;
         qAddPreRoutine(showStartNoticeSoon);

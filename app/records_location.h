@@ -32,10 +32,17 @@ struct RecordsLocation {
     std::string folder;
     std::string path;  // the records file in `folder`
     bool inDataFolder = false;
+    // In the data folder because the program's own folder cannot be written
+    // (a portable copy on a read-only medium): that folder, else empty.
+    std::string unwritableProgramFolder;
+    // Why there is no place for the records: the program does not start.
+    std::optional<std::string> problem{};
 };
 
 // A portable copy keeps its records beside itself; an installed copy, or one
-// whose folder cannot be written, keeps them in the data folder.
+// whose folder cannot be written, keeps them in the data folder. An
+// installed copy never writes beside itself: with no data folder known
+// there is no place.
 RecordsLocation chooseRecordsLocation(const RecordsSurroundings& surroundings);
 
 // A variable of the environment, as UTF-8; nothing when it is not set.
@@ -46,9 +53,15 @@ std::optional<std::string> systemEnvironment(const char* name);
 // they are for a program in `programFolder`.
 RecordsSurroundings lookAround(const std::string& programFolder, Environment environment = systemEnvironment);
 
+// The player's home folder as the system's password database has it; nothing
+// when it has none (or on Windows).
+using HomeLookup = std::optional<std::string> (*)();
+std::optional<std::string> passwordDatabaseHome();
+
 // The data folder for the program from the environment: XDG_DATA_HOME (when
-// absolute) or HOME/.local/share on POSIX, APPDATA on Windows; empty when unknown.
-std::string dataFolderFrom(Environment environment);
+// absolute) or HOME/.local/share on POSIX, the home of the password database
+// when HOME is not set; APPDATA on Windows; empty when unknown.
+std::string dataFolderFrom(Environment environment, HomeLookup home = passwordDatabaseHome);
 
 // Whether a new file can be made in the folder: tried, not guessed from
 // permission bits, which neither root nor Windows' access lists honour.
@@ -58,13 +71,22 @@ bool folderWritable(const std::string& folder);
 // records file does not exist yet then, and does from that start on.
 std::optional<std::string> firstStartNotice(const RecordsLocation& location, bool recordsExist);
 
-// The records file to use by default, its folder made when it is the data
-// folder, and the notice for the player if this is the first start there.
+// The records file to use by default, and the notice for the player if this
+// is the first start there. With `makeFolder` the data folder is made when
+// it is the records' folder; a run that only reads (the board, a replay)
+// leaves a fresh account as it was.
 struct DefaultRecordsFile {
     std::string path;
     std::optional<std::string> notice;
+    // Why the records have no place (no data folder known for an installed
+    // copy, one that cannot be made): said instead of the notice, and the
+    // program does not start.
+    std::optional<std::string> problem{};
 };
-DefaultRecordsFile defaultRecordsFile();
+// The data folder made when it is missing; why it cannot be, in Japanese.
+std::optional<std::string> makeDataFolder(const std::string& folder);
+// `makeFolder`: false for what only reads (the board, a replay), which makes no data folder.
+DefaultRecordsFile defaultRecordsFile(bool makeFolder = true);
 
 // Says the notice before a front end without boxes of its own to the app
 // starts: a message box on Windows, a line on standard error elsewhere. The

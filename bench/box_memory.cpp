@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         box.exec();
     });
     yubisaki::desktop::DesktopPlatform platform(
-        yubisaki::FrontEndOptions{{std::string("/dev/null/records"), yubisaki::makeGameWindows}, 1});
+        yubisaki::FrontEndOptions{{std::string("/dev/null/records"), yubisaki::gameFamilies()}, 1});
     const double reused =
         growthPerBox(boxes, [&] { platform.messageBox("ストラ～～～イク！！", std::nullopt, yubisaki::Buttons::Ok); });
     std::printf("heap growth per box over %d boxes: a fresh QMessageBox each %.0f bytes, the front end's %.0f bytes\n",

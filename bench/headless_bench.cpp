@@ -26,7 +26,7 @@ struct Script {
 // is sent only while a game window is active and no quit prompt ever opens.
 Script planScript(int commands) {
     NullPlatform mirror(seed);
-    Program program(mirror, ProgramOptions{nullRecordsPath("plan"), makeGameWindows});
+    Program program(mirror, ProgramOptions{nullRecordsPath("plan"), gameFamilies()});
     program.start();
     std::mt19937 dice(7);
     Script script;
@@ -89,7 +89,7 @@ void headlessThroughput(benchmark::State& state) {
         std::istringstream in(script.text);
         std::ostringstream out;
         FrontEndOptions options;
-        options.program = {recordsPath, makeGameWindows};
+        options.program = {recordsPath, gameFamilies()};
         options.seed = seed;
         state.ResumeTiming();
         runHeadless(options, in, out);

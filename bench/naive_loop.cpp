@@ -19,14 +19,14 @@ int main(int argc, char** argv) {
     const int game = argc > 1 ? std::atoi(argv[1]) : 8;
     if (game < 1 || game > gameCount) return 2;
     bench::NullPlatform platform;
-    Program program(platform, ProgramOptions{bench::nullRecordsPath("naive-" + std::to_string(game)), makeGameWindows});
+    Program program(platform, ProgramOptions{bench::nullRecordsPath("naive-" + std::to_string(game)), gameFamilies()});
     program.start();
     const Clock::time_point origin = Clock::now();
     const auto sinceOrigin = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - origin).count(); };
 
     bool countdownDone = false;
     double firstPlay = -1, end = -1;
-    const WindowId window = familyWindow(game);
+    const WindowId window = program.familyWindow(game);
     platform.onCaption = [&](WindowId where, std::string_view text) {
         if (where != window) return;
         if (text.starts_with("Ready?")) {

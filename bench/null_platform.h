@@ -1,12 +1,12 @@
 // null_platform.h: a window system that costs next to nothing, for measuring the system itself.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
@@ -17,13 +17,14 @@ namespace yubisaki::bench {
 // timers run on a virtual clock the way the headless front end runs them,
 // so that a script can be planned on it. Files live in memory: a game's end
 // appends to the history as on a real platform, but no call reaches the
-// file system, so a benchmark measures the system and not the disk.
+// file system, so a benchmark measures the system and not the disk (unless
+// it asks for the disk).
 class NullPlatform final : public Platform {
 public:
     explicit NullPlatform(std::uint64_t seed = 1) : random_(seed) {}
 
     void setCaption(WindowId window, std::string_view text) override {
-        captions[windowIndex(window)] = text;
+        captions[window] = text;
         if (onCaption) onCaption(window, text);
     }
     void showWindow(WindowId) override {}
@@ -37,9 +38,10 @@ public:
     void quit() override { ended = true; }
 
     FileContents readFile(const std::string& path, std::size_t limit) override;
+    FileLines readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) override;
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
     FileAppend appendLine(const std::string& path, std::string_view line) override;
-    FileError rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) override;
+    FileError rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite) override;
 
     // The next due tick, as the headless `tick` delivers it; false when no timer runs.
     bool nextTick(WindowId& window);
@@ -48,7 +50,7 @@ public:
     std::function<void(WindowId, std::string_view)> onCaption;
     std::function<void(std::string_view)> onBox;
 
-    std::array<std::string, windowCount> captions{};
+    PerWindow<std::string> captions;
     TimerSchedule timers;
     std::int64_t now = 0;
     std::uint64_t boxes = 0;
@@ -57,6 +59,8 @@ public:
     // The files the system wrote, by path, and how many lines it appended.
     std::map<std::string, std::string, std::less<>> files;
     std::uint64_t appends = 0;
+    // The system's own file calls instead, for what the disk costs the player.
+    bool onDisk = false;
 
 private:
     RandomSource random_;

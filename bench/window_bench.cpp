@@ -15,7 +15,7 @@ namespace {
 // A game of `game` being played on the null platform.
 struct RunningGame {
     explicit RunningGame(int number)
-        : program(platform, ProgramOptions{nullRecordsPath("window-" + std::to_string(number)), makeGameWindows}),
+        : program(platform, ProgramOptions{nullRecordsPath("window-" + std::to_string(number)), gameFamilies()}),
           game(number) {
         program.start();
         if (game > 0) begin();
@@ -38,7 +38,7 @@ constexpr std::array<char, 3> playKeys{'Z', 'X', 'C'};
 
 void tickOf(benchmark::State& state, int game) {
     RunningGame run(game);
-    const WindowId window = game == 0 ? WindowId::Fmain : familyWindow(game);
+    const WindowId window = game == 0 ? menuWindow : run.program.familyWindow(game);
     std::int64_t restarts = 0;
     for (auto _ : state) {
         run.program.tick(window);
@@ -79,7 +79,7 @@ void keyOf(benchmark::State& state, int game) {
     benchmark::RegisterBenchmark("tick/Fmain", tickOf, 0);
     benchmark::RegisterBenchmark("key/Fmain", keyOf, 0);
     for (int game = 1; game <= gameCount; ++game) {
-        const std::string suffix = std::string(windowName(familyWindow(game))) + "/" + std::to_string(game);
+        const std::string suffix = std::string(familyOf(game)) + "/" + std::to_string(game);
         benchmark::RegisterBenchmark(("tick/" + suffix).c_str(), tickOf, game);
         benchmark::RegisterBenchmark(("key/" + suffix).c_str(), keyOf, game);
     }

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "core/file_errors.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 
 #ifdef _WIN32
@@ -32,11 +33,7 @@ public:
             error_ = lastError();
             return;
         }
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            error_ = lastError();
-            return;
-        }
+        error_ = lockWithin(fd_);
     }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
@@ -50,9 +47,30 @@ private:
     FileError error_;
 };
 
-bool endsTorn(int fd, off_t size) {
+// One write, and more for what a short one left (the disk filling up takes part of it).
+FileError writeWhole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return lastError();
+        if (written == 0) return partlyWritten;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
+// Whether the last line has no line end, so that the next must start with
+// one; a file whose last byte cannot be read takes no line: it could run
+// into the torn one and be lost.
+FileError endsTorn(int fd, off_t size, bool& torn) {
     char last = '\n';
-    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+    ssize_t got = 0;
+    do got = size > 0 ? ::pread(fd, &last, 1, size - 1) : 0;
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return lastError();
+    if (size > 0 && got != 1) return partlyRead;
+    torn = last != '\n';
+    return std::nullopt;
 }
 
 FileAppend appendUnderLock(const std::string& path, std::string_view line) {
@@ -68,16 +86,21 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
         ::close(fd);
         return result;
     }
-    std::string text = endsTorn(fd, before.st_size) ? "\n" : "";
+    bool torn = false;
+    result.error = endsTorn(fd, before.st_size, torn);
+    if (result.error) {
+        ::close(fd);
+        return result;
+    }
+    std::string text = torn ? "\n" : "";
     text.append(line).push_back('\n');
-    // One write: a short one means a full disk, and is told as a failure.
-    ssize_t written = -1;
-    do written = ::write(fd, text.data(), text.size());
-    while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(text.size()))
-        result.error = written < 0 ? lastError() : partlyWritten;
-    else if (::fdatasync(fd) != 0)
-        result.error = lastError();
+    result.error = writeWhole(fd, text);
+    if (!result.error && ::fdatasync(fd) != 0) result.error = lastError();
+    // The line is kept whole or not at all: what part of it the disk took
+    // is cut off again, so that the file holds it only when the append says so.
+    if (result.error && ::ftruncate(fd, before.st_size) != 0) {
+        // Then part of the line stays, with no line end: read as torn, never as data.
+    }
     struct stat after {};
     if (!result.error && ::fstat(fd, &after) == 0) result.size = static_cast<std::uint64_t>(after.st_size);
     ::close(fd);
@@ -94,8 +117,7 @@ public:
             error_ = lastError();
             return;
         }
-        OVERLAPPED whole{};
-        if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) error_ = lastError();
+        error_ = lockWithin(handle_);
     }
     ~FileLock() {
         if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);  // closing lets the lock go
@@ -109,32 +131,47 @@ private:
     FileError error_;
 };
 
-bool endsTorn(HANDLE file, LONGLONG size) {
-    if (size <= 0) return false;
+// As on POSIX: a file whose last byte cannot be read takes no line.
+FileError endsTorn(HANDLE file, LONGLONG size, bool& torn) {
+    torn = false;
+    if (size <= 0) return std::nullopt;
     LARGE_INTEGER at{};
     at.QuadPart = size - 1;
     char last = '\n';
     DWORD read = 0;
-    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, &last, 1, &read, nullptr) && read == 1 &&
-           last != '\n';
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !ReadFile(file, &last, 1, &read, nullptr))
+        return lastError();
+    if (read != 1) return partlyRead;
+    torn = last != '\n';
+    return std::nullopt;
 }
 
 FileAppend appendUnderLock(const std::string& path, std::string_view line) {
-    // Append-only access: every write goes to the end of the file.
-    HANDLE file = CreateFileW(pathFromUtf8(path).wstring().c_str(), GENERIC_READ | FILE_APPEND_DATA,
+    // Written at the end, found under the lock; write access, so that a
+    // line the disk took only part of can be cut off again.
+    HANDLE file = CreateFileW(pathFromUtf8(path).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {lastError()};
     FileAppend result;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) result.error = lastError();
-    std::string text = !result.error && endsTorn(file, size.QuadPart) ? "\n" : "";
+    bool torn = false;
+    if (!result.error) result.error = endsTorn(file, size.QuadPart, torn);
+    std::string text = torn ? "\n" : "";
     text.append(line).push_back('\n');
-    DWORD written = 0;
-    if (!result.error &&
-        (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size()))
-        result.error = written == 0 ? lastError() : partlyWritten;
+    if (!result.error && !SetFilePointerEx(file, size, nullptr, FILE_BEGIN)) result.error = lastError();
+    for (std::string_view rest = text; !result.error && !rest.empty();) {
+        DWORD written = 0;
+        if (!WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr))
+            result.error = lastError();
+        else if (written == 0)
+            result.error = partlyWritten;
+        rest.remove_prefix(written);
+    }
     if (!result.error && !FlushFileBuffers(file)) result.error = lastError();
+    // The line is kept whole or not at all, so that the file holds it only when the append says so.
+    if (result.error && SetFilePointerEx(file, size, nullptr, FILE_BEGIN)) SetEndOfFile(file);
     if (!result.error && GetFileSizeEx(file, &size)) result.size = static_cast<std::uint64_t>(size.QuadPart);
     CloseHandle(file);
     return result;
@@ -149,17 +186,16 @@ FileAppend Platform::appendLine(const std::string& path, std::string_view line) 
     return appendUnderLock(path, line);
 }
 
-FileError Platform::rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite) {
+FileError Platform::rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite) {
     const FileLock lock(path);
     if (lock.error()) return lock.error();
-    const FileContents contents = readFile(path, limit);
-    if (contents.missing) return std::nullopt;  // nothing to rewrite yet
-    if (contents.error) return contents.error;
-    // A file longer than the limit is not rewritten from its start alone.
-    if (contents.cut) return std::nullopt;
-    const std::optional<std::string> replacement = rewrite(contents.text);
-    if (!replacement) return std::nullopt;
-    return replaceFile(path, limit, [&](const FileContents&) { return FileUpdate{*replacement, std::nullopt}; }).error;
+    // Nothing of the file is read here: `rewrite` reads it as it needs.
+    return replaceFile(path, 0,
+                       [&](const FileContents& current) {
+                           if (current.missing) return FileUpdate{.unchanged = true};
+                           return rewrite();
+                       })
+        .error;
 }
 
 }  // namespace yubisaki

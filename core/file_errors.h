@@ -9,6 +9,8 @@ namespace yubisaki {
 inline const std::string notPlainFile = "通常のファイルではありません";
 // A write that the disk took only part of: a full disk, told as a failure.
 inline const std::string partlyWritten = "ディスクがいっぱいです（一部しか書き込めませんでした）";
+// A file that gave less than its size says it holds: it changed under us, or the disk failed.
+inline const std::string partlyRead = "ファイルを最後まで読めませんでした";
 
 // `reason`, with the system's own text in brackets after it.
 std::string withSystemText(std::string_view reason, const std::string& systemText);

@@ -2,10 +2,12 @@
 #include "core/platform.h"
 
 #include "core/file_errors.h"
+#include "core/file_lock.h"
 #include "core/paths.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +32,9 @@ namespace {
 constexpr int lockTurns = 20;
 constexpr std::string_view temporaryMark = ".tmp-";
 constexpr std::size_t temporaryTagLength = 8;
+// A temporary file left for this long by a save that holds no lock on it is
+// stale: its save was killed.
+constexpr int temporaryStaleSeconds = 10;
 
 const std::string readOnlyFile = "読み取り専用のファイルです";
 const std::string danglingLink = "リンク先のファイルがありません";
@@ -126,11 +132,20 @@ FileIdentity placeOf(const struct stat& folder, std::string name) {
 }
 
 // Where an opened path leads, for a later save to compare with.
-FileIdentity placeOf(const std::string& path) {
+// Where an opened path leads, for a later save to compare with; why that
+// cannot be told (a link that cannot be read), in `failure`.
+FileIdentity placeOf(const std::string& path, FileError& failure) {
     std::error_code error;
     const auto resolved = std::filesystem::canonical(pathFromUtf8(path), error);
     struct stat folder {};
-    if (error || ::stat(utf8FromPath(resolved.parent_path()).c_str(), &folder) != 0) return {};
+    if (error) {
+        failure = errnoText(error.value());
+        return {};
+    }
+    if (::stat(utf8FromPath(resolved.parent_path()).c_str(), &folder) != 0) {
+        failure = lastError();
+        return {};
+    }
     return placeOf(folder, utf8FromPath(resolved.filename()));
 }
 
@@ -163,26 +178,8 @@ FileError writeAll(int fd, std::string_view contents) {
     return std::nullopt;
 }
 
-// Opens a file in `folder` (or by a whole path with AT_FDCWD) for reading
-// without waiting on a pipe or a device; a missing file is told apart from a
-// dangling link and every other failure.
-Descriptor openForReading(int folder, const std::string& name, int flags, FileContents& contents, struct stat& status) {
-    Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags));
-    if (!fd.open()) {
-        const int code = errno;
-        struct stat link {};
-        if (code != ENOENT)
-            contents.error = errnoText(code);
-        else if (::fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0)
-            contents.error = danglingLink;
-        else if (errno != ENOENT)
-            contents.error = lastError();
-        else {
-            contents.missing = true;
-            contents.error = errnoText(ENOENT);
-        }
-        return fd;
-    }
+// The opened file, if it is a plain file.
+Descriptor checkedForReading(Descriptor fd, FileContents& contents, struct stat& status) {
     if (::fstat(fd.get(), &status) != 0) {
         contents.error = lastError();
         return Descriptor();
@@ -192,6 +189,46 @@ Descriptor openForReading(int folder, const std::string& name, int flags, FileCo
         return Descriptor();
     }
     return fd;
+}
+
+// One open for reading; `again` when the name is there only as a file that
+// another copy of the program made after the open failed.
+Descriptor openOnce(int folder, const std::string& name, int flags, FileContents& contents, bool& again) {
+    Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags));
+    if (fd.open()) return fd;
+    const int code = errno;
+    struct stat link {};
+    if (code != ENOENT) {
+        contents.error = errnoText(code);
+    } else if (::fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0) {
+        again = !S_ISLNK(link.st_mode);
+        contents.error = danglingLink;
+    } else if (errno != ENOENT) {
+        contents.error = lastError();
+    } else {
+        contents.missing = true;
+        contents.error = errnoText(ENOENT);
+    }
+    return fd;
+}
+
+// Opens a file in `folder` (or by a whole path with AT_FDCWD) for reading
+// without waiting on a pipe or a device; a missing file is told apart from a
+// dangling link and every other failure.
+Descriptor openForReading(int folder, const std::string& name, int flags, FileContents& contents, struct stat& status) {
+    for (int attempt = 1;; ++attempt) {
+        bool again = false;
+        Descriptor fd = openOnce(folder, name, flags, contents, again);
+        if (again && attempt < 10) continue;
+        if (again) {
+            // Made and removed again, over and over: there is no file to read now.
+            contents.missing = true;
+            contents.error = errnoText(ENOENT);
+        }
+        if (!fd.open()) return fd;
+        contents.error.reset();
+        return checkedForReading(std::move(fd), contents, status);
+    }
 }
 
 void readOpened(int fd, std::size_t limit, FileContents& contents) {
@@ -207,15 +244,35 @@ void readOpened(int fd, std::size_t limit, FileContents& contents) {
 }
 
 // A save goes through a symbolic link, so a linked records file stays linked.
-std::filesystem::path savedPath(const std::filesystem::path& path) {
+// Where it leads cannot always be told: then the reason, in `failure`. A
+// dangling link is left for the save's open to tell.
+std::filesystem::path savedPath(const std::filesystem::path& path, FileError& failure) {
     std::error_code error;
     if (!std::filesystem::is_symlink(path, error)) return path;
     const auto resolved = std::filesystem::canonical(path, error);
+    if (error && error.value() != ENOENT) failure = errnoText(error.value());
     return error ? path : resolved;
 }
 
-// Temporary files of ours that an earlier run left when it was killed.
-void removeStaleTemporaries(int folder, const std::string& prefix) {
+// Makes a rename or link in the folder durable. A file system that cannot
+// flush a folder has nothing more to offer; any other failure is one.
+FileError flushFolder(int folder) {
+    if (::fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS)
+        return std::nullopt;
+    return lastError();
+}
+
+// Whether a temporary file was last written before `before`, by the file system's clock.
+bool writtenBefore(const struct stat& status, const struct timespec& before) {
+    return status.st_mtim.tv_sec < before.tv_sec ||
+           (status.st_mtim.tv_sec == before.tv_sec && status.st_mtim.tv_nsec < before.tv_nsec);
+}
+
+// Temporary files of ours that an earlier run left when it was killed: only
+// those that no save holds locked (a live save locks its own until it is in
+// place) and that were last written well before this save began, so that
+// no file another copy is still writing or about to put in place is taken.
+void removeStaleTemporaries(int folder, const std::string& prefix, const struct timespec& saveBegan) {
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
     DIR* entries = ::fdopendir(listing);
@@ -223,21 +280,39 @@ void removeStaleTemporaries(int folder, const std::string& prefix) {
         ::close(listing);
         return;
     }
+    struct timespec staleBefore = saveBegan;
+    staleBefore.tv_sec -= temporaryStaleSeconds;
     while (const dirent* entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name, prefix)) continue;
+        const Descriptor temporary(::openat(folder, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         struct stat status {};
-        if (isTemporaryName(entry->d_name, prefix) &&
-            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+        if (!temporary.open() || ::fstat(temporary.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !writtenBefore(status, staleBefore) || ::flock(temporary.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // The name must still be the file that was found unlocked.
+        struct stat now {};
+        if (::fstatat(folder, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, status))
             ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(entries);
 }
 
-// A new file of a name no one else has, in the folder; the umask sets its mode.
+// A new file of a name no one else has, in the folder, locked until it is
+// closed so that no other copy takes it for stale; the umask sets its mode.
 Descriptor createTemporary(int folder, const std::string& prefix, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + randomTag();
         Descriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (fd.open() || errno != EEXIST) return fd;
+        if (fd.open()) {
+            // Another copy's look at it holds the lock for a moment only.
+            if (FileError error = lockWithin(fd.get())) {
+                ::unlinkat(folder, name.c_str(), 0);
+                errno = EWOULDBLOCK;
+                return Descriptor();
+            }
+            return fd;
+        }
+        if (errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return Descriptor();
@@ -256,12 +331,7 @@ LockedFile lockForSave(int folder, const std::string& name, std::size_t limit, F
     LockedFile locked{openForReading(folder, name, O_NOFOLLOW, current, status), std::nullopt};
     if (!locked.fd.open()) return locked;
     // The lock holds off other copies until the new file is in place.
-    while (::flock(locked.fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            locked.error = lastError();
-            return locked;
-        }
-    }
+    if ((locked.error = lockWithin(locked.fd.get()))) return locked;
     struct stat now {};
     if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, status)) {
         locked.replacedMeanwhile = true;
@@ -273,8 +343,9 @@ LockedFile lockForSave(int folder, const std::string& name, std::size_t limit, F
 
 // Writes the new contents into the temporary file and flushes them to disk;
 // the new file takes the mode and owner of the one it replaces, if any.
-FileError fillTemporary(Descriptor out, std::string_view contents, const struct stat* replaced) {
-    FileError error = writeAll(out.get(), contents);
+FileError fillTemporary(const Descriptor& out, const FileUpdate& next, const struct stat* replaced) {
+    FileError error = next.writer ? next.writer([&](std::string_view piece) { return writeAll(out.get(), piece); })
+                                  : writeAll(out.get(), next.contents);
     if (!error && replaced) {
         // A change of owner that only root may make is left undone for others.
         if (::fchmod(out.get(), replaced->st_mode & 07777) != 0) error = lastError();
@@ -282,13 +353,14 @@ FileError fillTemporary(Descriptor out, std::string_view contents, const struct 
             error = lastError();
     }
     if (!error && ::fsync(out.get()) != 0) error = lastError();
-    if (::close(out.release()) != 0 && !error) error = lastError();
     return error;
 }
 
 struct Placed {
     FileError error;
-    bool takenMeanwhile = false;  // another copy created the file first: merge with it on the next turn
+    // Another copy created the file first (merge with it), or took our
+    // temporary file for stale: either way the save starts again.
+    bool startAgain = false;
 };
 
 // Moves the filled temporary file to the name: over the old file, or,
@@ -296,14 +368,15 @@ struct Placed {
 Placed putInPlace(int folder, const std::string& temporary, const std::string& name, bool replacing) {
     if (replacing) {
         if (::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) return {};
-        Placed failed{lastError()};
+        const int code = errno;
         ::unlinkat(folder, temporary.c_str(), 0);
-        return failed;
+        if (code == ENOENT) return {std::nullopt, true};
+        return {errnoText(code)};
     }
     const int linked = ::linkat(folder, temporary.c_str(), folder, name.c_str(), 0);
     const int code = errno;
     ::unlinkat(folder, temporary.c_str(), 0);
-    if (linked != 0 && code == EEXIST) return {std::nullopt, true};
+    if (linked != 0 && (code == EEXIST || code == ENOENT)) return {std::nullopt, true};
     if (linked != 0) return {errnoText(code)};
     return {};
 }
@@ -311,7 +384,8 @@ Placed putInPlace(int folder, const std::string& temporary, const std::string& n
 // One turn of a save: lock, read, update, write aside, put in place.
 // Nothing when another copy got in between: the save starts again.
 std::optional<FileReplaced> saveOnce(int folder, const struct stat& folderStatus, const std::string& name,
-                                     const std::string& prefix, std::size_t limit, const FileUpdater& update) {
+                                     const std::string& prefix, std::size_t limit, const FileUpdater& update,
+                                     const struct timespec& saveBegan) {
     FileContents current;
     current.identity = placeOf(folderStatus, name);
     struct stat status {};
@@ -325,19 +399,24 @@ std::optional<FileReplaced> saveOnce(int folder, const struct stat& folderStatus
 
     const FileUpdate next = update(current);
     if (next.refusal) return FileReplaced{next.refusal, {}};
+    if (next.unchanged) return FileReplaced{std::nullopt, current.identity};
 
-    if (exists) removeStaleTemporaries(folder, prefix);
+    if (exists) removeStaleTemporaries(folder, prefix, saveBegan);
     std::string temporary;
-    Descriptor out = createTemporary(folder, prefix, temporary);
+    // Open, and so locked, until it is in place; what a close could still
+    // report is already past the flush to disk.
+    const Descriptor out = createTemporary(folder, prefix, temporary);
     if (!out.open()) return FileReplaced{lastError(), {}};
-    if (FileError error = fillTemporary(std::move(out), next.contents, exists ? &status : nullptr)) {
+    if (FileError error = fillTemporary(out, next, exists ? &status : nullptr)) {
         ::unlinkat(folder, temporary.c_str(), 0);
         return FileReplaced{std::move(error), {}};
     }
     const Placed placed = putInPlace(folder, temporary, name, exists);
-    if (placed.takenMeanwhile) return std::nullopt;
+    if (placed.startAgain) return std::nullopt;
     if (placed.error) return FileReplaced{placed.error, {}};
-    ::fsync(folder);  // makes the rename itself durable
+    // The new file is in place, but a failed flush leaves it unsure on the
+    // disk: told as a failure, so that the player saves again.
+    if (FileError error = flushFolder(folder)) return FileReplaced{std::move(error), {}};
     return FileReplaced{std::nullopt, current.identity};
 }
 
@@ -437,7 +516,9 @@ FileContents Platform::readFile(const std::string& path, std::size_t limit) {
     struct stat status {};
     const Descriptor fd = openForReading(AT_FDCWD, path, 0, contents, status);
     if (!fd.open()) return contents;
-    contents.identity = placeOf(path);
+    // A file whose place cannot be told could not be told from another later.
+    contents.identity = placeOf(path, contents.error);
+    if (contents.error) return contents;
     readOpened(fd.get(), limit, contents);
     return contents;
 }
@@ -463,7 +544,9 @@ FileLines Platform::readLines(const std::string& path, std::size_t longestLine, 
 FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) {
     // Everything below works in the folder the path leads to now, opened
     // once, so that no link swapped in midway can steer the save elsewhere.
-    const std::filesystem::path target = savedPath(pathFromUtf8(path));
+    FileError unknownPlace;
+    const std::filesystem::path target = savedPath(pathFromUtf8(path), unknownPlace);
+    if (unknownPlace) return {std::move(unknownPlace), {}};
     const std::string folderText = utf8FromPath(target.parent_path());
     const std::string name = utf8FromPath(target.filename());
     const Descriptor folder(::open(folderText.empty() ? "." : folderText.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -472,8 +555,11 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
     const long nameLimit = ::fpathconf(folder.get(), _PC_NAME_MAX);
     const std::string prefix = temporaryPrefix(name, nameLimit > 0 ? static_cast<std::size_t>(nameLimit) : 255);
 
+    struct timespec began {};
+    ::clock_gettime(CLOCK_REALTIME, &began);  // the clock of the files' times
     for (int turn = 0; turn < lockTurns; ++turn)
-        if (auto saved = saveOnce(folder.get(), folderStatus, name, prefix, limit, update)) return std::move(*saved);
+        if (auto saved = saveOnce(folder.get(), folderStatus, name, prefix, limit, update, began))
+            return std::move(*saved);
     return {busyFile, {}};
 }
 #else
@@ -512,15 +598,15 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
     const std::wstring target = targetPath.wstring();
     const std::filesystem::path folder = targetPath.parent_path();
     const std::string prefix = temporaryPrefix(utf8FromPath(targetPath.filename()), MAX_PATH - 1);
+    const auto staleBefore =
+        std::filesystem::file_time_type::clock::now() - std::chrono::seconds(temporaryStaleSeconds);
 
     for (int turn = 0; turn < lockTurns; ++turn) {
         FileContents current;
         BY_HANDLE_FILE_INFORMATION information{};
         Handle locked = openForReading(target, current, information);
         if (locked.open()) {
-            OVERLAPPED whole{};
-            if (!LockFileEx(locked.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole))
-                return {lastError(), {}};
+            if (FileError error = lockWithin(locked.get())) return {std::move(error), {}};
             if (fileIndexAt(target) != fileIndex(information)) continue;
             current.identity = placeOf(locked.get());
             readOpened(locked.get(), limit, current);
@@ -532,11 +618,15 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
 
         const FileUpdate next = update(current);
         if (next.refusal) return {next.refusal, {}};
+        if (next.unchanged) return {std::nullopt, current.identity};
 
+        // A live save's temporary file is open without sharing, so it cannot
+        // be deleted; one closed a moment ago is young, and left alone too.
         std::error_code ignored;
         if (exists)
             for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ignored))
-                if (isTemporaryName(utf8FromPath(entry.path().filename()), prefix) && entry.is_regular_file(ignored))
+                if (isTemporaryName(utf8FromPath(entry.path().filename()), prefix) && entry.is_regular_file(ignored) &&
+                    entry.last_write_time(ignored) < staleBefore)
                     DeleteFileW(entry.path().wstring().c_str());
         std::wstring temporary;
         Handle out;
@@ -547,7 +637,8 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
             if (!out.open() && GetLastError() != ERROR_FILE_EXISTS) break;
         }
         if (!out.open()) return {lastError(), {}};
-        FileError error = writeAll(out.get(), next.contents);
+        FileError error = next.writer ? next.writer([&](std::string_view piece) { return writeAll(out.get(), piece); })
+                                      : writeAll(out.get(), next.contents);
         if (!error && !FlushFileBuffers(out.get())) error = lastError();
         if (!out.close() && !error) error = lastError();
         if (!error && exists && !ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr))

@@ -1,7 +1,6 @@
 // platform.h: the one seam between the system and a front end.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,16 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
+
 namespace yubisaki {
 
-// The seven windows of the system, in the order the protocol lists them.
-enum class WindowId : std::uint8_t { Fmain, Fhae, Fren, Fsec, Felse, FVS, Fneo };
-inline constexpr int windowCount = 7;
-inline constexpr std::array<WindowId, windowCount> allWindows{
-    WindowId::Fmain, WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo};
+// A window of the system. The core knows windows only as values: which
+// windows there are, and their names, is the shell's business, which
+// numbers them from 0 as they are registered.
+class WindowId {
+public:
+    constexpr WindowId() = default;
+    constexpr explicit WindowId(std::size_t index) : index_(index) {}
+    constexpr std::size_t index() const { return index_; }
+    friend constexpr auto operator<=>(WindowId, WindowId) = default;
 
-std::string_view windowName(WindowId window);
-constexpr int windowIndex(WindowId window) { return static_cast<int>(window); }
+private:
+    std::size_t index_ = 0;
+};
 
 enum class Buttons : std::uint8_t { Ok, YesNo };
 
@@ -60,11 +66,17 @@ struct FileContents {
     FileIdentity identity;  // of the file read
 };
 
+// Hands the new contents of a file over piece by piece, through `write`,
+// which says why a piece could not be written; returns the first failure.
+using ContentsWriter = std::function<FileError(const std::function<FileError(std::string_view piece)>& write)>;
+
 // What an update makes of the file it was shown: the new contents, or why
 // the file must be left as it is.
 struct FileUpdate {
-    std::string contents;
-    FileError refusal;
+    std::string contents{};
+    FileError refusal{};
+    ContentsWriter writer{};  // when set, writes the new contents in place of `contents`
+    bool unchanged = false;   // the file stays as it is, and that is no failure
 };
 using FileUpdater = std::function<FileUpdate(const FileContents& current)>;
 
@@ -87,9 +99,6 @@ struct FileLines {
 // One line of a file read line by line, without its line feed; a line
 // longer than the reader takes comes with `tooLong` set and none of its text.
 using LineTaker = std::function<void(std::string_view line, bool tooLong)>;
-
-// Given a file's contents, what should replace them; nothing leaves the file as it is.
-using FileRewrite = std::function<std::optional<std::string>(std::string_view contents)>;
 
 // Everything the system asks of the window system and the run time.
 // Window lifetime (load and close handlers) is the system's business; the
@@ -138,16 +147,17 @@ public:
     // the program takes for this file, so lines of two copies never mix. A
     // torn last line gets its line end first and so stays alone.
     virtual FileAppend appendLine(const std::string& path, std::string_view line);
-    // Under the same lock: reads the file (at most `limit` bytes) and replaces
-    // it as replaceFile does with what `rewrite` makes of it, so no append is
-    // lost meanwhile.
-    virtual FileError rewriteFile(const std::string& path, std::size_t limit, const FileRewrite& rewrite);
+    // Under the same lock, so that no append is lost meanwhile: `rewrite`
+    // reads the file by its path as often as it needs (no copy of the program
+    // changes it meanwhile) and gives what replaces it, as replaceFile does.
+    // A missing file is left missing.
+    virtual FileError rewriteFile(const std::string& path, const std::function<FileUpdate()>& rewrite);
 
     // Told of every records file operation; front ends may report it.
     virtual void recordsReport(RecordsOp op, const std::string& path, const std::string& detail);
 };
 
 // The title of message boxes that have none of their own.
-inline constexpr std::string_view programTitle = "ゆびさき横丁";
+inline constexpr std::string_view programTitle = translatable("ゆびさき横丁");
 
 }  // namespace yubisaki

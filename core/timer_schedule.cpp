@@ -4,7 +4,7 @@
 namespace yubisaki {
 
 void TimerSchedule::set(WindowId window, int intervalMs, std::int64_t now) {
-    Timer& timer = timers_[windowIndex(window)];
+    Timer& timer = timers_[window];
     if (intervalMs < 0) intervalMs = 0;
     if (timer.interval == intervalMs) return;
     timer.interval = intervalMs;
@@ -15,8 +15,9 @@ void TimerSchedule::set(WindowId window, int intervalMs, std::int64_t now) {
 std::optional<TimerSchedule::Due> TimerSchedule::next() const {
     std::optional<Due> best;
     std::uint64_t bestOrder = 0;
-    for (WindowId window : allWindows) {
-        const Timer& timer = timers_[windowIndex(window)];
+    for (std::size_t index = 0; index < timers_.size(); ++index) {
+        const WindowId window(index);
+        const Timer& timer = timers_[window];
         if (timer.interval == 0) continue;
         if (!best || timer.due < best->time || (timer.due == best->time && timer.startOrder < bestOrder)) {
             best = Due{window, timer.due};
@@ -27,7 +28,7 @@ std::optional<TimerSchedule::Due> TimerSchedule::next() const {
 }
 
 void TimerSchedule::advance(WindowId window) {
-    Timer& timer = timers_[windowIndex(window)];
+    Timer& timer = timers_[window];
     if (timer.interval > 0) timer.due += timer.interval;
 }
 

@@ -1,10 +1,10 @@
-// timer_schedule.h: the timers of the seven windows on absolute deadlines.
+// timer_schedule.h: the timers of the windows on absolute deadlines.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 
 namespace yubisaki {
@@ -55,7 +55,7 @@ private:
         std::int64_t due = 0;
         std::uint64_t startOrder = 0;
     };
-    std::array<Timer, windowCount> timers_{};
+    PerWindow<Timer> timers_;
     std::uint64_t starts_ = 0;
 };
 

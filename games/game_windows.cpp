@@ -1,4 +1,4 @@
-// game_windows.cpp: makes the six game windows, one per family folder.
+// game_windows.cpp: the game families, one row each, one family folder each.
 #include "games/game_windows.h"
 
 #include "games/baseball/fneo.h"
@@ -10,15 +10,16 @@
 
 namespace yubisaki {
 
-std::vector<std::unique_ptr<Window>> makeGameWindows(Program& program) {
-    std::vector<std::unique_ptr<Window>> windows;
-    windows.push_back(std::make_unique<Fhae>(program));
-    windows.push_back(std::make_unique<Fren>(program));
-    windows.push_back(std::make_unique<Fsec>(program));
-    windows.push_back(std::make_unique<Felse>(program));
-    windows.push_back(std::make_unique<FVS>(program));
-    windows.push_back(std::make_unique<Fneo>(program));
-    return windows;
+const std::vector<GameFamily>& gameFamilies() {
+    static const std::vector<GameFamily> families{
+        {"Fhae", makeWindow<Fhae>},    // fly and mark games, 1 to 7
+        {"Fren", makeWindow<Fren>},    // rapid-hit games, 8 to 14
+        {"Fsec", makeWindow<Fsec>},    // reaction and timing games, 15 to 18
+        {"Felse", makeWindow<Felse>},  // number and order games, 19 to 23
+        {"FVS", makeWindow<FVS>},      // versus games, 24 to 32
+        {"Fneo", makeWindow<Fneo>},    // baseball, 33
+    };
+    return families;
 }
 
 }  // namespace yubisaki

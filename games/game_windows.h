@@ -1,16 +1,14 @@
-// game_windows.h: the six game windows, made for a Program.
+// game_windows.h: the game families, each with its window, as the Program registers them.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "shell/window.h"
+#include "shell/family.h"
 
 namespace yubisaki {
 
-class Program;
-
-// Every window of the system but the menu, which the shell makes itself.
-std::vector<std::unique_ptr<Window>> makeGameWindows(Program& program);
+// Every family of the games, in the order ResultShow closes their windows
+// and scripts list them. A new family is one row here.
+const std::vector<GameFamily>& gameFamilies();
 
 }  // namespace yubisaki

@@ -143,32 +143,53 @@ build_deb() {
     return "$failed"
 }
 
+# A text for Windows: UTF-8 with a byte-order mark and CR LF line ends, so that Notepad of every age
+# shows it.
+windows_text() { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$1"; }
+
+# The notices of a kind of package, from the one list (packaging/notices/list).
+notices() { cmake -DPACKAGE="$1" -DVERSION="$version" -DOUT="$2" -P "$top/packaging/notices.cmake"; }
+
 build_windows() {
     have x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres python3 ||
         { leave_out "the Windows packages (need g++-mingw-w64-x86-64-posix)"; return; }
     local folder="$build/windows"
     rm -f "$out/yubisaki-$version-windows-x64.zip" "$out/yubisaki-$version-windows-x64-setup.exe"
-    # No link time in the executable, so that the zip's bytes depend only on the commit.
+    # No link time in the executable, so that the zip's bytes depend only on the commit; no symbols.
     cmake -S "$top" -B "$folder" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
         -DYUBISAKI_TESTS=OFF -DYUBISAKI_BENCHMARKS=OFF \
-        -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG $prefix_maps" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Wl,--no-insert-timestamp" >"$folder.log" 2>&1 ||
+        -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG $prefix_maps" \
+        -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-Wl,--no-insert-timestamp -s" >"$folder.log" 2>&1 ||
         { cat "$folder.log" >&2; return 1; }
     cmake --build "$folder" --target yubisaki -j "$(nproc)" >>"$folder.log" 2>&1 || { tail -30 "$folder.log" >&2; return 1; }
     local stage="$folder/stage/yubisaki-$version"
     rm -rf "$folder/stage"
     mkdir -p "$stage"
     cp "$folder/yubisaki.exe" "$stage/"
-    # The read-me in Windows' own line ends, so Notepad of every age shows it.
-    sed "s/@VERSION@/$version/; s/\$/\r/" "$top/packaging/windows/README.txt" >"$stage/README.txt"
+    sed "s/@VERSION@/$version/" "$top/packaging/windows/README.txt" >"$folder/README.txt"
+    windows_text "$folder/README.txt" >"$stage/README.txt"
+    notices windows "$folder/NOTICES.txt"
+    windows_text "$folder/NOTICES.txt" >"$stage/NOTICES.txt"
     python3 "$top/packaging/make_zip.py" "$out/yubisaki-$version-windows-x64.zip" "$stage"
-    if have makensis; then
-        makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DEXE="$stage/yubisaki.exe" \
-            -DREADME="$stage/README.txt" -DMARKER="$top/packaging/windows/yubisaki.installed" \
+    if have makensis rsvg-convert convert; then
+        # What the installer puts in place, and its picture: the icon on white, as the wizard's side.
+        local installer="$folder/installer"
+        rm -rf "$installer"
+        mkdir -p "$installer/files"
+        cp "$stage"/* "$top/packaging/windows/yubisaki.installed" "$installer/files/"
+        rsvg-convert --width 128 --height 128 --output "$installer/icon.png" \
+            "$top/frontends/desktop/resources/yubisaki.svg"
+        convert -size 164x314 xc:white "$installer/icon.png" -gravity north -geometry +0+48 -composite \
+            -type TrueColor "BMP3:$installer/wizard.bmp"
+        # The installer keeps each file's time: the commit's.
+        find "$installer" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+        makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$installer/files" \
+            -DBITMAP="$installer/wizard.bmp" -DICON="$top/frontends/windows/yubisaki.ico" \
             -DOUTFILE="$out/yubisaki-$version-windows-x64-setup.exe" "$top/packaging/windows/yubisaki.nsi" \
             >"$folder.nsis.log" 2>&1 || { cat "$folder.nsis.log" >&2; return 1; }
     else
-        leave_out "the Windows installer (needs nsis)"
+        leave_out "the Windows installer (needs nsis, librsvg2-bin and imagemagick)"
     fi
 }
 
@@ -184,6 +205,7 @@ build_web() {
     find "$folder" -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.css' \
         -o -name '*.png' -o -name '*.svg' -o -name '*.ico' -o -name '*.webmanifest' \) -exec cp {} "$stage/" \;
     [ -f "$stage/index.html" ] || { echo "release: the web build made no index.html" >&2; return 1; }
+    notices web "$stage/NOTICES.txt"
     python3 "$top/packaging/make_zip.py" "$out/yubisaki-$version-web.zip" "$stage"
 }
 

@@ -152,24 +152,31 @@ std::int64_t BoardService::now() const {
 Response BoardService::tooLarge() { return failure(413, "too_large"); }
 
 Response BoardService::handle(const Request& request) {
+    Response response;
     try {
-        return route(request);
+        response = route(request);
     } catch (const std::exception& error) {
         // The reason stays in the server's log; the sender learns only that it failed.
         std::fprintf(stderr, "yubisaki-server: %s %s: %s\n", request.method.c_str(), "request", error.what());
-        return failure(500, "internal");
+        response = failure(500, "internal");
     }
+    // The API may be called from a page of any origin (the browser front end
+    // served elsewhere): it takes no cookies, and every write is signed.
+    if (request.path.starts_with("/api/")) response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    return response;
 }
 
 Response BoardService::route(const Request& request) {
     const auto parts = partsOf(request.path);
     const std::string& method = request.method;
     const bool get = method == "GET" || method == "HEAD";
-    if (parts.empty()) {
-        if (!get) return failure(405, "method_not_allowed");
-        return {200, "text/html; charset=utf-8", options_.page};
+    if (parts.empty() || parts[0] != "api") {
+        for (const StaticFile& file : options_.files)
+            if (file.path == request.path)
+                return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
+        return failure(404, "not_found");
     }
-    if (parts[0] != "api") return failure(404, "not_found");
+    if (method == "OPTIONS") return preflight();
     if (parts.size() == 2 && parts[1] == "runs") {
         if (method != "POST") return failure(405, "method_not_allowed");
         return postRun(request);
@@ -215,7 +222,7 @@ std::optional<Response> BoardService::rateLimited(const std::string& who, RateLi
 }
 
 std::optional<Response> BoardService::checkSignature(const std::string& keyHex, const std::string& signatureHex,
-                                                     const std::string& message, std::int64_t at) {
+                                                     const std::string& message, std::int64_t at, bool later) {
     const auto key = world::fromHex(keyHex);
     const auto signature = world::fromHex(signatureHex);
     if (!key || !signature || !world::signatureHolds(*key, message, *signature)) return failure(401, "bad_signature");
@@ -223,9 +230,30 @@ std::optional<Response> BoardService::checkSignature(const std::string& keyHex, 
     if (at < clock - options_.signatureWindowMs || at > clock + options_.signatureWindowMs)
         return failure(401, "stale_signature");
     // Kept past the window, so that the same signed request can never count twice.
-    if (!storage_.useSignature(world::sha256Hex(*signature), at + 2 * options_.signatureWindowMs, clock))
+    const std::string hash = world::sha256Hex(*signature);
+    if (later ? storage_.signatureUsed(hash, clock)
+              : !storage_.useSignature(hash, at + 2 * options_.signatureWindowMs, clock))
         return failure(401, "replayed_signature");
     return std::nullopt;
+}
+
+// What a browser asks before a write from another origin.
+Response BoardService::preflight() {
+    Response response{204, "text/plain", ""};
+    response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+    response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+    response.headers.emplace_back("Access-Control-Max-Age", "86400");
+    return response;
+}
+
+// 409, naming the run that is on the board and its rank, so that a sender that lost its answer learns it.
+Response BoardService::duplicateOf(std::int64_t id) {
+    Response response = failure(409, "duplicate");
+    Json said = Json::parse(response.body);
+    said["id"] = id;
+    if (const auto found = storage_.run(id)) said["rank"] = found->rank;
+    response.body = said.dump() + "\n";
+    return response;
 }
 
 Response BoardService::postRun(const Request& request) {
@@ -261,11 +289,11 @@ Response BoardService::postRun(const Request& request) {
     }
     // The same bytes again, whoever sends them: told before any verification is spent.
     if (const auto existing = storage_.runWithReplay(replayHash)) {
-        Response response = failure(409, "duplicate");
+        Response response = duplicateOf(*existing);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(*existing));
         return response;
     }
-    if (auto refused = checkSignature(*key, *signature, world::signedBytes(message), *at)) return *refused;
+    if (auto refused = checkSignature(*key, *signature, world::signedBytes(message), *at, true)) return *refused;
     if (*engine != options_.engineVersion)
         return failure(422, "engine_version", "this server proves runs of engine " + options_.engineVersion);
 
@@ -289,9 +317,12 @@ Response BoardService::postRun(const Request& request) {
     run.playerKey = *key;
     run.engine = *engine;
     run.submittedMs = now();
+    run.signatureHash = world::sha256Hex(*world::fromHex(*signature));
+    run.signatureExpiresMs = *at + 2 * options_.signatureWindowMs;
     const AddOutcome added = storage_.addRun(run);
+    boardsChanged();
     if (added.added == Added::duplicate) {
-        Response response = failure(409, "duplicate", "the same inputs are on the board already");
+        Response response = duplicateOf(added.id);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(added.id));
         return response;
     }
@@ -311,11 +342,19 @@ Response BoardService::putName(const Request& request, const std::string& key) {
         return failure(400, "bad_request", "name, at and signature are needed, of their types");
     if (auto limited = rateLimited(key, byKey_)) return *limited;
     const NameCheck checked = checkName(*name);
-    if (!checked.name) return failure(422, "bad_name", checked.problem);
+    if (!checked.name) {
+        Response refused = failure(422, "bad_name");
+        // The reason is the player's to read: it goes in the message itself.
+        Json said = Json::parse(refused.body);
+        said["message"] = "この名前は使えません: " + checked.problem;
+        refused.body = said.dump() + "\n";
+        return refused;
+    }
     const std::int64_t when = at.value_or(0);
     if (auto refused = checkSignature(key, *signature, world::nameSignedBytes(key, *name, when), when)) return *refused;
     if (storage_.claimName(key, checked.name->shown, checked.name->key) == NameClaim::taken)
         return failure(409, "name_taken");
+    boardsChanged();
     return ok(200, Json{{"key", key}, {"name", checked.name->shown}});
 }
 
@@ -329,10 +368,33 @@ Response BoardService::deletePlayer(const Request& request, const std::string& k
     const std::int64_t when = at.value_or(0);
     if (auto refused = checkSignature(key, *signature, world::deleteSignedBytes(key, when), when)) return *refused;
     const int runs = storage_.deletePlayer(key);
+    boardsChanged();
     return ok(200, Json{{"key", key}, {"deletedRuns", runs}});
 }
 
+Response BoardService::cached(int game, const std::function<Response()>& make) {
+    if (options_.boardCache.count() <= 0) return make();
+    CachedBoard& board = boards_[static_cast<std::size_t>(game)];
+    std::lock_guard lock(board.mutex);
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t generation = generation_.load();
+    if (board.generation != generation || now - board.made >= options_.boardCache) {
+        board.response = make();
+        board.made = now;
+        board.generation = generation;
+    }
+    return board.response;
+}
+
 Response BoardService::board() {
+    return cached(0, [this] { return makeBoard(); });
+}
+
+Response BoardService::gameBoard(int game) {
+    return cached(game, [this, game] { return makeGameBoard(game); });
+}
+
+Response BoardService::makeBoard() {
     Json all = Json::array();
     for (const BoardGame& game : games()) {
         Json runs = Json::array();
@@ -346,7 +408,7 @@ Response BoardService::board() {
     return ok(200, Json{{"games", std::move(all)}});
 }
 
-Response BoardService::gameBoard(int game) {
+Response BoardService::makeGameBoard(int game) {
     const BoardGame& shown = games()[static_cast<std::size_t>(game - 1)];
     Json runs = Json::array();
     for (const StoredRun& found : storage_.topRuns(game, boardLength)) runs.push_back(runJson(found));

@@ -1,13 +1,18 @@
 // board_service.h: the world board's API, request in and response out, with no sockets: what the HTTP server serves.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "server/page.h"
 #include "server/rate_limit.h"
 #include "server/storage.h"
 #include "server/verification_queue.h"
@@ -28,7 +33,10 @@ struct ServiceOptions {
     // How far a signature's time may be from the server's clock.
     std::int64_t signatureWindowMs = 10 * 60 * 1000;
     std::function<std::int64_t()> nowMs{};  // the clock; the system's when empty
-    std::string page{};                     // GET /
+    // Boards are built again at most this often; what this server writes is
+    // shown at once, what another server on the same database writes within this.
+    std::chrono::milliseconds boardCache{250};
+    std::vector<StaticFile> files{};  // served as they are: the page, the browser front end
 };
 
 struct Request {
@@ -57,15 +65,23 @@ private:
     Response readRoute(const std::vector<std::string_view>& parts, bool get);
     Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
     Response postRun(const Request& request);
+    Response duplicateOf(std::int64_t id);
+    static Response preflight();
     Response putName(const Request& request, const std::string& key);
     Response deletePlayer(const Request& request, const std::string& key);
     Response board();
     Response gameBoard(int game);
+    // Game `game`'s board (0: the whole board), from the cache while it is fresh.
+    Response cached(int game, const std::function<Response()>& make);
+    Response makeBoard();
+    Response makeGameBoard(int game);
+    void boardsChanged() { ++generation_; }
     Response run(std::int64_t id);
     Response player(const std::string& key);
     // 401 unless `signature` is the key's over `message`, made lately, and not used before; empty when it holds.
+    // Recorded as used now, or (`later`) by the caller with what it writes.
     std::optional<Response> checkSignature(const std::string& keyHex, const std::string& signatureHex,
-                                           const std::string& message, std::int64_t at);
+                                           const std::string& message, std::int64_t at, bool later = false);
     std::optional<Response> rateLimited(const std::string& who, RateLimit& limit);
     std::int64_t now() const;
 
@@ -74,6 +90,14 @@ private:
     VerificationQueue queue_;
     RateLimit byAddress_;
     RateLimit byKey_;
+    struct CachedBoard {
+        std::mutex mutex;
+        Response response;
+        std::chrono::steady_clock::time_point made{};
+        std::uint64_t generation = ~0ull;
+    };
+    std::array<CachedBoard, 34> boards_;
+    std::atomic<std::uint64_t> generation_{0};
 };
 
 }  // namespace yubisaki::server

@@ -33,6 +33,12 @@ std::string_view asView(beast::string_view text) { return {text.data(), text.siz
 
 }  // namespace
 
+HttpOptions withThreads(HttpOptions options) {
+    if (options.ioThreads <= 0)
+        options.ioThreads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return options;
+}
+
 struct HttpServer::Engine {
     Engine(BoardService& board, HttpOptions httpOptions)
         : service(board),
@@ -165,9 +171,10 @@ private:
         reply->set("X-Content-Type-Options", "nosniff");
         reply->set(http::field::cache_control, "no-store");
         if (response.contentType.starts_with("text/html"))
-            reply->set("Content-Security-Policy",
-                       "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-                       "img-src 'self' data:; frame-ancestors 'none'");
+            reply->set(
+                "Content-Security-Policy",
+                "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self' blob:; style-src 'self'; "
+                "img-src 'self' data:; frame-ancestors 'none'");
         for (const auto& [name, value] : response.headers) reply->set(name, value);
         reply->body() = response.body;
         reply->prepare_payload();

@@ -50,6 +50,7 @@ const Statement statements[] = {
     {"delete_player", "DELETE FROM players WHERE key = $1"},
     {"forget_signatures", "DELETE FROM used_signatures WHERE expires_ms < $1"},
     {"use_signature", "INSERT INTO used_signatures (hash, expires_ms) VALUES ($1, $2) ON CONFLICT DO NOTHING"},
+    {"signature_seen", "SELECT 1 FROM used_signatures WHERE hash = $1 AND expires_ms >= $2"},
 };
 
 // A result that frees itself.
@@ -178,6 +179,7 @@ public:
                                           run.recordingHash, run.playerKey, run.engine, run.submittedMs);
             if (inserted.rows() == 1) {
                 outcome.id = inserted.integer(0, 0);
+                if (!run.signatureHash.empty()) c.run("use_signature", run.signatureHash, run.signatureExpiresMs);
             } else {
                 outcome.added = Added::duplicate;
                 const Result existing = c.run("run_of_recording", run.recordingHash);
@@ -265,6 +267,10 @@ public:
             c.run("forget_signatures", now);
             return c.run("use_signature", signatureHash, expiresMs).changed() == 1;
         });
+    }
+
+    bool signatureUsed(const std::string& signatureHash, std::int64_t now) override {
+        return with([&](Connection& c) { return c.run("signature_seen", signatureHash, now).rows() > 0; });
     }
 
     int schemaVersion() override {

@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
     app.add_option("--key-burst", service.keyBurst, "一つの鍵で続けて送れる数（0: 制限なし）");
     app.add_option("--key-every-ms", service.keyEveryMs, "そのあと一つの鍵で送れる間隔（ミリ秒）");
     app.add_flag("--behind-proxy", http.behindProxy, "同じ機械のプロキシの後ろ: 送り手を X-Forwarded-For から読む");
+    std::string webFolder;
+    app.add_option("--web", webFolder,
+                   "ブラウザ版のフォルダ（tools/build_web.sh が作る）: /play/ で出し、ページのリプレイを遊ぶ");
     bool quiet = false;
     app.add_flag("--quiet", quiet, "要求ごとのログを書かない");
     app.set_version_flag("--version", YUBISAKI_VERSION);
@@ -108,7 +111,17 @@ int main(int argc, char** argv) {
         }
     service.limits.cpu = std::chrono::milliseconds(std::max(cpuMs, 1));
     service.engineVersion = YUBISAKI_VERSION;
-    service.page = boardPage();
+    service.files = boardPage();
+    if (!webFolder.empty()) {
+        std::string problem;
+        const std::vector<StaticFile> browser = browserFrontEnd(webFolder, problem);
+        if (!problem.empty() || browser.empty()) {
+            std::cerr << "yubisaki-server: --web のフォルダを読めません: " << (problem.empty() ? webFolder : problem)
+                      << "\n";
+            return 2;
+        }
+        service.files.insert(service.files.end(), browser.begin(), browser.end());
+    }
     http.bodyLimit = service.replayBytes + 4096;
     http.log = !quiet;
 

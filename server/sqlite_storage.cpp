@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <type_traits>
 #include <stdexcept>
@@ -131,10 +132,11 @@ struct Connection {
               deleteRuns(db, "DELETE FROM runs WHERE player_key = ?"),
               deletePlayer(db, "DELETE FROM players WHERE key = ?"),
               forgetSignatures(db, "DELETE FROM used_signatures WHERE expires_ms < ?"),
-              useSignature(db, "INSERT INTO used_signatures (hash, expires_ms) VALUES (?, ?) ON CONFLICT DO NOTHING") {}
+              useSignature(db, "INSERT INTO used_signatures (hash, expires_ms) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+              signatureSeen(db, "SELECT 1 FROM used_signatures WHERE hash = ? AND expires_ms >= ?") {}
         sqlite3* db;
         Statement begin, commit, rollback, insertRun, runOfRecording, runOfReplay, rank, top, one, ofPlayer, claim,
-            holder, name, deleteRuns, deletePlayer, forgetSignatures, useSignature;
+            holder, name, deleteRuns, deletePlayer, forgetSignatures, useSignature, signatureSeen;
     };
     void prepare() { statements = std::make_unique<Statements>(db); }
 
@@ -181,25 +183,32 @@ public:
         migrate(setup);
     }
 
+    // Group commit: the first sender of a moment writes the runs of all who
+    // wait behind it in one transaction, so a flood costs one flush a batch,
+    // not one a run.
     AddOutcome addRun(const NewRun& run) override {
-        return with([&](Connection::Statements& s) {
-            Transaction transaction(s);
-            AddOutcome outcome;
-            if (s.insertRun
-                    .bind(run.game, run.result, run.score, run.replay, run.replayHash, run.recordingHash, run.playerKey,
-                          run.engine, run.submittedMs)
-                    .run() == 0) {
-                outcome.added = Added::duplicate;
-                s.runOfRecording.bind(run.recordingHash);
-                if (s.runOfRecording.step()) outcome.id = s.runOfRecording.integer(0);
-                s.runOfRecording.reset();
-            } else {
-                outcome.id = sqlite3_last_insert_rowid(s.db);
-            }
-            outcome.rank = rankIn(s, outcome.id);
-            transaction.commit();
-            return outcome;
-        });
+        Pending mine{&run, {}};
+        std::future<AddOutcome> outcome = mine.done.get_future();
+        std::unique_lock lock(commitMutex_);
+        pending_.push_back(&mine);
+        if (committing_) {
+            lock.unlock();
+            return outcome.get();
+        }
+        committing_ = true;
+        while (!pending_.empty()) {
+            std::vector<Pending*> batch;
+            batch.swap(pending_);
+            lock.unlock();
+            commit(batch);
+            lock.lock();
+        }
+        committing_ = false;
+        lock.unlock();
+        // The rank is a count, read after the commit, beside other readers.
+        AddOutcome added = outcome.get();
+        added.rank = with([&](Connection::Statements& s) { return rankIn(s, added.id); });
+        return added;
     }
 
     std::optional<std::int64_t> runWithReplay(const std::string& replayHash) override {
@@ -288,12 +297,57 @@ public:
         });
     }
 
+    bool signatureUsed(const std::string& signatureHash, std::int64_t nowMs) override {
+        return with([&](Connection::Statements& s) {
+            s.signatureSeen.bind(signatureHash, nowMs);
+            const bool seen = s.signatureSeen.step();
+            s.signatureSeen.reset();
+            return seen;
+        });
+    }
+
     int schemaVersion() override {
         Connection connection(path_);
         return currentVersion(connection);
     }
 
 private:
+    struct Pending {
+        const NewRun* run;
+        std::promise<AddOutcome> done;
+    };
+
+    void commit(const std::vector<Pending*>& batch) {
+        try {
+            std::vector<AddOutcome> outcomes;
+            with([&](Connection::Statements& s) {
+                Transaction transaction(s);
+                for (const Pending* pending : batch) outcomes.push_back(addOne(s, *pending->run));
+                transaction.commit();
+            });
+            for (std::size_t at = 0; at < batch.size(); ++at) batch[at]->done.set_value(outcomes[at]);
+        } catch (...) {
+            for (Pending* pending : batch) pending->done.set_exception(std::current_exception());
+        }
+    }
+
+    AddOutcome addOne(Connection::Statements& s, const NewRun& run) {
+        AddOutcome outcome;
+        if (s.insertRun
+                .bind(run.game, run.result, run.score, run.replay, run.replayHash, run.recordingHash, run.playerKey,
+                      run.engine, run.submittedMs)
+                .run() == 0) {
+            outcome.added = Added::duplicate;
+            s.runOfRecording.bind(run.recordingHash);
+            if (s.runOfRecording.step()) outcome.id = s.runOfRecording.integer(0);
+            s.runOfRecording.reset();
+        } else {
+            outcome.id = sqlite3_last_insert_rowid(s.db);
+            if (!run.signatureHash.empty()) s.useSignature.bind(run.signatureHash, run.signatureExpiresMs).run();
+        }
+        return outcome;
+    }
+
     int rankIn(Connection::Statements& s, std::int64_t id) {
         s.rank.bind(id);
         const int rank = s.rank.step() ? static_cast<int>(s.rank.integer(0)) : 0;
@@ -357,6 +411,9 @@ private:
     }
 
     std::string path_;
+    std::mutex commitMutex_;
+    std::vector<Pending*> pending_;
+    bool committing_ = false;
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
 };

@@ -20,6 +20,9 @@ struct NewRun {
     std::string playerKey;      // hexadecimal
     std::string engine;
     std::int64_t submittedMs = 0;  // UTC, milliseconds since 1970
+    // The signature it came with, recorded as used in the same transaction.
+    std::string signatureHash;
+    std::int64_t signatureExpiresMs = 0;
 };
 
 struct StoredRun {
@@ -47,8 +50,9 @@ class Storage {
 public:
     virtual ~Storage() = default;
 
-    // In one transaction: the run and its rank, or the run already there
-    // with the same recording.
+    // In one transaction: the run, its signature and its rank, or the run
+    // already there with the same recording. Runs added at once may share
+    // one transaction, and so one flush to disk.
     virtual AddOutcome addRun(const NewRun& run) = 0;
     // The run already on the board whose sent bytes hash so.
     virtual std::optional<std::int64_t> runWithReplay(const std::string& replayHash) = 0;
@@ -65,6 +69,8 @@ public:
     // Records a signature as used until `expiresMs`; false when it was
     // already. Signatures past their time are forgotten.
     virtual bool useSignature(const std::string& signatureHash, std::int64_t expiresMs, std::int64_t nowMs) = 0;
+    // Whether a signature is recorded as used and not yet forgotten.
+    virtual bool signatureUsed(const std::string& signatureHash, std::int64_t nowMs) = 0;
 
     virtual int schemaVersion() = 0;
 };

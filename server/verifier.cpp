@@ -1,11 +1,10 @@
 // verifier.cpp: the replay played in process on a windowless platform, its key events counted per tick, its CPU time bounded.
 #include "server/verifier.h"
 
-#include <charconv>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "core/windowless_platform.h"
@@ -13,6 +12,8 @@
 #include "shell/program.h"
 #include "shell/records.h"
 #include "shell/replay.h"
+#include "shell/world/provable.h"
+#include "shell/script.h"
 
 namespace yubisaki::server {
 
@@ -82,20 +83,33 @@ public:
     }
     void breakOff() override { inner_->breakOff(); }
     std::vector<OwnVariable> ownVariables() const override { return inner_->ownVariables(); }
+    bool setOwnVariable(std::string_view name, const OwnValue& value) override {
+        return inner_->setOwnVariable(name, value);
+    }
+    void clearOwnVariables() override { inner_->clearOwnVariables(); }
 
 private:
+    // A handful of keys between two ticks: a short list beats any map.
     void count(char kind, int key) {
-        if (++counts_[{kind, key}] > limit_ && fault_.empty())
-            fault_ = "key " + std::to_string(key) + ": more than " + std::to_string(limit_) +
-                     (kind == 'd'   ? " downs"
-                      : kind == 'p' ? " presses"
-                                    : " releases") +
-                     " in one tick";
+        for (Count& seen : counts_)
+            if (seen.kind == kind && seen.key == key) return exceeds(++seen.times, kind, key);
+        counts_.push_back({kind, key, 1});
+        exceeds(1, kind, key);
     }
+    void exceeds(int times, char kind, int key) {
+        if (times <= limit_ || !fault_.empty()) return;
+        const char* what = kind == 'd' ? " downs" : kind == 'p' ? " presses" : " releases";
+        fault_ = "key " + std::to_string(key) + ": more than " + std::to_string(limit_) + what + " in one tick";
+    }
+    struct Count {
+        char kind;
+        int key;
+        int times;
+    };
     std::unique_ptr<Window> inner_;
     int limit_;
     std::string& fault_;
-    std::map<std::pair<char, int>, int> counts_;
+    std::vector<Count> counts_;
 };
 
 std::chrono::nanoseconds threadCpuTime() {
@@ -104,38 +118,34 @@ std::chrono::nanoseconds threadCpuTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The counts the driver would expand into memory before playing a step,
-// checked first: `tick N` and `hold K N` lines. Empty when within limits.
+// The ticks and holds of a script against the run's limits, read with the
+// script grammar. Empty when within them; a line that is no step at all is
+// left to the file's own check.
 std::string scriptOverLimits(std::string_view script, const VerifyLimits& limits) {
     long long ticks = 0;
-    std::size_t number = 0;
-    for (std::size_t at = 0; at < script.size();) {
-        std::size_t end = script.find('\n', at);
-        if (end == std::string_view::npos) end = script.size();
-        const std::string_view line = script.substr(at, end - at);
-        at = end + 1;
+    int number = 0;
+    std::string_view line;
+    for (std::size_t at = 0;;) {
+        const LineRead read = nextScriptLine(script, at, line);
+        if (read == LineRead::End) break;
         ++number;
-        const auto lastWord = [&] {
-            std::string_view rest = line;
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
-                rest.remove_suffix(1);
-            const std::size_t blank = rest.find_last_of(" \t");
-            return blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+        if (read == LineRead::TooLong) continue;
+        const ScriptLine parsed = parseScriptLine(line);
+        const std::string where = "line " + std::to_string(number) + ": ";
+        const auto tooManyTicks = [&] { return where + "more than " + std::to_string(limits.ticks) + " ticks"; };
+        const auto tooLongAHold = [&] {
+            return where + "a hold of more than " + std::to_string(limits.holdRepeats) + " repeats";
         };
-        const auto countOf = [](std::string_view word) {
-            long long value = 1;
-            if (std::from_chars(word.data(), word.data() + word.size(), value).ec != std::errc{}) value = 0;
-            return value;
-        };
-        if (line.starts_with("tick")) {
-            const std::string_view word = lastWord();
-            ticks += word.empty() ? 1 : std::max(countOf(word), 0LL);
-            if (ticks > limits.ticks)
-                return "line " + std::to_string(number) + ": more than " + std::to_string(limits.ticks) + " ticks";
-        } else if (line.starts_with("hold") && countOf(lastWord()) > limits.holdRepeats) {
-            return "line " + std::to_string(number) + ": a hold of more than " + std::to_string(limits.holdRepeats) +
-                   " repeats";
+        if (const auto* wrong = std::get_if<ScriptError>(&parsed)) {
+            // Past what any script may ask for, so past the run's limits too.
+            if (wrong->fault == ScriptFault::TooManyTicks) return tooManyTicks();
+            if (wrong->fault == ScriptFault::TooManyRepeats) return tooLongAHold();
+            continue;
         }
+        const auto* command = std::get_if<ScriptCommand>(&parsed);
+        if (!command) continue;
+        if (command->verb == Verb::Tick && (ticks += command->count) > limits.ticks) return tooManyTicks();
+        if (command->verb == Verb::Hold && command->count > limits.holdRepeats) return tooLongAHold();
     }
     return {};
 }
@@ -146,22 +156,25 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
     if (!isGameNumber(claim.game)) return refused(Refusal::wrongGame, "no game " + std::to_string(claim.game));
     // Judged from the start any fresh copy gives the game, never from one it is sent.
     const ReplayFile file = parseReplayFile(std::string(claim.replay));
-    if (!(file.start == ReplayStart{}))
+    if (file.fault)
+        return refused(Refusal::notAReplay, "line " + std::to_string(file.fault->line) + ": " + file.fault->text);
+    if (!world::freshCopyStart(file.start))
         return refused(Refusal::startState, "the game goes on from what an earlier game of its run left");
     if (std::string over = scriptOverLimits(claim.replay, limits); !over.empty())
         return refused(Refusal::tooLong, std::move(over));
+    if (file.fault)
+        return refused(Refusal::notAReplay, "line " + std::to_string(file.fault->line) + ": " + file.fault->text);
 
     JudgePlatform platform;
     std::string inputFault;
     std::optional<HistoryEntry> ended;
     ProgramOptions options;
-    options.gameWindows = [&](Program& program) {
-        std::vector<std::unique_ptr<Window>> counted;
-        for (auto& window : makeGameWindows(program))
-            counted.push_back(std::make_unique<CountedWindow>(
-                program, std::move(window), limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault));
-        return counted;
-    };
+    for (const GameFamily& family : gameFamilies())
+        options.families.push_back({family.window, [&, make = family.make](Program& program, WindowId id) {
+                                        return std::make_unique<CountedWindow>(
+                                            program, make(program, id),
+                                            limits.keysPerTick[static_cast<std::size_t>(claim.game)], inputFault);
+                                    }});
     options.replayRecords = defaultRecords();
     options.gameEnded = [&](const HistoryEntry& entry) {
         if (!ended) ended = entry;
@@ -171,14 +184,17 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
 
     std::int64_t now = 0;
     ReplayDriver driver(program, claim.replay, [&] { return now; });
-    if (!driver.faults().empty()) return refused(Refusal::notAReplay, "line " + driver.faults().front());
     const auto cpuStart = threadCpuTime();
+    int steps = 0;
     while (const auto due = driver.advance()) {
         if (ended || !inputFault.empty() || platform.drewByItself) break;
-        if (threadCpuTime() - cpuStart > limits.cpu)
+        // The clock is asked now and then: asking costs more than a step.
+        if (++steps % 256 == 0 && threadCpuTime() - cpuStart > limits.cpu)
             return refused(Refusal::tooLong, "over " + std::to_string(limits.cpu.count()) + " ms of CPU time");
         now = *due;
     }
+    if (threadCpuTime() - cpuStart > limits.cpu)
+        return refused(Refusal::tooLong, "over " + std::to_string(limits.cpu.count()) + " ms of CPU time");
     if (!inputFault.empty()) return refused(Refusal::inhumanInput, inputFault);
     if (platform.drewByItself) return refused(Refusal::missingDraws, "a random draw the replay does not give");
     if (!ended || ended->brokenOff) return refused(Refusal::noResult, "the replay ends before its game's result");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fixed4.h"
+#include "core/localized.h"
 #include "core/platform.h"
 #include "shell/game_table.h"
 #include "shell/history.h"
@@ -57,7 +58,7 @@ private:
 
 // A result as the boards show it: with its unit ("15匹殺", "8点"); a game
 // lost where only a win counts (a score of 0 or less) as 「負け」.
-inline constexpr std::string_view lostResult = "負け";
+inline constexpr std::string_view lostResult = translatable("負け");
 std::string resultText(const BoardGame& game, Fixed4 value);
 
 Board makeBoard(const History& history, const RecordTable& records);
@@ -65,6 +66,13 @@ Board makeBoard(const History& history, const RecordTable& records);
 Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records);
 // The records file as the board shows it: the defaults where it cannot be read.
 RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath);
+
+// The results whose replay the history keeps (every record's and each
+// game's last ones), oldest first: the numbers --replay plays.
+std::vector<BoardResult> keptReplays(const BoardGame& game);
+// One kept replay as the boards name it: its number, and （記録） when it set a record.
+inline constexpr std::string_view recordReplayMark = "（記録）";
+std::string replayLabel(const BoardResult& result);
 
 // The last `count` results, oldest first, as the chart runs left to right.
 std::vector<BoardResult> lastResults(const BoardGame& game, int count = lastResultsShown);

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "core/fixed4.h"
-#include "core/platform.h"
 #include "shell/one_based.h"
 
 namespace yubisaki {
@@ -81,7 +80,7 @@ enum class RecordRule { Higher, Lower, LowerAboveZero, SavedWhenPositive, SavedW
 
 struct Game {
     int number;
-    WindowId window;
+    std::string_view window;  // the window of the game's family, by the name the family registered
     CatalogueEntry catalogue;
     StartValues start;
     ResultText result;

@@ -12,9 +12,9 @@ void GameWindow::Form_Load() {
 }
 
 bool GameWindow::Form_Unload() {
-    program.show(WindowId::Fmain);
+    program.show(menuWindow);
     setTimer(0);
-    program.setTimer(WindowId::Fmain, 100);
+    program.setTimer(menuWindow, 100);
     m.GameNo = 0;
     return true;
 }

@@ -1,4 +1,4 @@
-// game_window.h: the frame the six game windows share: geometry, timer, back to the menu.
+// game_window.h: the frame every game window shares: geometry, timer, back to the menu.
 #pragma once
 
 #include "shell/window.h"

@@ -2,7 +2,10 @@
 #include "shell/history.h"
 
 #include <ctime>
-#include <map>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -42,10 +45,10 @@ public:
             entry.record = *record_;
         }
         entry.hasReplay = replayBytes_ > 0;
+        entry.replayBytes = replayBytes_;
         entry.replay = std::move(replay_);
         return entry;
     }
-    std::size_t replayBytes() const { return replayBytes_; }
 
     // What the parser reports; false stops it, and the line is no entry.
     bool null() { return scalar(Kind::other); }
@@ -240,32 +243,146 @@ History readHistory(Platform& platform, const std::string& path, bool withReplay
     return history;
 }
 
-std::optional<std::string> compactHistory(std::string_view text) {
-    std::vector<std::pair<std::string_view, HistoryEntry>> lines;
-    const int skipped = forEachEntry(
-        text, false, [&](std::string_view line, HistoryEntry&& entry) { lines.emplace_back(line, std::move(entry)); });
-    std::map<int, int> laterGames;  // by game: how many of its games come after, walking back
-    std::vector<bool> dropsReplay(lines.size());
-    bool dropped = false;
-    for (std::size_t at = lines.size(); at-- > 0;) {
-        const HistoryEntry& entry = lines[at].second;
-        const bool recent = laterGames[entry.game]++ < replaysKeptPerGame;
-        dropsReplay[at] = entry.hasReplay && !entry.record && !recent;
-        dropped = dropped || dropsReplay[at];
+namespace {
+// What compaction needs to know of one line of the file, in a few bytes, so
+// that a history of half a million games is surveyed in a few megabytes.
+struct LineFacts {
+    std::uint32_t replayBytes = 0;
+    std::uint8_t game = 0;  // 0: no entry, a damaged or a blank line
+    bool record = false;
+    bool dropsReplay = false;
+    bool blank = false;
+};
+
+LineFacts factsOf(std::string_view text, bool tooLong) {
+    LineFacts facts;
+    const auto line = content(text);
+    facts.blank = !line && !tooLong;
+    if (!line || tooLong) return facts;
+    if (const auto entry = parseHistoryLine(*line, false)) {
+        facts.game = static_cast<std::uint8_t>(entry->game);
+        facts.record = entry->record;
+        facts.replayBytes = static_cast<std::uint32_t>(std::min<std::size_t>(entry->replayBytes, UINT32_MAX));
     }
-    if (!dropped && skipped == 0) return std::nullopt;
-    std::string compacted;
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        if (!dropsReplay[at]) {
-            compacted.append(lines[at].first).push_back('\n');  // as it was written
+    return facts;
+}
+
+// Marks the replays to drop, walking back from the newest line; returns how
+// many bytes compaction would drop, damaged lines (`damagedBytes` each at
+// the least, for lines too long to have been measured) included.
+std::uint64_t planDrops(std::vector<LineFacts>& lines, const std::vector<std::uint64_t>& damagedBytes) {
+    std::array<int, gameCount + 1> laterGames{};  // by game: how many of its games come after
+    std::uint64_t dropped = 0;
+    for (std::size_t at = lines.size(); at-- > 0;) {
+        LineFacts& line = lines[at];
+        if (line.game == 0) {
+            dropped += damagedBytes[at];
             continue;
         }
-        // A line read as an entry is sound JSON with nothing nested.
-        Json json = Json::parse(lines[at].first, nullptr, false);
-        json.erase("replay");
-        compacted.append(lineText(json)).push_back('\n');
+        const bool recent = laterGames[line.game]++ < replaysKeptPerGame;
+        line.dropsReplay = line.replayBytes > 0 && !line.record && !recent;
+        if (line.dropsReplay) dropped += line.replayBytes;
+    }
+    return dropped;
+}
+
+// The line that takes the place of one whose replay is dropped.
+std::string withoutReplay(std::string_view line) {
+    // A line read as an entry is sound JSON with nothing nested.
+    Json json = Json::parse(line, nullptr, false);
+    json.erase("replay");
+    return lineText(json);
+}
+}  // namespace
+
+std::optional<std::string> compactHistory(std::string_view text) {
+    std::vector<std::string_view> texts;
+    std::vector<LineFacts> lines;
+    std::vector<std::uint64_t> damagedBytes;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        texts.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const bool tooLong = texts.back().size() > longestHistoryLine;
+        lines.push_back(factsOf(texts.back(), tooLong));
+        damagedBytes.push_back(lines.back().blank ? 0 : texts.back().size() + 1);
+    }
+    const std::uint64_t dropped = planDrops(lines, damagedBytes);
+    const bool damaged =
+        std::any_of(lines.begin(), lines.end(), [](const LineFacts& line) { return line.game == 0 && !line.blank; });
+    if (dropped == 0 && !damaged) return std::nullopt;
+    std::string compacted;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (lines[at].game == 0) continue;
+        compacted.append(lines[at].dropsReplay ? withoutReplay(texts[at]) : std::string(texts[at])).push_back('\n');
     }
     return compacted;
+}
+
+namespace {
+const std::string changedMidway = "履歴が読み直しの途中で変わりました";
+
+// What each line of the file is, and how many bytes it takes.
+struct Survey {
+    std::vector<LineFacts> lines;
+    std::vector<std::uint64_t> damagedBytes;  // what dropping each line that is no entry saves
+    std::uint64_t size = 0;
+    FileError error;
+};
+
+Survey surveyed(Platform& files, const std::string& path) {
+    Survey survey;
+    survey.error = files
+                       .readLines(path, longestHistoryLine,
+                                  [&](std::string_view text, bool tooLong) {
+                                      survey.lines.push_back(factsOf(text, tooLong));
+                                      const std::uint64_t bytes = (tooLong ? longestHistoryLine : text.size()) + 1;
+                                      survey.damagedBytes.push_back(survey.lines.back().blank ? 0 : bytes);
+                                      survey.size += bytes;
+                                  })
+                       .error;
+    return survey;
+}
+
+// The file's lines again, as the survey planned them: each kept one as it
+// was, one whose replay goes without it, one that is no entry not at all.
+FileError copyKept(Platform& files, const std::string& path, const std::vector<LineFacts>& lines,
+                   const std::function<FileError(std::string_view)>& write) {
+    std::size_t at = 0;
+    FileError failed;
+    const auto copyLine = [&](std::string_view text) -> FileError {
+        if (at >= lines.size()) return changedMidway;
+        const LineFacts& line = lines[at++];
+        if (line.game == 0) return std::nullopt;
+        if (line.dropsReplay) return write(withoutReplay(*content(text)) + "\n");
+        if (FileError error = write(text)) return error;
+        return write("\n");
+    };
+    const FileLines copied = files.readLines(path, longestHistoryLine, [&](std::string_view text, bool) {
+        if (!failed) failed = copyLine(text);
+    });
+    if (copied.error) return copied.error;
+    if (!failed && at != lines.size()) return changedMidway;
+    return failed;
+}
+}  // namespace
+
+CompactionOutcome compactHistoryFile(Platform& files, const std::string& path) {
+    CompactionOutcome outcome;
+    outcome.error = files.rewriteFile(path, [&]() -> FileUpdate {
+        Survey survey = surveyed(files, path);
+        if (survey.error) return {.refusal = survey.error};
+        outcome.size = survey.size;
+        outcome.droppable = planDrops(survey.lines, survey.damagedBytes);
+        // Rewriting the whole file pays only when it drops a real share of it.
+        if (outcome.droppable < survey.size / compactionShare || outcome.droppable == 0) return {.unchanged = true};
+        outcome.rewritten = true;
+        return {.writer = [&files, &path, lines = std::move(survey.lines)](const auto& write) {
+            return copyKept(files, path, lines, write);
+        }};
+    });
+    if (outcome.error) outcome.rewritten = false;
+    return outcome;
 }
 
 std::string localTimeNow() {
@@ -281,18 +398,38 @@ std::string localTimeNow() {
     return text;
 }
 
+HistoryKeeper::HistoryKeeper(std::string path) : path_(std::move(path)) {}
+
+HistoryKeeper::~HistoryKeeper() { settle(); }
+
+void HistoryKeeper::settle() { work_.wait(); }
+
+bool HistoryKeeper::compactionDue(std::uint64_t size) {
+    if (size < compactionSize || work_.busy()) return false;
+    const std::lock_guard guard(surveyedLock_);
+    // Until it is surveyed in this run, the file may hold anything to drop;
+    // after that, at most what it held then and everything added since.
+    return !surveyed_ || surveyed_->droppable + (size - std::min(size, surveyed_->size)) >= size / compactionShare;
+}
+
 FileError HistoryKeeper::keep(Platform& platform, const HistoryEntry& entry) {
+    // A compaction of ours still under way holds the lock: the line waits
+    // for it (a game that ends within a moment of the one before), rather
+    // than for the lock's patience, which a huge file could outlast.
+    settle();
     const FileAppend appended = platform.appendLine(path_, formatHistoryLine(entry));
     if (appended.error) return appended.error;
-    if (appended.size < compactionSize || appended.size < lookedAtSize_ + lookedAtSize_ / 4) return std::nullopt;
-    // A compaction that fails loses nothing: the file stays as it was.
-    std::uint64_t compactedSize = appended.size;
-    platform.rewriteFile(path_, historyFileLimit, [&](std::string_view text) {
-        auto compacted = compactHistory(text);
-        compactedSize = compacted ? compacted->size() : text.size();
-        return compacted;
+    if (!compactionDue(appended.size)) return std::nullopt;
+    // Off the player's path. A compaction that fails loses nothing: the file
+    // stays as it was, and a later game tries again.
+    Platform* files = BackgroundWork::threaded ? &files_ : &platform;
+    work_.start([this, files] {
+        CompactionOutcome outcome = compactHistoryFile(*files, path_);
+        if (outcome.error) return;
+        if (outcome.rewritten) outcome = {outcome.size - outcome.droppable, 0, true, std::nullopt};
+        const std::lock_guard guard(surveyedLock_);
+        surveyed_ = outcome;
     });
-    lookedAtSize_ = compactedSize;
     return std::nullopt;
 }
 

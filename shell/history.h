@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/background_work.h"
 #include "core/fixed4.h"
 #include "core/platform.h"
 #include "core/windowless_platform.h"
@@ -15,15 +17,16 @@
 namespace yubisaki {
 
 struct HistoryEntry {
-    int number = 0;          // place among the readable entries of the file, from 1: what --replay takes
-    std::string when;        // local time, "2025-06-01T14:03:22"
-    int game = 0;            // 1 to 33
-    bool brokenOff = false;  // closed with its close box: no result, no record
-    Fixed4 result;           // Score, the number the record check compares
-    bool record = false;     // the result set a record
-    Fixed4 recordBefore;     // the record the game was played against
-    std::string replay;      // its script; empty once compaction has dropped it, or when not read
-    bool hasReplay = false;  // the file keeps its script
+    int number = 0;               // place among the readable entries of the file, from 1: what --replay takes
+    std::string when;             // local time, "2025-06-01T14:03:22"
+    int game = 0;                 // 1 to 33
+    bool brokenOff = false;       // closed with its close box: no result, no record
+    Fixed4 result;                // Score, the number the record check compares
+    bool record = false;          // the result set a record
+    Fixed4 recordBefore;          // the record the game was played against
+    std::string replay;           // its script; empty once compaction has dropped it, or when not read
+    bool hasReplay = false;       // the file keeps its script
+    std::size_t replayBytes = 0;  // the length of that script, also when it is not read
 };
 
 struct History {
@@ -60,31 +63,54 @@ HistoryRead readHistory(Platform& platform, const std::string& path, bool withRe
 History readHistory(Platform& platform, const std::string& path, bool withReplays = true);
 
 // Results are kept for ever; replays for every record and for the last
-// games of each game. Nothing when there is nothing to drop.
+// games of each game. Damaged lines are dropped.
 inline constexpr int replaysKeptPerGame = 20;
-// The most of a history file that is read. Compaction keeps a file near a
-// few megabytes, so only a file grown by other means reaches it; its start
-// is read and its rest left alone.
-inline constexpr std::size_t historyFileLimit = 64u << 20;
+// The history in memory, compacted; nothing when there is nothing to drop.
 std::optional<std::string> compactHistory(std::string_view text);
+
+// A file is rewritten only when that drops at least this share of it (a
+// quarter), so that a long history is not rewritten for one old replay.
+inline constexpr int compactionShare = 4;
+struct CompactionOutcome {
+    std::uint64_t size = 0;       // of the file surveyed
+    std::uint64_t droppable = 0;  // what compaction would drop of it
+    bool rewritten = false;
+    FileError error;
+};
+// Under the lock the appends take: surveys the file line by line and, when
+// that drops enough, rewrites it with each kept line copied as it was.
+// Memory stays that of a few bytes a line.
+CompactionOutcome compactHistoryFile(Platform& files, const std::string& path);
 
 // The local time of day as the history writes it.
 std::string localTimeNow();
 
-// Appends games to one history file and compacts it as it grows.
+// Appends games to one history file and compacts it as it grows, away from
+// the player's path: after the append, which is flushed to disk before the
+// menu comes back, the compaction (when due) runs in the background.
 class HistoryKeeper {
 public:
-    explicit HistoryKeeper(std::string path) : path_(std::move(path)) {}
+    explicit HistoryKeeper(std::string path);
+    ~HistoryKeeper();  // a compaction under way is finished first
+    HistoryKeeper(const HistoryKeeper&) = delete;
+    HistoryKeeper& operator=(const HistoryKeeper&) = delete;
+
     const std::string& path() const { return path_; }
     FileError keep(Platform& platform, const HistoryEntry& entry);
+    // Returns once a compaction under way has ended.
+    void settle();
 
-    // Compaction reads the whole file, so it waits until the file has grown
-    // past this size and by a quarter since it was last looked at.
+    // Below this size a file is never surveyed for compaction.
     static constexpr std::uint64_t compactionSize = 2u << 20;
 
 private:
+    bool compactionDue(std::uint64_t size);
+
     std::string path_;
-    std::uint64_t lookedAtSize_ = 0;
+    std::mutex surveyedLock_;
+    std::optional<CompactionOutcome> surveyed_;  // the last survey of this run, as it left the file
+    WindowlessPlatform files_;                   // the file calls of the background, which share nothing
+    BackgroundWork work_;                        // last: it may use everything above until it ends
 };
 
 }  // namespace yubisaki

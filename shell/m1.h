@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/fixed4.h"
+#include "core/localized.h"
 #include "shell/game_table.h"
 #include "shell/one_based.h"
 
@@ -22,7 +23,7 @@ using Int16 = std::int16_t;
 // The title of the box that tells of a new record; the record is replaced
 // when it closes, so a front end that shows records shows the new one while
 // it is open.
-inline constexpr std::string_view recordBoxTitle = "記録更新";
+inline constexpr std::string_view recordBoxTitle = translatable("記録更新");
 
 // M1, "module 1": the one module that all windows share.
 struct M1 {
@@ -49,7 +50,8 @@ struct M1 {
     void TitleSet();
     // One step of the Ready countdown; at 0 the game starts with its start values.
     void ReadyLoop();
-    // End of a game: end, result and record messages, reset, windows closed.
+    // End of a game: end, result and record messages, reset, every game
+    // window closed in the order the families registered them.
     void ResultShow();
 
     // Step 4 of ResultShow, and what a broken-off game leaves: the shared state back to 0.

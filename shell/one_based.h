@@ -17,6 +17,7 @@ public:
     const T& operator()(int index) const { return items_.at(static_cast<std::size_t>(index - 1)); }
 
     static constexpr int size() { return static_cast<int>(N); }
+    T* data() { return items_.data(); }
     void fill(const T& value) { items_.fill(value); }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }

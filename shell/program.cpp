@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "shell/catalogue.h"
 #include "shell/fmain.h"
+#include "shell/start_state.h"
 #include "shell/script.h"
 
 namespace yubisaki {
@@ -14,18 +16,54 @@ Program::Program(Platform& platform, ProgramOptions options)
       options_(std::move(options)),
       m1_(*this),
       history_(options_.recordsPath.empty() ? "" : historyPathFor(options_.recordsPath)) {
-    windows_[windowIndex(WindowId::Fmain)] = std::make_unique<Fmain>(*this);
-    for (auto& made : options_.gameWindows(*this)) {
-        const int index = windowIndex(made->id());
-        windows_[index] = std::move(made);
-    }
-    for (const auto& window : windows_)
-        if (!window) throw std::logic_error("Program: a window was not made");
+    registerWindows();
 }
 
 Program::~Program() = default;
 
-void Program::start() { show(WindowId::Fmain); }
+void Program::registerWindows() {
+    windows_.push_back({menuName, std::make_unique<Fmain>(*this)});
+    for (const GameFamily& family : options_.families) {
+        if (windowNamed(family.window))
+            throw std::logic_error("Program: two windows are named " + std::string(family.window));
+        const WindowId id(windows_.size());
+        windows_.push_back({family.window, family.make(*this, id)});
+        if (!windows_.back().window || windows_.back().window->id() != id)
+            throw std::logic_error("Program: the window " + std::string(family.window) + " was not made as registered");
+    }
+    for (int game = 1; game <= gameCount; ++game)
+        if (!windowNamed(familyOf(game)))
+            throw std::logic_error("Program: game " + std::to_string(game) + " is played in " +
+                                   std::string(familyOf(game)) + ", which no family registered");
+}
+
+std::vector<WindowId> Program::windows() const {
+    std::vector<WindowId> all;
+    for (std::size_t index = 0; index < windows_.size(); ++index) all.emplace_back(index);
+    return all;
+}
+
+std::vector<WindowId> Program::gameWindows() const {
+    std::vector<WindowId> games = windows();
+    std::erase(games, menuWindow);
+    return games;
+}
+
+std::string_view Program::windowName(WindowId window) const { return has(window) ? windows_[window.index()].name : ""; }
+
+std::optional<WindowId> Program::windowNamed(std::string_view name) const {
+    for (std::size_t index = 0; index < windows_.size(); ++index)
+        if (windows_[index].name == name) return WindowId(index);
+    return std::nullopt;
+}
+
+WindowId Program::familyWindow(int gameNo) const { return windowNamed(familyOf(gameNo)).value_or(menuWindow); }
+
+bool Program::isOpen(WindowId window) const { return has(window) && windows_[window.index()].open; }
+
+int Program::timerInterval(WindowId window) const { return has(window) ? windows_[window.index()].timer : 0; }
+
+void Program::start() { show(menuWindow); }
 
 bool Program::accepts(WindowId window) const { return !ended_ && openBoxes_ == 0 && isOpen(window); }
 
@@ -77,7 +115,7 @@ void Program::keyUp(WindowId window, int code, int shift) {
 
 void Program::closeBox(WindowId window) {
     if (!accepts(window)) return;
-    if (window == WindowId::Fmain) return close(window);
+    if (window == menuWindow) return close(window);
     recorder_.close();
     HistoryEntry brokenOff;
     brokenOff.game = m1_.GameNo;
@@ -91,9 +129,9 @@ void Program::closeBox(WindowId window) {
 }
 
 void Program::show(WindowId window) {
-    if (ended_) return;
+    if (ended_ || !has(window)) return;
     if (!isOpen(window)) {
-        open_[windowIndex(window)] = true;
+        windows_[window.index()].open = true;
         this->window(window).Form_Load();
         if (ended_) return;
     }
@@ -112,19 +150,21 @@ void Program::close(WindowId window) {
     if (!isOpen(window) || ended_) return;
     if (!this->window(window).Form_Unload() || ended_) return;
     setTimer(window, 0);  // a closed window's timer stops with it
-    open_[windowIndex(window)] = false;
+    windows_[window.index()].open = false;
     std::erase(activation_, window);
     platform_.closeWindow(window);
-    for (bool open : open_)
-        if (open) return;
+    for (const Registered& registered : windows_)
+        if (registered.open) return;
     endProgram();  // the last open window has closed
 }
 
 void Program::endProgram() {
     if (ended_) return;
     ended_ = true;
-    open_.fill(false);
-    timers_.fill(0);
+    for (Registered& registered : windows_) {
+        registered.open = false;
+        registered.timer = 0;
+    }
     activation_.clear();
     held_.clear();
     platform_.quit();
@@ -141,7 +181,8 @@ void Program::setCaption(WindowId window, std::string_view text) {
 
 void Program::setTimer(WindowId window, int intervalMs) {
     intervalMs = std::max(intervalMs, 0);
-    int& interval = timers_[windowIndex(window)];
+    if (!has(window)) return;
+    int& interval = windows_[window.index()].timer;
     // The front end hears only of changes: the same interval again keeps
     // the timer's deadlines.
     if (ended_ || interval == intervalMs) return;
@@ -185,11 +226,8 @@ int Program::drawWhole(int count, int lowest) {
 }
 
 void Program::gameStarts() {
-    if (replaying()) {
-        m1_.DispText = options_.replayStart.dispText;
-        m1_.TickCount = static_cast<Int16>(options_.replayStart.tickCount);
-    }
-    recorder_.begin(m1_.MenuIndex, m1_.DispText, m1_.TickCount);
+    // A replay has set what earlier games left before its X, as a script does.
+    recorder_.begin(m1_.MenuIndex, startStateOf(*this, m1_.MenuIndex));
 }
 
 void Program::gameEnds(HistoryEntry finished) {

@@ -1,7 +1,6 @@
 // program.h: the running system, which a front end drives with events.
 #pragma once
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,6 +12,7 @@
 
 #include "core/keys.h"
 #include "core/platform.h"
+#include "shell/family.h"
 #include "shell/history.h"
 #include "shell/m1.h"
 #include "shell/replay.h"
@@ -22,17 +22,15 @@ namespace yubisaki {
 
 class Program;
 
-// Makes the six game windows; the games hand them to the Program from above,
-// so that the shell never needs to know them.
-using GameWindowMaker = std::function<std::vector<std::unique_ptr<Window>>(Program&)>;
-
 struct ProgramOptions {
-    std::string recordsPath;      // full path of the records file
-    GameWindowMaker gameWindows;  // every window but the menu
+    std::string recordsPath;  // full path of the records file
+    // The game families, each with its window; the games hand them to the
+    // Program from above, so that the shell never needs to know them. Every
+    // family the game table names must be among them.
+    std::vector<GameFamily> families;
     // A replay plays against these records, and neither loads nor saves
     // records nor keeps history.
     std::optional<RecordTable> replayRecords{};
-    ReplayStart replayStart{};  // what a replayed game starts from
     // Told of every game that ends, replayed or not, with the script the
     // engine recorded of it; for a judge of replays.
     std::function<void(const HistoryEntry&)> gameEnded{};
@@ -76,10 +74,10 @@ public:
     void keyUp(WindowId window, int code, int shift);
 
     bool ended() const { return ended_; }
-    bool isOpen(WindowId window) const { return open_[windowIndex(window)]; }
+    bool isOpen(WindowId window) const;
     // The interval of the window's timer; 0 when it is stopped. The front
     // end keeps only the deadlines.
-    int timerInterval(WindowId window) const { return timers_[windowIndex(window)]; }
+    int timerInterval(WindowId window) const;
     // The window shown last that is still shown: the one keys go to.
     std::optional<WindowId> activeWindow() const;
 
@@ -94,10 +92,21 @@ public:
     int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons);
     int drawWhole(int count, int lowest);
 
+    // The windows: the menu first, then the families' in the order they
+    // were registered. A window the Program does not have is never open.
+    std::size_t windowCount() const { return windows_.size(); }
+    std::vector<WindowId> windows() const;
+    std::vector<WindowId> gameWindows() const;  // all but the menu
+    std::string_view windowName(WindowId window) const;
+    std::optional<WindowId> windowNamed(std::string_view name) const;
+    // The window of the family that plays a game; a number that names no
+    // game goes to the family of the last game.
+    WindowId familyWindow(int gameNo) const;
+
     M1& m1() { return m1_; }
     const M1& m1() const { return m1_; }
-    Window& window(WindowId window) { return *windows_[windowIndex(window)]; }
-    const Window& window(WindowId window) const { return *windows_[windowIndex(window)]; }
+    Window& window(WindowId window) { return *windows_.at(window.index()).window; }
+    const Window& window(WindowId window) const { return *windows_.at(window.index()).window; }
     Platform& platform() { return platform_; }
     const ProgramOptions& options() const { return options_; }
 
@@ -107,6 +116,9 @@ public:
     void gameStarts();
     void gameEnds(HistoryEntry finished);
     bool replaying() const { return options_.replayRecords.has_value(); }
+    // Returns once what the program does in the background (a compaction
+    // of the history) has ended; the program's end waits for it too.
+    void settle() { history_.settle(); }
     // Forced draws, the one queue of them: scripts and replays queue values
     // that the next draws return, first in first out, before the platform
     // draws by itself. All or none: false, and nothing queued, when they
@@ -123,12 +135,19 @@ private:
     static HeldKey heldKey(const Key& key);
     bool accepts(WindowId window) const;
 
+    struct Registered {
+        std::string_view name;
+        std::unique_ptr<Window> window;
+        bool open = false;
+        int timer = 0;  // its interval; 0: stopped
+    };
+    void registerWindows();
+    bool has(WindowId window) const { return window.index() < windows_.size(); }
+
     Platform& platform_;
     ProgramOptions options_;
     M1 m1_;
-    std::array<std::unique_ptr<Window>, windowCount> windows_;
-    std::array<bool, windowCount> open_{};
-    std::array<int, windowCount> timers_{};
+    std::vector<Registered> windows_;
     std::vector<WindowId> activation_;  // shown windows, the last shown at the end
     std::set<HeldKey> held_;            // keys whose keystroke belongs to the windows
     int openBoxes_ = 0;

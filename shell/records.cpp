@@ -61,7 +61,31 @@ std::string formatRecords(const RecordTable& records) {
     return text;
 }
 
-ParsedRecords parseRecords(std::string_view text) {
+namespace {
+// The text as a byte-order mark at its start says it is written: UTF-8's is
+// passed over, UTF-16 in either order is read as its characters (a records
+// file needs only ASCII ones; any other stands as U+FFFD, which no number holds).
+std::string asWritten(std::string_view text) {
+    const auto startsWith = [&](std::string_view mark) { return text.substr(0, mark.size()) == mark; };
+    if (startsWith("\xEF\xBB\xBF")) return std::string(text.substr(3));
+    const bool little = startsWith("\xFF\xFE");
+    if (!little && !startsWith("\xFE\xFF")) return std::string(text);
+    std::string read;
+    for (std::size_t at = 2; at + 1 < text.size(); at += 2) {
+        const auto low = static_cast<unsigned char>(text[little ? at : at + 1]);
+        const auto high = static_cast<unsigned char>(text[little ? at + 1 : at]);
+        const unsigned unit = high << 8 | low;
+        if (unit < 0x80)
+            read.push_back(static_cast<char>(unit));
+        else
+            read.append("\xEF\xBF\xBD");
+    }
+    return read;
+}
+}  // namespace
+
+ParsedRecords parseRecords(std::string_view written) {
+    const std::string text = asWritten(written);
     ParsedRecords parsed{defaultRecords(), 0, false};
     int position = 0;
     std::size_t at = 0;

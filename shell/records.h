@@ -47,7 +47,8 @@ struct ParsedRecords {
     int numbersRead = 0;   // good numbers among the first 33
     bool damaged = false;  // fewer than 33 numbers, or one that is no record
 };
-// Numbers are separated by blanks, commas and line ends (CR LF or LF).
+// Numbers are separated by blanks, commas and line ends (CR LF or LF). A
+// byte-order mark is read as what it says: UTF-8, or UTF-16 in either order.
 ParsedRecords parseRecords(std::string_view text);
 
 // A records file is 33 short lines: anything longer than this is damaged.

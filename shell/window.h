@@ -1,23 +1,31 @@
 // window.h: what every window of the system is to the Program: its handlers and its own variables.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "core/fixed4.h"
 #include "core/platform.h"
+#include "shell/one_based.h"
 
 namespace yubisaki {
 
 class Program;
 struct M1;
 
-// One of a window's own variables, as scripts and tests read it; arrays
-// list their elements from index 1 up.
+// The menu is the shell's own window, the first registered.
+inline constexpr WindowId menuWindow{0};
+
+// The value of one of a window's own variables, as scripts, tests and
+// replays read and set it; arrays list their elements from index 1 up.
+using OwnValue = std::variant<int, bool, Fixed4, std::vector<int>, std::vector<bool>>;
+
 struct OwnVariable {
     std::string_view name;
-    std::variant<int, bool, Fixed4, std::vector<int>, std::vector<bool>> value;
+    OwnValue value;
 };
 
 class Window {
@@ -44,9 +52,31 @@ public:
     // the broken-off game left behind.
     virtual void breakOff() {}
 
-    virtual std::vector<OwnVariable> ownVariables() const { return {}; }
+    // Every one of the window's own variables, in the order it registered them.
+    // (Virtual, as the handlers are, for a window that wraps another.)
+    virtual std::vector<OwnVariable> ownVariables() const;
+    // Sets the own variable of that name. False, and nothing set, when the
+    // window has none of that name, or the value is not of its kind, its
+    // length or its range.
+    virtual bool setOwnVariable(std::string_view name, const OwnValue& value);
+    // Every own variable back to 0 (false, all elements 0).
+    virtual void clearOwnVariables();
 
 protected:
+    // Registers one of the window's own variables under its name, in the
+    // constructor: from then on the shell lists, reads and sets it.
+    void own(std::string_view name, std::int16_t& variable) { owned_.push_back({name, &variable}); }
+    void own(std::string_view name, bool& variable) { owned_.push_back({name, &variable}); }
+    void own(std::string_view name, Fixed4& variable) { owned_.push_back({name, &variable}); }
+    template <std::size_t N>
+    void own(std::string_view name, OneBased<std::int16_t, N>& variable) {
+        owned_.push_back({name, std::span<std::int16_t>(variable.data(), N)});
+    }
+    template <std::size_t N>
+    void own(std::string_view name, OneBased<bool, N>& variable) {
+        owned_.push_back({name, std::span<bool>(variable.data(), N)});
+    }
+
     // The services of the window system, for this window.
     void caption(std::string_view text);
     void setTimer(int intervalMs);
@@ -61,7 +91,13 @@ protected:
     M1& m;
 
 private:
+    struct Owned {
+        std::string_view name;
+        std::variant<std::int16_t*, bool*, Fixed4*, std::span<std::int16_t>, std::span<bool>> where;
+    };
+
     WindowId id_;
+    std::vector<Owned> owned_;
 };
 
 }  // namespace yubisaki

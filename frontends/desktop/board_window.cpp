@@ -2,14 +2,25 @@
 #include "frontends/desktop/board_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <thread>
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "core/localized.h"
 #include "frontends/desktop/qt_text.h"
+#include "frontends/desktop/window_frame.h"
+#include "shell/catalogue.h"
 
 namespace yubisaki::desktop {
 
@@ -17,24 +28,146 @@ namespace {
 QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(resultText(game, value)); }
 
 QString playedText(const BoardGame& game) {
-    QString text = QStringLiteral("%1回").arg(game.played);
-    if (game.brokenOff > 0) text += QStringLiteral("（中断%1回）").arg(game.brokenOff);
+    QString text = qtText(localized("%1回")).arg(game.played);
+    if (game.brokenOff > 0) text += qtText(localized("（中断%1回）")).arg(game.brokenOff);
     return text;
 }
 
 QString lastResultsText(const BoardGame& game) {
     QStringList shown;
     for (const BoardResult& result : lastResults(game)) shown << withUnit(result.value, game);
-    return shown.join(QStringLiteral("　"));
+    return shown.join(qtText(localized("　")));
 }
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(alignment);
-    item->setFlags(Qt::ItemIsEnabled);  // read only
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // read only; a row is chosen with the keys
     return item;
 }
+
+// "2025-06-01T10:00:00" as "2025-06-01 10:00".
+QString shortTime(std::string_view when) {
+    QString shown = qtText(when.substr(0, 16));
+    shown.replace(QChar('T'), QChar(' '));
+    return shown;
+}
+
+// The numbers of a game's kept replays: where not all fit, without their
+// marks, and then the newest of them after an ellipsis.
+class ReplayNumbers final : public QLabel {
+public:
+    ReplayNumbers(QStringList labels, QStringList numbers, QWidget* parent)
+        : QLabel(labels.join(QChar(' ')), parent), numbers_(std::move(numbers)) {}
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const auto fits = [&](const QString& shown) { return fontMetrics().horizontalAdvance(shown) <= room.width(); };
+        QString shown = text();
+        if (!fits(shown)) shown = numbers_.join(QChar(' '));
+        for (qsizetype from = 1; from < numbers_.size() && !fits(shown); ++from)
+            shown = QStringLiteral("… ") + numbers_.mid(from).join(QChar(' '));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+private:
+    QStringList numbers_;
+};
+
+// Oldest first: where a row's results are cut, its newest stay in sight.
+class NewestInSight final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideLeft;
+    }
+};
+
+// The columns that give up room, in this order, where the window is too
+// narrow for all of them, and how narrow each may become; one that gives
+// up all of it goes (its figures are in the chart and the replays' menu).
+struct Yielding {
+    BoardWindow::Column column;
+    int least;
+};
+constexpr Yielding yielding[] = {{BoardWindow::Replays, 240}, {BoardWindow::LastResults, 120},
+                                 {BoardWindow::Title, 130},   {BoardWindow::LastResults, 0},
+                                 {BoardWindow::RecordSet, 0}, {BoardWindow::Replays, 150},
+                                 {BoardWindow::Title, 96},    {BoardWindow::Replays, 120}};
+constexpr int leastChart = 100;
 }  // namespace
+
+QRect boardPlace(QRect available, QRect bar, QSize wanted) {
+    std::vector<QRect> parts;
+    if (!bar.isValid() || !available.intersects(bar)) {
+        parts.push_back(available);
+    } else {
+        parts = {QRect(QPoint(available.left(), available.top()), QPoint(available.right(), bar.top() - 1)),
+                 QRect(QPoint(available.left(), bar.bottom() + 1), QPoint(available.right(), available.bottom())),
+                 QRect(QPoint(available.left(), available.top()), QPoint(bar.left() - 1, available.bottom())),
+                 QRect(QPoint(bar.right() + 1, available.top()), QPoint(available.right(), available.bottom()))};
+    }
+    const auto shown = [&](const QRect& part) {
+        return QSize(std::max(std::min(part.width(), wanted.width()), 0),
+                     std::max(std::min(part.height(), wanted.height()), 0));
+    };
+    // A part too narrow to read the table in is taken only where all are;
+    // among the others, rows count for more than columns.
+    const int readable = std::min(wanted.width(), 600);
+    const auto worth = [&](const QRect& part) {
+        const QSize size = shown(part);
+        return (size.width() >= readable ? 1e12 : 0.0) + size.width() * std::pow(size.height(), 1.5);
+    };
+    const QRect* best = &parts.front();
+    for (const QRect& part : parts)
+        if (worth(part) > worth(*best)) best = &part;
+    const QSize size = shown(*best);
+    // Centred in its part, but against the bar where the part runs beside it.
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(best->center());
+    if (bar.isValid() && best->bottom() + 1 == bar.top()) placed.moveBottom(best->bottom());
+    if (bar.isValid() && best->top() == bar.bottom() + 1) placed.moveTop(best->top());
+    return placed;
+}
+
+ReplayCell::ReplayCell(const BoardGame& game, const std::function<void(int entry)>& play, QWidget* parent)
+    : QWidget(parent), button_(new QPushButton(qtText(localized("リプレイ")), this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    const std::vector<BoardResult> kept = keptReplays(game);
+    auto* menu = new QMenu(button_);
+    QStringList labels, numbers;
+    for (const BoardResult& result : kept) {
+        labels << qtText(replayLabel(result));
+        numbers << QString::number(result.number);
+        QString text = qtText(localized("%1番　%2　%3"))
+                           .arg(result.number)
+                           .arg(shortTime(result.when), withUnit(result.value, game));
+        if (result.record) text += qtText(recordReplayMark);
+        menu->addAction(text, this, [play, number = result.number] {
+            if (play) play(number);
+        });
+    }
+    // Opened from the keys, the newest is chosen: Enter plays it, the arrows choose another.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        if (!menu->actions().isEmpty()) menu->setActiveAction(menu->actions().back());
+    });
+    numbers_ = new ReplayNumbers(labels, numbers, this);
+    layout->addWidget(button_);
+    layout->addWidget(numbers_, 1);
+    button_->setMenu(menu);
+    button_->setEnabled(!kept.empty());
+    button_->setAccessibleName(qtText(localized("%1のリプレイ")).arg(qtText(localized(game.title))));
+    numbers_->setToolTip(kept.empty() ? QString()
+                                      : qtText(localized("リプレイの番号（--replay 番号）: ")) + numbers_->text());
+    numbers_->setAccessibleName(numbers_->toolTip());
+}
 
 ResultChartView::ResultChartView(const BoardGame& game, QWidget* parent) : QWidget(parent) {
     for (std::size_t at = 0; at < game.results.size(); ++at) {
@@ -44,9 +177,9 @@ ResultChartView::ResultChartView(const BoardGame& game, QWidget* parent) : QWidg
     }
     if (!values_.empty()) {
         QStringList told;
-        told << QStringLiteral("%1件の結果").arg(values_.size());
-        if (recordIndex_) told << QStringLiteral("%1件目が記録").arg(*recordIndex_ + 1);
-        setAccessibleName(told.join(QStringLiteral("、")));
+        told << qtText(localized("%1件の結果")).arg(values_.size());
+        if (recordIndex_) told << qtText(localized("%1件目が記録")).arg(*recordIndex_ + 1);
+        setAccessibleName(told.join(qtText(localized("、"))));
     }
 }
 
@@ -88,8 +221,19 @@ void ResultChartView::paintEvent(QPaintEvent*) {
     }
 }
 
-BoardWindow::BoardWindow() {
-    setWindowTitle(QStringLiteral("ゆびさき横丁　記録ボード（Escで閉じる）"));
+// One send on its thread: the answer is left here for the window to collect.
+struct BoardWindow::Sending {
+    int row = 0;
+    int entry = 0;
+    std::string result;
+    std::mutex mutex;
+    std::optional<WorldColumn::Answer> answer;
+};
+
+BoardWindow::BoardWindow(std::function<void(int entry)> playReplay) : playReplay_(std::move(playReplay)) {
+    answerTimer_.setInterval(100);
+    connect(&answerTimer_, &QTimer::timeout, this, [this] { collectAnswers(); });
+    setWindowTitle(qtText(localized("ゆびさき横丁　記録ボード（Escで閉じる）")));
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     notice_.setWordWrap(true);
@@ -97,24 +241,34 @@ BoardWindow::BoardWindow() {
     layout->addWidget(&notice_);
     layout->addWidget(&table_);
     table_.setColumnCount(ColumnCount);
-    table_.setHorizontalHeaderLabels({QStringLiteral("ゲーム"), QStringLiteral("記録"), QStringLiteral("記録の日"),
-                                      QStringLiteral("プレイ回数"), QStringLiteral("最近の結果"),
-                                      QStringLiteral("結果の推移（赤: 記録）")});
+    table_.setHorizontalHeaderLabels({qtText(localized("ゲーム")), qtText(localized("記録")),
+                                      qtText(localized("世界記録")), qtText(localized("記録の日")),
+                                      qtText(localized("プレイ回数")), qtText(localized("最近の結果")),
+                                      qtText(localized("リプレイ（番号）")), qtText(localized("推移（赤：記録）"))});
     table_.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_.setSelectionMode(QAbstractItemView::NoSelection);
+    table_.setSelectionMode(QAbstractItemView::SingleSelection);
+    table_.setSelectionBehavior(QAbstractItemView::SelectRows);
     table_.setWordWrap(false);
+    table_.setItemDelegateForColumn(LastResults, new NewestInSight(&table_));
     table_.horizontalHeader()->setStretchLastSection(true);
-    table_.verticalHeader()->setDefaultSectionSize(40);
-    resize(1100, 720);
+    table_.viewport()->installEventFilter(this);
+    // Two lines of text high: the chart reads, the replay button fits.
+    table_.verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height() * 2 + 8, 36));
+    resize(1000, 600);
 }
 
-void BoardWindow::showBoard(const Board& board) {
+// A send still on its way when the window goes finishes on its own thread; its answer is dropped.
+BoardWindow::~BoardWindow() = default;
+
+void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world, std::optional<QRect> place) {
+    world_ = std::move(world);
+    table_.setColumnHidden(World, !world_);
     QStringList notices;
     if (board.historyError)
-        notices
-            << QStringLiteral("履歴を読めませんでした（%1）。記録だけを表示します。").arg(qtText(*board.historyError));
+        notices << qtText(localized("履歴を読めませんでした（%1）。記録だけを表示します。"))
+                       .arg(qtText(*board.historyError));
     if (board.skippedLines > 0)
-        notices << QStringLiteral("履歴の壊れた行を%1行読み飛ばしました。").arg(board.skippedLines);
+        notices << qtText(localized("履歴の壊れた行を%1行読み飛ばしました。")).arg(board.skippedLines);
     notice_.setText(notices.join(QStringLiteral("\n")));
     notice_.setVisible(!notices.isEmpty());
 
@@ -124,25 +278,175 @@ void BoardWindow::showBoard(const Board& board) {
     for (int row = 0; row < table_.rowCount(); ++row) {
         const BoardGame& game = board.games[static_cast<std::size_t>(row)];
         numbers << QString::number(game.game);
-        table_.setItem(row, Title, cell(qtText(game.title)));
+        table_.setItem(row, Title, cell(qtText(shownTitle(game.title))));
         table_.setItem(row, Record, cell(withUnit(game.record, game), Qt::AlignRight | Qt::AlignVCenter));
         table_.setItem(row, RecordSet, cell(qtText(std::string_view(game.recordSet).substr(0, 10))));
         table_.setItem(row, Played, cell(playedText(game), Qt::AlignRight | Qt::AlignVCenter));
         table_.setItem(row, LastResults, cell(lastResultsText(game)));
+        table_.setCellWidget(row, Replays, new ReplayCell(game, playReplay_));
         table_.setCellWidget(row, Chart, new ResultChartView(game));
+        if (world_) {
+            const auto found = world_->games.find(game.game);
+            if (found != world_->games.end()) worldCell(row, found->second);
+        }
     }
     table_.setVerticalHeaderLabels(numbers);
     table_.resizeColumnsToContents();
+    contentWidths_.clear();
+    for (int column = 0; column < ColumnCount; ++column) contentWidths_.push_back(table_.columnWidth(column));
     table_.horizontalHeader()->setStretchLastSection(true);
+    if (place) {
+        // The frame goes where it was placed; the window inside it.
+        const QMargins frame = expectedFrameMargins();
+        setGeometry(place->marginsRemoved(frame));
+    }
+    fitColumns();
     show();
     raise();
     activateWindow();
+}
+
+void BoardWindow::selectGame(int game) {
+    if (game < 1 || game > table_.rowCount()) return;
+    table_.selectRow(game - 1);
+    table_.scrollTo(table_.model()->index(game - 1, Title));
+}
+
+QSize BoardWindow::wantedSize() const {
+    int width = table_.verticalHeader()->sizeHint().width() + 2 * table_.frameWidth() +
+                table_.verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < ColumnCount; ++column)
+        if (!table_.isColumnHidden(column))
+            width += column == Chart          ? 2 * leastChart
+                     : contentWidths_.empty() ? table_.columnWidth(column)
+                                              : contentWidths_[static_cast<std::size_t>(column)];
+    int height = table_.horizontalHeader()->sizeHint().height() + 2 * table_.frameWidth() +
+                 table_.rowCount() * table_.verticalHeader()->defaultSectionSize();
+    if (!notice_.isHidden()) height += notice_.sizeHint().height() + layout()->spacing();
+    const QMargins around = layout()->contentsMargins();
+    return QSize(width + around.left() + around.right(), height + around.top() + around.bottom())
+        .grownBy(expectedFrameMargins());
+}
+
+bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The table's room is known once its viewport has its new size.
+    if (watched == table_.viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardWindow::fitColumns() {
+    // Hiding a column resizes the viewport, which asks for a fit again: once this one is done.
+    if (fitting_) {
+        fitAgain_ = true;
+        return;
+    }
+    fitting_ = true;
+    for (int round = 0; round < 3; ++round) {
+        fitAgain_ = false;
+        fitColumnsOnce();
+        if (!fitAgain_) break;
+    }
+    fitting_ = false;
+}
+
+void BoardWindow::fitColumnsOnce() {
+    if (contentWidths_.size() != static_cast<std::size_t>(ColumnCount)) return;
+    for (const int column : fitHidden_) table_.setColumnHidden(column, false);
+    fitHidden_.clear();
+    int used = leastChart;
+    for (int column = 0; column < Chart; ++column) {
+        const int wanted = contentWidths_[static_cast<std::size_t>(column)];
+        table_.setColumnWidth(column, wanted);
+        if (!table_.isColumnHidden(column)) used += wanted;
+    }
+    // Too narrow for every column whole: the long texts give way first, the chart keeps some room.
+    int excess = used - table_.viewport()->width();
+    for (const Yielding& give : yielding) {
+        if (excess <= 0) break;
+        if (table_.isColumnHidden(give.column)) continue;
+        const int width = table_.columnWidth(give.column);
+        if (give.least == 0) {
+            table_.setColumnHidden(give.column, true);
+            fitHidden_.push_back(give.column);
+            excess -= width;
+            continue;
+        }
+        const int narrower = std::max(width - excess, std::min(give.least, width));
+        excess -= width - narrower;
+        table_.setColumnWidth(give.column, narrower);
+    }
+}
+
+void BoardWindow::worldCell(int row, const WorldColumn::Standing& standing) {
+    if (standing.rank) {
+        auto* item = cell(qtText(localized("世界%1位")).arg(*standing.rank), Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(qtText(localized("%1 を送ったときの順位")).arg(qtText(standing.result)));
+        table_.setItem(row, World, item);
+        return;
+    }
+    auto* button = new QPushButton(qtText(localized("世界記録へ送る")));
+    button->setToolTip(
+        qtText(localized("いちばんよい %1 を送ります（%2番）")).arg(qtText(standing.result)).arg(standing.entry));
+    const int entry = standing.entry;
+    connect(button, &QPushButton::clicked, this, [this, row, entry] { send(row, entry); });
+    table_.setCellWidget(row, World, button);
+}
+
+void BoardWindow::send(int row, int entry) {
+    if (!world_ || !world_->send) return;
+    if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(row, World))) {
+        button->setEnabled(false);
+        button->setText(qtText(localized("送っています…")));
+    }
+    auto sending = std::make_shared<Sending>();
+    sending->row = row;
+    sending->entry = entry;
+    for (const auto& [game, standing] : world_->games)
+        if (standing.entry == entry) sending->result = standing.result;
+    sending_.push_back(sending);
+    // The exchange has a timeout of its own; the window never waits for it.
+    std::thread([sending, send = world_->send] {
+        WorldColumn::Answer answer = send(sending->entry);
+        std::lock_guard lock(sending->mutex);
+        sending->answer = std::move(answer);
+    }).detach();
+    answerTimer_.start();
+}
+
+void BoardWindow::collectAnswers() {
+    std::erase_if(sending_, [this](const std::shared_ptr<Sending>& sending) {
+        std::optional<WorldColumn::Answer> answer;
+        {
+            std::lock_guard lock(sending->mutex);
+            answer = sending->answer;
+        }
+        if (!answer) return false;
+        notice_.setText(qtText(answer->message));
+        notice_.show();
+        if (answer->onBoard && answer->rank > 0) {
+            table_.removeCellWidget(sending->row, World);
+            worldCell(sending->row, {sending->entry, answer->rank, sending->result});
+        } else if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(sending->row, World))) {
+            button->setEnabled(true);
+            button->setText(qtText(localized("世界記録へ送る")));
+        }
+        return true;
+    });
+    if (sending_.empty()) answerTimer_.stop();
 }
 
 void BoardWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
+    }
+    // Enter on a game opens its replays, to be chosen with the arrows.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const int row = table_.currentRow();
+        if (ReplayCell* cell = row >= 0 ? replays(row) : nullptr; cell && cell->button().isEnabled()) {
+            cell->button().showMenu();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

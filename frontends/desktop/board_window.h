@@ -1,11 +1,18 @@
 // board_window.h: the records board as a window of its own: a table of the 33 games with a chart of each one's results.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QRect>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include "shell/board.h"
@@ -29,22 +36,87 @@ private:
     std::optional<int> recordIndex_;  // the result that set the record the records hold
 };
 
-// Opened over the menu; it shows what it is given and changes nothing.
+// The world board's column, when a server is set: each game's best run that
+// can be proven, by its history entry, as sent (its world rank) or to send.
+struct WorldColumn {
+    struct Standing {
+        int entry = 0;
+        std::optional<int> rank;  // sent from here, with this rank
+        std::string result;       // what it reached, with its unit
+    };
+    std::map<int, Standing> games;  // by game
+    struct Answer {
+        bool onBoard = false;
+        int rank = 0;
+        std::string message;  // for the player
+    };
+    // Sends an entry; called on a thread of its own, never the window's.
+    std::function<Answer(int entry)> send;
+};
+
+// Where the board opens: in a part of the screen's `available` area beside
+// the menu bar's `bar` frame (above, below, left or right of it), never
+// over the bar: the one that shows most of the `wanted` frame size, rows
+// before columns, of those wide enough to read it in; the frame it takes,
+// as large as wanted where the part allows.
+QRect boardPlace(QRect available, QRect bar, QSize wanted);
+
+// One game's kept replays: a button whose menu plays any of them, and their numbers.
+class ReplayCell final : public QWidget {
+public:
+    ReplayCell(const BoardGame& game, const std::function<void(int entry)>& play, QWidget* parent = nullptr);
+    QPushButton& button() { return *button_; }
+    QLabel& numbers() { return *numbers_; }
+
+private:
+    QPushButton* button_;
+    QLabel* numbers_;
+};
+
+// Opened over the menu; it shows what it is given and changes nothing, but
+// for sending a record to the world board or playing a kept game back at
+// the player's own click.
 class BoardWindow final : public QWidget {
 public:
-    BoardWindow();
-    void showBoard(const Board& board);  // fills the table and brings the window up
+    // `playReplay` plays a kept game by its history number.
+    explicit BoardWindow(std::function<void(int entry)> playReplay = {});
+    ~BoardWindow() override;
+    // Fills the table and brings the window up where `place` says (a frame
+    // on the screen), or where it was.
+    void showBoard(const Board& board, std::optional<WorldColumn> world = std::nullopt,
+                   std::optional<QRect> place = std::nullopt);
+    // Chooses the row of a game (1 to 33), as the menu's position does.
+    void selectGame(int game);
     QTableWidget& table() { return table_; }
     QLabel& notice() { return notice_; }
+    ReplayCell* replays(int row) { return dynamic_cast<ReplayCell*>(table_.cellWidget(row, Replays)); }
+    // The frame size that shows the whole table, as far as the window's screen allows.
+    QSize wantedSize() const;
 
-    enum Column { Title, Record, RecordSet, Played, LastResults, Chart, ColumnCount };
+    enum Column { Title, Record, World, RecordSet, Played, LastResults, Replays, Chart, ColumnCount };
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Sending;
+    void fitColumns();
+    void fitColumnsOnce();
+    void worldCell(int row, const WorldColumn::Standing& standing);
+    void send(int row, int entry);
+    void collectAnswers();
+
+    std::function<void(int entry)> playReplay_;
     QLabel notice_;
     QTableWidget table_;
+    std::vector<int> contentWidths_;  // each column's, as its contents ask
+    std::vector<int> fitHidden_;      // the columns a narrow window left out
+    bool fitting_ = false;
+    bool fitAgain_ = false;
+    std::optional<WorldColumn> world_;
+    std::vector<std::shared_ptr<Sending>> sending_;  // answers awaited, looked at by answerTimer_
+    QTimer answerTimer_;
 };
 
 }  // namespace yubisaki::desktop

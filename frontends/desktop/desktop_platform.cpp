@@ -2,13 +2,21 @@
 #include "frontends/desktop/desktop_platform.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "frontends/desktop/x11_keyboard.h"
+#include "core/localized.h"
 #include "shell/board.h"
+#include "shell/replay.h"
+#include "shell/records.h"
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace yubisaki::desktop {
 
@@ -18,8 +26,10 @@ DesktopPlatform::DesktopPlatform(const FrontEndOptions& options, Clock clock)
       pump_(
           clock_, [this](std::optional<std::int64_t> delayMs) { wakeIn(delayMs); },
           [this](WindowId window) { program_.tick(window); }),
+      options_(options),
       program_(*this, options.program) {
-    for (WindowId id : allWindows) windows_[windowIndex(id)] = std::make_unique<TitleWindow>(id, *this, keysDown_);
+    for (WindowId id : program_.windows())
+        windows_[id] = std::make_unique<TitleWindow>(id, program_.windowName(id), *this, keysDown_);
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tickTimer_, &QTimer::timeout, [this] { deliverDueTicks(); });
@@ -112,13 +122,13 @@ void DesktopPlatform::setTimer(WindowId window, int intervalMs) { pump_.setTimer
 
 TitleWindow* DesktopPlatform::boxParent() const {
     const auto active = program_.activeWindow();
-    return active ? windows_[windowIndex(*active)].get() : nullptr;
+    return active ? windows_[*active].get() : nullptr;
 }
 
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     pump_.hold();
     // A replay's boxes close themselves; the recorded answer overrides theirs.
-    const int answer = boxes_.show(text, title.value_or(programTitle), buttons, boxParent(),
+    const int answer = boxes_.show(text, title ? std::string(*title) : localized(programTitle), buttons, boxParent(),
                                    replay_ ? std::optional<int>(replayBoxPauseMs_) : std::nullopt);
     pump_.release();  // the ticks that fell due while the box was open are dropped
     return answer;
@@ -132,14 +142,53 @@ void DesktopPlatform::quit() {
     pump_.stop();
     replayTimer_.stop();
     if (board_) board_->hide();
+    keptGame_.reset();
     for (auto& window : windows_) window->hide();
+    if (whenEnded_) {
+        // Its owner may delete this platform: not while it is still at work.
+        QTimer::singleShot(0, this, whenEnded_);
+        return;
+    }
     // Only a running loop is told: Qt would refuse every later modal loop.
     if (eventLoopRunning_) QCoreApplication::exit(0);
 }
 
+void DesktopPlatform::playKeptGame(int entry) {
+    if (keptGame_ || ended_) return;
+    const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
+    if (!found.replay) {
+        messageBox(found.problem, localized("リプレイ"), Buttons::Ok);
+        return;
+    }
+    FrontEndOptions options = options_;
+    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+    // The player's windows step aside and their clock stands still.
+    pump_.hold();
+    steppedAside_.clear();
+    for (WindowId id : program_.windows())
+        if (window(id).isVisible()) steppedAside_.push_back(&window(id));
+    if (board_ && board_->isVisible()) steppedAside_.push_back(board_.get());
+    for (QWidget* shown : steppedAside_) shown->hide();
+    keptGame_ = std::make_unique<DesktopPlatform>(options, clock_);
+    keptGame_->setReplayBoxPause(replayBoxPauseMs_);
+    keptGame_->whenEnded([this] { endKeptGame(); });
+    keptGame_->startReplay(found.replay->script);
+}
+
+void DesktopPlatform::endKeptGame() {
+    keptGame_.reset();
+    for (QWidget* shown : steppedAside_) {
+        shown->show();
+        shown->raise();
+    }
+    if (!steppedAside_.empty()) steppedAside_.back()->activateWindow();
+    steppedAside_.clear();
+    pump_.release();
+}
+
 namespace {
 // F1 on the menu opens the board and is no key of the system's: no game sees it.
-bool isBoardKey(WindowId window, const Key& key) { return window == WindowId::Fmain && key.code == vk::f1; }
+bool isBoardKey(WindowId window, const Key& key) { return window == menuWindow && key.code == vk::f1; }
 }  // namespace
 
 void DesktopPlatform::keyStroke(WindowId window, const Key& key, bool repeat) {
@@ -168,8 +217,44 @@ void DesktopPlatform::closeBoxUsed(WindowId window) {
 }
 
 void DesktopPlatform::openBoard() {
-    if (!board_) board_ = std::make_unique<BoardWindow>();
-    board_->showBoard(loadBoard(*this, program_.options().recordsPath, program_.m1().Records));
+    const bool placed = board_ != nullptr;
+    if (!board_) board_ = std::make_unique<BoardWindow>([this](int entry) { playKeptGame(entry); });
+    const std::string& records = program_.options().recordsPath;
+    const Board board = loadBoard(*this, records, program_.m1().Records);
+    // The first time beside the menu, sized to its screen; then where the player left it.
+    std::optional<QRect> place;
+    if (!placed) {
+        const TitleWindow& menu = window(menuWindow);
+        const QScreen* screen = menu.screen() ? menu.screen() : QGuiApplication::primaryScreen();
+        board_->showBoard(board, worldColumn(records, board));
+        board_->hide();
+        if (screen) place = boardPlace(screen->availableGeometry(), menu.barFrame(), board_->wantedSize());
+    }
+    board_->showBoard(board, worldColumn(records, board), place);
+    board_->selectGame(program_.m1().MenuIndex);
+}
+
+// The world board's column: only where the player has set a server.
+std::optional<WorldColumn> DesktopPlatform::worldColumn(const std::string& records, const Board& board) {
+#ifdef YUBISAKI_WITH_WORLD
+    const std::string server = world::loadSettings(records).server;
+    if (server.empty()) return std::nullopt;
+    WorldColumn column;
+    for (const auto& [game, best] : world::bestProvableRuns(records, readHistory(*this, historyPathFor(records))))
+        column.games[game] = {best.entry, best.rank,
+                              resultText(board.games[static_cast<std::size_t>(game - 1)], best.result)};
+    column.send = [records, server](int entry) {
+        const world::SendOutcome outcome = world::sendKeptGame(records, server, entry);
+        const bool onBoard =
+            outcome.kind == world::SendOutcome::sent || outcome.kind == world::SendOutcome::alreadyThere;
+        return WorldColumn::Answer{onBoard, outcome.rank, outcome.message};
+    };
+    return column;
+#else
+    (void)records;
+    (void)board;
+    return std::nullopt;
+#endif
 }
 
 bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
@@ -185,19 +270,19 @@ bool DesktopPlatform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DesktopPlatform::captionChanged(WindowId window) {
-    const auto last = announcedAt_[windowIndex(window)];
+    const auto last = announcedAt_[window];
     const std::int64_t now = clock_();
     if (!last || now - *last >= announceIntervalMs) {
         announce(window);
         return;
     }
-    announcePending_[windowIndex(window)] = true;
+    announcePending_[window] = true;
     if (!announceTimer_.isActive()) announceTimer_.start(static_cast<int>(*last + announceIntervalMs - now));
 }
 
 void DesktopPlatform::announce(WindowId window) {
-    announcedAt_[windowIndex(window)] = clock_();
-    announcePending_[windowIndex(window)] = false;
+    announcedAt_[window] = clock_();
+    announcePending_[window] = false;
     // Qt tells a screen reader nothing of a new window title by itself.
     QAccessibleEvent changed(&this->window(window), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -205,9 +290,9 @@ void DesktopPlatform::announce(WindowId window) {
 
 void DesktopPlatform::announcePending() {
     std::int64_t soonest = 0;
-    for (WindowId window : allWindows) {
-        if (!announcePending_[windowIndex(window)]) continue;
-        const std::int64_t due = *announcedAt_[windowIndex(window)] + announceIntervalMs;
+    for (WindowId window : program_.windows()) {
+        if (!announcePending_[window]) continue;
+        const std::int64_t due = *announcedAt_[window] + announceIntervalMs;
         if (due <= clock_()) {
             announce(window);
         } else if (soonest == 0 || due < soonest) {

@@ -14,6 +14,7 @@
 #include "frontends/desktop/title_window.h"
 #include "shell/front_end.h"
 #include "core/monotonic_clock.h"
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/tick_pump.h"
@@ -50,11 +51,20 @@ public:
 
     // The records board, opened with F1 on the menu window (none before).
     BoardWindow* board() { return board_.get(); }
+    // Plays entry `entry` of the history over the player's windows, which
+    // step aside until it is over and then come back as they were, the
+    // board too; a kept game that cannot be played is told in a box.
+    void playKeptGame(int entry);
+    // The kept game being played over the player's windows, while one is.
+    DesktopPlatform* keptGame() { return keptGame_.get(); }
+    // Run once the program has ended (instead of leaving the event loop,
+    // when it runs over another's).
+    void whenEnded(std::function<void()> ended) { whenEnded_ = std::move(ended); }
 
     // Delivers the ticks that are due by the clock; the tick timer runs it.
     void deliverDueTicks() { pump_.deliverDue(); }
 
-    TitleWindow& window(WindowId window) { return *windows_[windowIndex(window)]; }
+    TitleWindow& window(WindowId window) { return *windows_[window]; }
     Program& program() { return program_; }
     const QTimer& tickTimer() const { return tickTimer_; }
     MessageBoxes& boxes() { return boxes_; }
@@ -100,13 +110,19 @@ private:
     TickPump pump_;
     KeysDown keysDown_;
     MessageBoxes boxes_;
-    std::array<std::optional<std::int64_t>, windowCount> announcedAt_{};
-    std::array<bool, windowCount> announcePending_{};
+    PerWindow<std::optional<std::int64_t>> announcedAt_;
+    PerWindow<bool> announcePending_;
     QTimer announceTimer_;
-    std::array<std::unique_ptr<TitleWindow>, windowCount> windows_;
+    PerWindow<std::unique_ptr<TitleWindow>> windows_;  // one for each of the Program's windows
     bool ended_ = false;
     bool eventLoopRunning_ = false;
     std::unique_ptr<BoardWindow> board_;
+    std::optional<WorldColumn> worldColumn(const std::string& records, const Board& board);
+    void endKeptGame();
+    FrontEndOptions options_;
+    std::unique_ptr<DesktopPlatform> keptGame_;
+    std::vector<QWidget*> steppedAside_;  // the player's windows a kept game hid
+    std::function<void()> whenEnded_;
     std::unique_ptr<ReplayDriver> replay_;
     QTimer replayTimer_;
     int replayBoxPauseMs_ = replayBoxShowMs;

@@ -2,8 +2,12 @@
 #include "frontends/desktop/message_boxes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -11,28 +15,90 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/line_breaks.h"
 #include "frontends/desktop/qt_text.h"
 #include "frontends/desktop/window_frame.h"
 
 namespace yubisaki::desktop {
 
 namespace {
-// The system breaks lines with CR LF; a label breaks them at LF.
-QString boxText(std::string_view text) {
-    QString shown = qtText(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QChar('\r'), QChar('\n'));
-    return shown;
+QLabel* textLabel(QMessageBox& box) { return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+// How wide a box's text may be before the box wraps it itself: what
+// QMessageBox allows (half the screen, 500 pixels at most), less the room
+// beside the label. The box is asked again once it is laid out.
+int firstWrapWidth(const QMessageBox& box, const QScreen* screen) {
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int iconRoom = box.icon() == QMessageBox::NoIcon ? 0 : 64;
+    return std::max(std::min(screenWidth / 2, 500) - 60 - iconRoom, 120);
+}
+}  // namespace
+
+QString wrappedBoxText(std::string_view text, const QFont& font, int width) {
+    // In 64ths of a pixel: whole pixels per character would add up short.
+    constexpr int unit = 64;
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
+    QHash<char32_t, int> widths;
+    const auto widthOf = [&](char32_t code) {
+        auto found = widths.find(code);
+        if (found == widths.end())
+            found = widths.insert(
+                code, static_cast<int>(std::ceil(exact.horizontalAdvance(QString::fromUcs4(&code, 1)) * unit)));
+        return *found;
+    };
+    // A line as a whole may still take a pixel more (kerning): it is wrapped narrower then.
+    const auto wrapped = [&](std::string_view line) {
+        QStringList lines;
+        for (int room = width * unit; room > 0; room -= unit) {
+            lines.clear();
+            int widest = 0;
+            for (const std::string& piece : wrapLines(line, room, widthOf)) {
+                lines << qtText(piece);
+                widest = std::max(widest, metrics.horizontalAdvance(lines.back()));
+            }
+            if (widest <= width || lines.size() == static_cast<qsizetype>(line.size())) break;
+        }
+        return lines.join(QChar(wrapMark));
+    };
+    // The system's own breaks first: each of its lines is wrapped alone.
+    QStringList shown;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && text[at] != '\r' && text[at] != '\n') continue;
+        shown << wrapped(text.substr(start, at - start));
+        if (at < text.size() && text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+        start = at + 1;
+    }
+    return shown.join(QChar('\n'));
 }
 
+int widestLine(const QString& shown, const QFontMetrics& metrics) {
+    int widest = 0;
+    QString unified = shown;
+    unified.replace(QChar(wrapMark), QChar('\n'));
+    for (const QString& line : unified.split(QChar('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+namespace {
 // A QMessageBox that opens where boxPosition says, once it knows its size.
 class PlacedBox final : public QMessageBox {
 public:
     QPointer<TitleWindow> bar;
 
+    // Sets the text, wrapped for the screen the box opens on.
+    void setSystemText(std::string_view text) {
+        text_ = text;
+        const QScreen* screen = bar ? bar->screen() : QGuiApplication::primaryScreen();
+        if (QLabel* label = textLabel(*this))
+            setText(wrappedBoxText(text_, label->font(), firstWrapWidth(*this, screen)));
+    }
+
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);  // lays the text out and fixes the size
+        wrapToLabel();
         // A short text would leave the title no room beside the buttons.
         const int titleWidth = widthForTitle(windowTitle());
         if (titleWidth > width()) setFixedWidth(titleWidth);
@@ -56,6 +122,19 @@ protected:
     }
 
 private:
+    // Where the box found its label too narrow for the lines (it would wrap
+    // them again, anywhere), they are wrapped to the label's width.
+    void wrapToLabel() {
+        QLabel* label = textLabel(*this);
+        if (!label) return;
+        for (int round = 0; round < 2; ++round) {
+            const int room = label->contentsRect().width();
+            if (widestLine(text(), label->fontMetrics()) <= room) return;
+            setText(wrappedBoxText(text_, label->font(), room));  // the box lays itself out again
+        }
+    }
+
+    std::string text_;
     QPoint clientPlace_;
 };
 }  // namespace
@@ -88,8 +167,8 @@ QMessageBox& MessageBoxes::box(Buttons buttons) {
     if (buttons == Buttons::YesNo) {
         made.setIcon(QMessageBox::Question);
         made.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        made.button(QMessageBox::Yes)->setText(qtText(yesText));
-        made.button(QMessageBox::No)->setText(qtText(noText));
+        made.button(QMessageBox::Yes)->setText(qtText(localized(yesText)));
+        made.button(QMessageBox::No)->setText(qtText(localized(noText)));
         made.setDefaultButton(QMessageBox::Yes);
         made.setEscapeButton(QMessageBox::No);
     } else {
@@ -105,7 +184,7 @@ int MessageBoxes::show(std::string_view text, std::string_view title, Buttons bu
     QMessageBox& shown = box(buttons);
     static_cast<PlacedBox&>(shown).bar = bar;
     shown.setWindowTitle(qtText(title));
-    shown.setText(boxText(text));
+    static_cast<PlacedBox&>(shown).setSystemText(text);
     if (buttons == Buttons::YesNo) shown.setDefaultButton(QMessageBox::Yes);
     QTimer closer;
     if (closeAfterMs) {

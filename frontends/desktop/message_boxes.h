@@ -3,13 +3,16 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include "core/localized.h"
 #include "core/platform.h"
 #include "frontends/desktop/title_window.h"
 
@@ -20,9 +23,19 @@ namespace yubisaki::desktop {
 // screen's `available` area allows, and always wholly inside that area.
 QPoint boxPosition(QRect bar, QSize box, QRect available);
 
+// A box's text as its label shows it: the system's line breaks (CR LF) as
+// line feeds, and each line wrapped to `width` pixels in `font` by the
+// system's one line-breaking rule, its wraps marked with U+2028 (a line
+// separator, which Qt breaks at as it does at a line feed) so that the
+// text the system gave stays apart from how it was laid out.
+inline constexpr char16_t wrapMark = u'\u2028';
+QString wrappedBoxText(std::string_view text, const QFont& font, int width);
+// The longest line of a box text, in pixels.
+int widestLine(const QString& shown, const QFontMetrics& metrics);
+
 // The button texts of a Japanese Windows, whatever the locale.
-inline constexpr std::string_view yesText = "はい";
-inline constexpr std::string_view noText = "いいえ";
+inline constexpr std::string_view yesText = translatable("はい");
+inline constexpr std::string_view noText = translatable("いいえ");
 inline constexpr std::string_view okText = "OK";
 
 class MessageBoxes {

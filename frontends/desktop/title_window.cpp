@@ -44,13 +44,13 @@ int KeysDown::keyOf(const QKeyEvent& event) {
     return event.nativeScanCode() ? static_cast<int>(event.nativeScanCode()) : -event.key();
 }
 
-TitleWindow::TitleWindow(WindowId id, WindowEvents& events, KeysDown& keysDown)
+TitleWindow::TitleWindow(WindowId id, std::string_view name, WindowEvents& events, KeysDown& keysDown)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       id_(id),
       events_(events),
       keysDown_(keysDown) {
-    setObjectName(qtText(windowName(id)));
+    setObjectName(qtText(name));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(0, 0);
     setWindowTitle(literalTitle(""));

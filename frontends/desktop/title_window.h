@@ -52,7 +52,8 @@ private:
 
 class TitleWindow final : public QWidget {
 public:
-    TitleWindow(WindowId id, WindowEvents& events, KeysDown& keysDown);
+    // `name` is the window's, as the Program calls it: the widget's object name.
+    TitleWindow(WindowId id, std::string_view name, WindowEvents& events, KeysDown& keysDown);
 
     WindowId id() const { return id_; }
     // Sets the window title only when the text changes; widens the window

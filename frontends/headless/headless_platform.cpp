@@ -10,6 +10,7 @@
 #include "shell/board.h"
 #include "shell/m1.h"
 #include "shell/replay.h"
+#include "shell/start_state.h"
 
 namespace yubisaki {
 
@@ -38,6 +39,25 @@ int runHeadlessReplay(const FrontEndOptions& options, std::string_view script, s
     std::istringstream noInput;
     HeadlessPlatform platform(options, noInput, out);
     return platform.replay(script);
+}
+
+PlayedReplay playReplay(std::string replayFileText, const std::vector<GameFamily>& families,
+                        std::optional<std::uint64_t> seed) {
+    PlayedReplay played;
+    const ReplayFile file = parseReplayFile(std::move(replayFileText));
+    if (file.fault) {
+        played.problem = file.fault->told();
+        return played;
+    }
+    FrontEndOptions options;
+    options.program.families = families;
+    options.program.replayRecords = replayRecords(file.game, file.recordBefore);
+    options.program.gameEnded = [&](const HistoryEntry& game) { played.games.push_back(game); };
+    options.seed = seed;
+    std::ostringstream out;
+    runHeadlessReplay(options, file.script, out);
+    played.events = std::move(out).str();
+    return played;
 }
 
 HeadlessPlatform::HeadlessPlatform(const FrontEndOptions& options, std::istream& in, std::ostream& out)
@@ -124,6 +144,9 @@ void HeadlessPlatform::execute(const ScriptCommand& command) {
             return emitSync(command.id);
         case Verb::Board:
             return emitBoard();
+        case Verb::Set:
+            if (auto refused = setStartValue(program_, command.variable, command.values)) return error(*refused);
+            return;
     }
 }
 
@@ -172,34 +195,36 @@ void HeadlessPlatform::queueRandom(const std::vector<double>& values) {
 }
 
 void HeadlessPlatform::setCaption(WindowId window, std::string_view text) {
-    std::string& shown = captions_[windowIndex(window)];
+    std::string& shown = captions_[window];
     if (shown == text) return;
     shown = text;
-    emit({{"ev", "caption"}, {"win", windowName(window)}, {"text", shown}});
+    emit({{"ev", "caption"}, {"win", nameOf(window)}, {"text", shown}});
 }
 
 void HeadlessPlatform::showWindow(WindowId window) {
-    if (shown_[windowIndex(window)]) return;
-    shown_[windowIndex(window)] = true;
-    emit({{"ev", "window"}, {"win", windowName(window)}, {"state", "shown"}});
+    if (shown_[window]) return;
+    shown_[window] = true;
+    emit({{"ev", "window"}, {"win", nameOf(window)}, {"state", "shown"}});
 }
 
 void HeadlessPlatform::hideWindow(WindowId window) {
-    if (!shown_[windowIndex(window)]) return;
-    shown_[windowIndex(window)] = false;
-    emit({{"ev", "window"}, {"win", windowName(window)}, {"state", "hidden"}});
+    if (!shown_[window]) return;
+    shown_[window] = false;
+    emit({{"ev", "window"}, {"win", nameOf(window)}, {"state", "hidden"}});
 }
 
 void HeadlessPlatform::closeWindow(WindowId window) {
-    shown_[windowIndex(window)] = false;
-    captions_[windowIndex(window)].clear();  // a window opened again starts with no caption
-    emit({{"ev", "window"}, {"win", windowName(window)}, {"state", "closed"}});
+    shown_[window] = false;
+    captions_[window].clear();  // a window opened again starts with no caption
+    emit({{"ev", "window"}, {"win", nameOf(window)}, {"state", "closed"}});
 }
 
 void HeadlessPlatform::setTimer(WindowId window, int intervalMs) {
     timers_.set(window, intervalMs, now_);
-    emit({{"ev", "timer"}, {"win", windowName(window)}, {"ms", intervalMs}});
+    emit({{"ev", "timer"}, {"win", nameOf(window)}, {"ms", intervalMs}});
 }
+
+std::string HeadlessPlatform::nameOf(WindowId window) const { return std::string(program_.windowName(window)); }
 
 int HeadlessPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     emit({{"ev", "box"},
@@ -253,7 +278,7 @@ void HeadlessPlatform::emitState() {
     const auto active = program_.activeWindow();
     Json state{{"ev", "state"},
                {"t", now_},
-               {"active", active ? Json(windowName(*active)) : Json(nullptr)},
+               {"active", active ? Json(nameOf(*active)) : Json(nullptr)},
                {"GameState", m.GameState},
                {"MenuIndex", m.MenuIndex},
                {"GameNo", m.GameNo},
@@ -272,17 +297,19 @@ void HeadlessPlatform::emitState() {
     state["Records"] = records;
     state["LoopIdx"] = m.LoopIdx;
     state["LoopIdx2"] = m.LoopIdx2;
-    for (WindowId window : {WindowId::Fren, WindowId::Felse, WindowId::FVS, WindowId::Fneo}) {
+    // Each window that has variables of its own, in window order.
+    for (WindowId window : program_.windows()) {
+        const auto variables = program_.window(window).ownVariables();
+        if (variables.empty()) continue;
         Json own = Json::object();
-        for (const OwnVariable& variable : program_.window(window).ownVariables())
-            own[std::string(variable.name)] = ownValue(variable);
-        state[std::string(windowName(window))] = own;
+        for (const OwnVariable& variable : variables) own[std::string(variable.name)] = ownValue(variable);
+        state[nameOf(window)] = own;
     }
     Json timers = Json::object();
     Json shown = Json::array();
-    for (WindowId window : allWindows) {
-        timers[std::string(windowName(window))] = program_.timerInterval(window);
-        if (shown_[windowIndex(window)]) shown.push_back(windowName(window));
+    for (WindowId window : program_.windows()) {
+        timers[nameOf(window)] = program_.timerInterval(window);
+        if (shown_[window]) shown.push_back(nameOf(window));
     }
     state["timers"] = timers;
     state["shown"] = shown;

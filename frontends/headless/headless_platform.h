@@ -1,7 +1,6 @@
 // headless_platform.h: simulated windows, timers and boxes on a virtual clock.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontends/headless/run_headless.h"
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/timer_schedule.h"
@@ -52,6 +52,7 @@ private:
     void singleKeyEvent(const ScriptCommand& command);
     void queueRandom(const std::vector<double>& values);
 
+    std::string nameOf(WindowId window) const;  // as the protocol names it
     void emit(const Json& event);
     void error(const std::string& message);
     void emitState();
@@ -63,8 +64,8 @@ private:
     RandomSource random_;
     TimerSchedule timers_;
     std::int64_t now_ = 0;
-    std::array<std::string, windowCount> captions_{};
-    std::array<bool, windowCount> shown_{};
+    PerWindow<std::string> captions_;
+    PerWindow<bool> shown_;
     bool inputEnded_ = false;
     bool quit_ = false;
     Program program_;  // last: it talks to everything above

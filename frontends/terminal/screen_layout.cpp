@@ -1,10 +1,13 @@
 // screen_layout.cpp: cutting, wrapping and placing texts by display width.
 #include "frontends/terminal/screen_layout.h"
 
+#include "core/localized.h"
+
 #include <algorithm>
 
 #include <uniwidth.h>
 
+#include "core/line_breaks.h"
 #include "core/text.h"
 
 namespace yubisaki::terminal {
@@ -18,19 +21,6 @@ int narrowWidth(char32_t code) { return std::max(uc_width(code, "UTF-8"), 0); }
 int glyphWidth(char32_t code, AmbiguousWidth ambiguous) {
     if (ambiguous != AmbiguousWidth::Narrow && isAmbiguous(code)) return 2;
     return narrowWidth(code);
-}
-
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\r' && text[at] != '\n') continue;
-        lines.push_back(text.substr(start, at - start));
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
-        start = at + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
 }
 
 int widthOfGlyphs(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to) {
@@ -48,61 +38,6 @@ std::string join(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t
 bool isDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９'); }
 bool isNumberPart(char32_t c) { return isDigit(c) || c == U'.' || c == U'-' || c == U'．' || c == U'－'; }
 
-// Japanese line-breaking rules (kinsoku): marks that never start a line ...
-constexpr std::u32string_view noLineStart =
-    U"。、，．・：；？！゛゜ヽヾゝゞ々ー」』）〕］｝〉》】〙〗｡｣､･ﾞﾟぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
-    U"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ…‥〜～!?.,:;)]}%";
-// ... and those that never end one.
-constexpr std::u32string_view noLineEnd = U"「『（〔［｛〈《【〘〖｢([{";
-
-bool isLatin(char32_t c) { return c > U' ' && c < 0x7F; }
-
-// Whether a line may break between glyphs at-1 and at.
-bool mayBreakBefore(const std::vector<Glyph>& glyphs, std::size_t at, const std::vector<int>& depth) {
-    const char32_t before = glyphs[at - 1].code, after = glyphs[at].code;
-    if (noLineStart.find(after) != std::u32string_view::npos) return false;
-    if (noLineEnd.find(before) != std::u32string_view::npos) return false;
-    if (isLatin(before) && isLatin(after)) return false;  // inside a Latin word
-    return depth[at] == 0;                                // not inside a bracketed key name
-}
-
-// How deep each glyph sits in [ ] brackets of the line; a bracket left open
-// to the end of the line binds nothing.
-std::vector<int> bracketDepth(const std::vector<Glyph>& glyphs) {
-    std::vector<int> depth(glyphs.size() + 1, 0);
-    int open = -1;
-    for (std::size_t at = 0; at < glyphs.size(); ++at) {
-        const char32_t c = glyphs[at].code;
-        if ((c == U'[' || c == U'［') && open < 0) open = static_cast<int>(at);
-        if ((c == U']' || c == U'］') && open >= 0) {
-            for (std::size_t inside = static_cast<std::size_t>(open) + 1; inside <= at; ++inside) depth[inside] = 1;
-            open = -1;
-        }
-    }
-    return depth;
-}
-
-void wrapOne(std::string_view line, int columns, AmbiguousWidth ambiguous, std::vector<std::string>& wrapped) {
-    const std::vector<Glyph> glyphs = glyphsOf(line, ambiguous);
-    const std::vector<int> depth = bracketDepth(glyphs);
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = start;
-        int used = 0;
-        while (end < glyphs.size() && (used + glyphs[end].width <= columns || end == start))
-            used += glyphs[end++].width;
-        if (end == glyphs.size()) {
-            wrapped.push_back(join(glyphs, start, end));
-            return;
-        }
-        // Back to the last place the rules allow; none on the line: cut where it is full.
-        std::size_t cut = end;
-        while (cut > start + 1 && !mayBreakBefore(glyphs, cut, depth)) --cut;
-        if (cut == start + 1 && !mayBreakBefore(glyphs, cut, depth)) cut = end;
-        wrapped.push_back(join(glyphs, start, cut));
-        start = cut;
-    }
-}
 }  // namespace
 
 bool isAmbiguous(char32_t code) { return uc_width(code, "EUC-JP") != uc_width(code, "UTF-8"); }
@@ -188,10 +123,15 @@ std::string cutCaption(std::string_view text, int columns, AmbiguousWidth ambigu
 }
 
 std::vector<std::string> wrapLines(std::string_view text, int columns, AmbiguousWidth ambiguous) {
-    columns = std::max(columns, 1);
-    std::vector<std::string> wrapped;
-    for (const std::string_view line : splitLines(text)) wrapOne(line, columns, ambiguous, wrapped);
-    return wrapped;
+    // Each character as glyphsOf shows it: controls and marks that take no room are blanks of their own.
+    const auto columnsOf = [ambiguous](char32_t code) {
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        const int width = glyphWidth(code, ambiguous);
+        return control || width == 0 ? 1 : width;
+    };
+    std::vector<std::string> lines = yubisaki::wrapLines(text, columns, columnsOf);
+    for (std::string& line : lines) line = shownText(line);
+    return lines;
 }
 
 namespace {
@@ -261,7 +201,7 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
         } else if (shortForm) {
             box.buttons = {{"[Y]", 0, 0, answerYes}, {"[N]", 0, 0, answerNo}};
         } else {
-            box.buttons = {{"[はい(Y)]", 0, 0, answerYes}, {"[いいえ(N)]", 0, 0, answerNo}};
+            box.buttons = {{localized("[はい(Y)]"), 0, 0, answerYes}, {localized("[いいえ(N)]"), 0, 0, answerNo}};
         }
         buttonsWidth = 2 * (static_cast<int>(box.buttons.size()) - 1);
         for (ButtonLayout& button : box.buttons) {
@@ -278,7 +218,7 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
     int textWidth = 0;
     for (const std::string& line : lines) textWidth = std::max(textWidth, widthOf(line, ambiguous));
 
-    const std::string fullTitle = shownText(title ? *title : programTitle);
+    const std::string fullTitle = shownText(title ? std::string(*title) : localized(programTitle));
     const int inner = std::max({iconWidth + textWidth, buttonsWidth, widthOf(fullTitle) + 2}) + 2 * padding;
     box.width = std::min(inner + 2 * box.edge, screenColumns);
     box.left = (screenColumns - box.width) / 2;

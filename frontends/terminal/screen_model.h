@@ -2,12 +2,12 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "frontends/terminal/box_keys.h"
 
@@ -26,12 +26,12 @@ struct OpenBox {
 class ScreenModel {
 public:
     void setCaption(WindowId window, std::string_view text) {
-        std::string& caption = captions_[windowIndex(window)];
+        std::string& caption = captions_[window];
         if (caption == text) return;
         caption = text;
         if (isShown(window)) changed_ = true;
     }
-    const std::string& caption(WindowId window) const { return captions_[windowIndex(window)]; }
+    const std::string& caption(WindowId window) const { return captions_[window]; }
 
     // Showing a window makes it the active one, the last of the stack.
     void show(WindowId window) {
@@ -46,7 +46,7 @@ public:
     // A window opened again starts with no caption.
     void close(WindowId window) {
         hide(window);
-        captions_[windowIndex(window)].clear();
+        captions_[window].clear();
     }
     bool isShown(WindowId window) const { return std::find(shown_.begin(), shown_.end(), window) != shown_.end(); }
     const std::vector<WindowId>& shown() const { return shown_; }
@@ -82,7 +82,7 @@ public:
     void drawn() { changed_ = false; }
 
 private:
-    std::array<std::string, windowCount> captions_{};
+    PerWindow<std::string> captions_;
     std::vector<WindowId> shown_;
     std::optional<OpenBox> box_;
     bool keyReleases_ = false;
@@ -94,7 +94,8 @@ struct Whereabouts {
     int menuIndex = 0;  // the menu's position
     int gameNo = 0;     // the game being played; 0 at the menu
     bool boxScrolls = false;
-    bool replaying = false;  // a replay plays: no key of the player's reaches a game
+    bool replaying = false;    // a replay plays: no key of the player's reaches a game
+    bool replaysKept = false;  // the menu's game has kept replays, which R plays
     bool operator==(const Whereabouts&) const = default;
 };
 

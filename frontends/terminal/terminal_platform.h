@@ -9,12 +9,16 @@
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/tick_pump.h"
+#include "frontends/terminal/run_terminal.h"
 #include "frontends/terminal/input_decoder.h"
 #include "frontends/terminal/screen_model.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_session.h"
 #include "shell/front_end.h"
 #include "shell/program.h"
+#ifdef YUBISAKI_WITH_WORLD
+#include "shell/world/world_client.h"
+#endif
 
 namespace yubisaki::terminal {
 
@@ -22,7 +26,8 @@ class TerminalPlatform final : public Platform {
 public:
     TerminalPlatform(TerminalSession& session, const FrontEndOptions& options);
 
-    int run();
+    // Plays until the program ends; `notice` is told in a box first.
+    int run(const std::optional<StartNotice>& notice = std::nullopt);
     // Plays `script` through a ReplayDriver; the player's keys reach no window.
     int replay(std::string_view script);
 
@@ -81,13 +86,34 @@ private:
     void reloadBoard();
     std::shared_ptr<const Board> board_;
     bool wasPlaying_ = false;
+    // The world board, where the player has set a server: F2 at the menu
+    // sends the selected game's best provable run, on a thread of its own.
+    bool worldKey(const InputEvent& event);
+    // R, Left and Right at the menu: the panel's kept replays, chosen and played.
+    bool replayKey(const InputEvent& event);
+    int chosenReplay(int game) const;
+    // Plays entry `entry` of the history over this screen, then gives it back.
+    void playKeptGame(int entry);
+    // For a kept game played over `player`'s screen: what the terminal said at start is known.
+    TerminalPlatform(TerminalPlatform& player, const FrontEndOptions& options);
+    std::string worldLine(int game);
+#ifdef YUBISAKI_WITH_WORLD
+    std::string worldServer_;
+    std::map<int, world::BestRun> worldBest_;
+    world::BackgroundSend worldSend_;
+    int worldSaidGame_ = 0;
+    std::string worldSaid_;
+#endif
     Whereabouts drawnWhereabouts_;
     enum class KeyboardProtocol { Asked, Confirming, On, Off };
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
     bool quit_ = false;
     bool replaying_ = false;
-    bool replayStopped_ = false;  // Esc or Ctrl-C during a replay
-    Program program_;             // last: it talks to everything above
+    bool answered_ = false;  // the terminal's answers to the start's questions are in
+    FrontEndOptions options_;
+    int chosenReplay_ = 0, chosenFor_ = 0;  // the kept replay chosen, and of which game
+    bool replayStopped_ = false;            // Esc or Ctrl-C during a replay
+    Program program_;                       // last: it talks to everything above
 };
 
 }  // namespace yubisaki::terminal

@@ -1,8 +1,12 @@
 // terminal_screen.cpp: title bars, the key help, the panel and message boxes, composed cell by cell.
 #include "frontends/terminal/terminal_screen.h"
 
+#include "core/localized.h"
+
 #include <algorithm>
 #include <utility>
+
+#include "shell/window.h"
 
 namespace yubisaki::terminal {
 
@@ -46,8 +50,8 @@ Canvas TerminalScreen::compose(const ScreenModel& model, const Whereabouts& wher
     bars_.clear();
     box_.reset();
     const auto& shown = model.shown();
-    for (std::size_t id = 0; id < windowCount; ++id)
-        if (!model.isShown(static_cast<WindowId>(id))) placements_[id].reset();  // placed anew when shown again
+    for (std::size_t index = 0; index < placements_.size(); ++index)
+        if (!model.isShown(WindowId(index))) placements_[WindowId(index)].reset();  // placed anew when shown again
     if (rows_ < leastRows || columns_ < leastColumns) {
         drawNotice(canvas);
         return canvas;
@@ -89,16 +93,16 @@ std::string TerminalScreen::frame(const ScreenModel& model, const Whereabouts& w
 }
 
 void TerminalScreen::drawNotice(Canvas& canvas) {
-    const auto lines = wrapLines(tooSmallNotice, std::max(columns_, 1), ambiguous_);
+    const auto lines = wrapLines(localized(tooSmallNotice), std::max(columns_, 1), ambiguous_);
     const int top = std::max((rows_ - static_cast<int>(lines.size())) / 2, 0);
     for (std::size_t at = 0; at < lines.size(); ++at)
         canvas.put(top + static_cast<int>(at), 0, lines[at], Look::heading);
 }
 
 void TerminalScreen::drawBar(Canvas& canvas, WindowId window, const std::string& caption, int row, bool active) {
-    auto& placement = placements_[static_cast<std::size_t>(windowIndex(window))];
+    auto& placement = placements_[window];
     placement = placeBar(caption, columns_, placement, ambiguous_);
-    const CaptionKind kind = window == WindowId::Fmain ? CaptionKind::title : CaptionKind::liveFigure;
+    const CaptionKind kind = window == menuWindow ? CaptionKind::title : CaptionKind::liveFigure;
     const BarLayout bar = layoutBar(caption, *placement, ambiguous_, kind);
     const Look look = active ? Look::bar : Look::inactiveBar;
     const int end = bar.left + bar.width;

@@ -23,6 +23,7 @@ public:
 
     void setSize(int rows, int columns);
     void setAmbiguousWidth(AmbiguousWidth ambiguous);
+    AmbiguousWidth ambiguous() const { return ambiguous_; }
     // The terminal lost what it showed: the next frame starts from a cleared screen.
     void forget() { shown_ = Canvas(); }
 
@@ -45,7 +46,7 @@ private:
     int rows_ = 24, columns_ = 80;
     AmbiguousWidth ambiguous_ = AmbiguousWidth::Unknown;
     Canvas shown_;
-    std::array<std::optional<BarPlacement>, windowCount> placements_{};
+    PerWindow<std::optional<BarPlacement>> placements_;
     struct PlacedBar {
         WindowId window;
         int row;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/localized.h"
 #include "core/monotonic_clock.h"
 #include "frontends/windows/caption_width.h"
 #include "frontends/windows/message_box.h"
@@ -107,8 +108,8 @@ bool Win32Platform::registerClass() {
 
 int Win32Platform::run(std::optional<std::string_view> replayScript) {
     if (!classRegistered_ || !clockWindow_) {
-        japaneseMessageBox(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(),
-                           MB_OK | MB_ICONERROR);
+        japaneseMessageBox(nullptr, wideFromUtf8(localized("ウィンドウを作れませんでした。")).c_str(),
+                           wideFromUtf8(localized(programTitle)).c_str(), MB_OK | MB_ICONERROR);
         return 1;
     }
     // One-millisecond timer resolution, so a 50 ms pitch is not rounded to
@@ -233,17 +234,17 @@ void Win32Platform::keyMessage(WindowId window, UINT message, WPARAM wParam, LPA
 
 std::optional<WindowId> Win32Platform::windowOf(HWND hwnd) const {
     if (!hwnd) return std::nullopt;
-    for (WindowId window : allWindows)
-        if (windows_[windowIndex(window)] == hwnd) return window;
+    for (std::size_t index = 0; index < windows_.size(); ++index)
+        if (windows_[WindowId(index)] == hwnd) return WindowId(index);
     return std::nullopt;
 }
 
 HWND Win32Platform::ensureWindow(WindowId window) {
-    HWND& hwnd = windows_[windowIndex(window)];
+    HWND& hwnd = windows_[window];
     if (hwnd || quitting_ || !classRegistered_) return hwnd;
     hwnd = CreateWindowExW(windowExStyle, className, blankCaption, windowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
-    captions_[windowIndex(window)] = blankCaption;
+    captions_[window] = blankCaption;
     return hwnd;
 }
 
@@ -257,7 +258,7 @@ void Win32Platform::setCaption(WindowId window, std::string_view text) {
     HWND hwnd = ensureWindow(window);
     if (!hwnd) return;
     std::wstring wide = shownCaption(text);
-    std::wstring& shown = captions_[windowIndex(window)];
+    std::wstring& shown = captions_[window];
     if (wide == shown) return;  // the menu sets its caption on every tick; spare the redraw
     SetWindowTextW(hwnd, wide.c_str());
     shown = std::move(wide);
@@ -265,11 +266,11 @@ void Win32Platform::setCaption(WindowId window, std::string_view text) {
 }
 
 void Win32Platform::fitToCaption(WindowId window) {
-    HWND hwnd = windows_[windowIndex(window)];
+    HWND hwnd = windows_[window];
     RECT outer{};
     if (!hwnd || !GetWindowRect(hwnd, &outer)) return;
     PixelRect rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
-    rect.width = std::max(rect.width, widthForCaption(captions_[windowIndex(window)]));
+    rect.width = std::max(rect.width, widthForCaption(captions_[window]));
     moveOnScreen(hwnd, rect);
 }
 
@@ -290,12 +291,12 @@ void Win32Platform::showWindow(WindowId window) {
 }
 
 void Win32Platform::hideWindow(WindowId window) {
-    if (HWND hwnd = windows_[windowIndex(window)]) ShowWindow(hwnd, SW_HIDE);
+    if (HWND hwnd = windows_[window]) ShowWindow(hwnd, SW_HIDE);
 }
 
 void Win32Platform::closeWindow(WindowId window) {
-    if (HWND hwnd = std::exchange(windows_[windowIndex(window)], nullptr)) DestroyWindow(hwnd);
-    captions_[windowIndex(window)] = blankCaption;
+    if (HWND hwnd = std::exchange(windows_[window], nullptr)) DestroyWindow(hwnd);
+    captions_[window] = blankCaption;
 }
 
 void Win32Platform::setGeometry(WindowId window, Geometry twips) {
@@ -306,7 +307,7 @@ void Win32Platform::setGeometry(WindowId window, Geometry twips) {
     if (screen) ReleaseDC(nullptr, screen);
     PixelRect rect = outerRect(twips, dotsPerInch > 0 ? dotsPerInch : 96, frameHeight());
     // Never narrower than the system says, wider where the caption needs it.
-    rect.width = std::max(rect.width, widthForCaption(captions_[windowIndex(window)]));
+    rect.width = std::max(rect.width, widthForCaption(captions_[window]));
     moveOnScreen(hwnd, rect);
 }
 
@@ -353,14 +354,14 @@ void Win32Platform::wakeIn(std::optional<std::int64_t> delay) {
 
 HWND Win32Platform::boxOwner() const {
     const auto active = program_.activeWindow();
-    return active ? windows_[windowIndex(*active)] : nullptr;
+    return active ? windows_[*active] : nullptr;
 }
 
 int Win32Platform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     ++openBoxes_;
     pump_.hold();
     const std::wstring wideText = wideFromUtf8(text);
-    const std::wstring wideTitle = wideFromUtf8(title.value_or(programTitle));
+    const std::wstring wideTitle = wideFromUtf8(title ? std::string(*title) : localized(programTitle));
     HWND owner = boxOwner();
     UINT type = buttons == Buttons::Ok ? MB_OK : MB_YESNO | MB_ICONQUESTION;
     // The owner is disabled while the box is open; with none, every window

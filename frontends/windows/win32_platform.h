@@ -10,6 +10,7 @@
 #include <string_view>
 #include <string>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 #include "core/tick_pump.h"
@@ -67,8 +68,8 @@ private:
     HICON smallIcon_ = nullptr;
     bool classRegistered_ = false;
     HWND clockWindow_ = nullptr;  // message-only window that receives the tick timer
-    std::array<HWND, windowCount> windows_{};
-    std::array<std::wstring, windowCount> captions_{};
+    PerWindow<HWND> windows_;     // null until the window is first shown, captioned or placed
+    PerWindow<std::wstring> captions_;
     TickPump pump_;
     CharacterJoiner characters_;
     RandomSource random_;

@@ -3,24 +3,29 @@
 
 #include <string>
 
+#include "core/localized.h"
 #include "core/keys.h"
 #include "core/text.h"
 
 namespace yubisaki {
 
+Fneo::Fneo(Program& owner, WindowId id) : GameWindow(owner, id) {
+    own("Inning", Inning);
+    own("TopHalf", TopHalf);
+    own("Outs", Outs);
+    own("Strikes", Strikes);
+    own("Balls", Balls);
+    own("Bases", Bases);
+    own("PitchType", PitchType);
+    own("SwingType", SwingType);
+    own("BallPos", BallPos);
+    own("PitchWait", PitchWait);
+    own("ComRead", ComRead);
+    own("ComTiming", ComTiming);
+}
+
 void Fneo::Form_Load() {
-    Inning = 0;
-    TopHalf = false;
-    Outs = 0;
-    Strikes = 0;
-    Balls = 0;
-    Bases.fill(false);
-    PitchType = 0;
-    SwingType = 0;
-    BallPos = 0;
-    PitchWait = 0;
-    ComRead = 0;
-    ComTiming = 0;
+    clearOwnVariables();
     GameWindow::Form_Load();
 }
 
@@ -64,25 +69,18 @@ void Fneo::Setup() {
 }
 
 void Fneo::now() {
-    std::string text = m.DispText;
-    text += "　現在";
+    std::string text = localized(m.DispText);
+    text += localized("　現在");
     text += plainText(Inning);
-    text += TopHalf ? "回の表、" : "回の裏、";
+    text += TopHalf ? localized("回の表、") : localized("回の裏、");
     text += plainText(Outs);
-    text += "死、カウント";
+    text += localized("死、カウント");
     text += plainText(Strikes);
     text += "-";
     text += plainText(Balls);
-    text += "投球まであと";
+    text += localized("投球まであと");
     text += PitchWait.text();
     caption(text);
-}
-
-std::vector<OwnVariable> Fneo::ownVariables() const {
-    return {{"Inning", int{Inning}},       {"TopHalf", TopHalf},          {"Outs", int{Outs}},
-            {"Strikes", int{Strikes}},     {"Balls", int{Balls}},         {"Bases", Bases.listed()},
-            {"PitchType", int{PitchType}}, {"SwingType", int{SwingType}}, {"BallPos", int{BallPos}},
-            {"PitchWait", PitchWait},      {"ComRead", int{ComRead}},     {"ComTiming", int{ComTiming}}};
 }
 
 }  // namespace yubisaki

@@ -9,13 +9,12 @@ namespace yubisaki {
 // Fneo: the baseball window.
 class Fneo : public GameWindow {
 public:
-    explicit Fneo(Program& owner) : GameWindow(owner, WindowId::Fneo) {}
+    Fneo(Program& owner, WindowId id);  // registers the own variables below
 
     // Every own variable is set to 0 each time the window opens.
     void Form_Load() override;
     void tick() override { T6_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }
-    std::vector<OwnVariable> ownVariables() const override;
 
     void T6_Timer();
     void Form_KeyPress(int character);

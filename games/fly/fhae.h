@@ -12,7 +12,7 @@ namespace yubisaki {
 // Fhae: "hae" is a fly (蠅).
 class Fhae : public GameWindow {
 public:
-    explicit Fhae(Program& owner) : GameWindow(owner, WindowId::Fhae) {}
+    Fhae(Program& owner, WindowId id) : GameWindow(owner, id) {}
 
     void tick() override { T2_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }

@@ -5,6 +5,11 @@
 
 namespace yubisaki {
 
+Felse::Felse(Program& owner, WindowId id) : GameWindow(owner, id) {
+    own("RobotStep", RobotStep);
+    own("RobotOrder", RobotOrder);
+}
+
 namespace {
 bool isNumberGame(int game) { return game == 19 || game == 20; }
 bool isRobotGame(int game) { return game == 21 || game == 22; }
@@ -52,9 +57,5 @@ void Felse::Form_KeyDown(int keyCode, int /*shift*/) {
 // game would play it as one robot beyond its norm; start the next one clean,
 // as a finished game does.
 void Felse::breakOff() { RobotStep = 0; }
-
-std::vector<OwnVariable> Felse::ownVariables() const {
-    return {{"RobotStep", int{RobotStep}}, {"RobotOrder", RobotOrder.listed()}};
-}
 
 }  // namespace yubisaki

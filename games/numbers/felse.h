@@ -9,13 +9,12 @@ namespace yubisaki {
 // Felse: "else", the games that fit no other window.
 class Felse : public GameWindow {
 public:
-    explicit Felse(Program& owner) : GameWindow(owner, WindowId::Felse) {}
+    Felse(Program& owner, WindowId id);  // registers the own variables below
 
     void tick() override { T5_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }
     void keyDown(int code, int shift) override { Form_KeyDown(code, shift); }
     void breakOff() override;
-    std::vector<OwnVariable> ownVariables() const override;
 
     void T5_Timer();
     void Form_KeyPress(int character);

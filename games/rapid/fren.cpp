@@ -5,6 +5,12 @@
 
 namespace yubisaki {
 
+Fren::Fren(Program& owner, WindowId id) : GameWindow(owner, id) {
+    own("PressCount", PressCount);
+    own("Efficiency", Efficiency);
+    own("ExpectX", ExpectX);
+}
+
 void Fren::KeyLoopR() {
     if (m.GameState == 1) {
         m.ReadyLoop();
@@ -75,10 +81,6 @@ void Fren::breakOff() {
     PressCount = 0;
     Efficiency = 0;
     ExpectX = 0;
-}
-
-std::vector<OwnVariable> Fren::ownVariables() const {
-    return {{"PressCount", int{PressCount}}, {"Efficiency", int{Efficiency}}, {"ExpectX", int{ExpectX}}};
 }
 
 }  // namespace yubisaki

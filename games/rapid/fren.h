@@ -10,12 +10,11 @@ namespace yubisaki {
 // Fren: "ren" as in renda (連打), hitting a key again and again.
 class Fren : public GameWindow {
 public:
-    explicit Fren(Program& owner) : GameWindow(owner, WindowId::Fren) {}
+    Fren(Program& owner, WindowId id);  // registers the own variables below
 
     void tick() override { T3_Timer(); }
     void keyUp(int code, int shift) override { Form_KeyUp(code, shift); }
     void breakOff() override;
-    std::vector<OwnVariable> ownVariables() const override;
 
     void T3_Timer();
     void Form_KeyUp(int keyCode, int shift);

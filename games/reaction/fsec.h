@@ -10,7 +10,7 @@ namespace yubisaki {
 // Fsec: "sec" for the seconds these games measure.
 class Fsec : public GameWindow {
 public:
-    explicit Fsec(Program& owner) : GameWindow(owner, WindowId::Fsec) {}
+    Fsec(Program& owner, WindowId id) : GameWindow(owner, id) {}
 
     void tick() override { T4_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }

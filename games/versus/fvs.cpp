@@ -5,6 +5,15 @@
 
 namespace yubisaki {
 
+FVS::FVS(Program& owner, WindowId id) : GameWindow(owner, id) {
+    own("Reels", Reels);
+    own("FighterPos", FighterPos);
+    own("PunchPower", PunchPower);
+    own("PencilFace", PencilFace);
+    own("EnemyPencilType", EnemyPencilType);
+    own("JankenHand", JankenHand);
+}
+
 void FVS::KeyLoopVS() {
     const Int16 state = m.GameState;  // read once: no game step in the tick that starts play
     if (state == 1) {
@@ -105,15 +114,6 @@ void FVS::breakOff() {
     // The slot's own end clears the reels; a broken-off slot game must too,
     // or old equal digits could win the next one without a spin.
     if (m.GameNo == 24) Reels.fill(0);
-}
-
-std::vector<OwnVariable> FVS::ownVariables() const {
-    return {{"Reels", Reels.listed()},
-            {"FighterPos", FighterPos.listed()},
-            {"PunchPower", PunchPower.listed()},
-            {"PencilFace", PencilFace.listed()},
-            {"EnemyPencilType", int{EnemyPencilType}},
-            {"JankenHand", JankenHand.listed()}};
 }
 
 }  // namespace yubisaki

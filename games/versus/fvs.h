@@ -10,12 +10,11 @@ namespace yubisaki {
 // FVS: "VS", versus: the player against the computer.
 class FVS : public GameWindow {
 public:
-    explicit FVS(Program& owner) : GameWindow(owner, WindowId::FVS) {}
+    FVS(Program& owner, WindowId id);  // registers the own variables below
 
     void tick() override { T7_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }
     void breakOff() override;
-    std::vector<OwnVariable> ownVariables() const override;
 
     void T7_Timer();
     void Form_KeyPress(int character);

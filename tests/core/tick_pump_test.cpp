@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "core/tick_pump.h"
+#include "support/window_names.h"
 
 namespace yubisaki {
 namespace {
+
+namespace win = yubisaki::testing::win;
 
 // A pump on a clock the test moves, with the wake-ups it asks for and the
 // ticks it delivers.
@@ -20,7 +23,7 @@ struct PumpRig {
     std::function<void(WindowId)> onTick = [](WindowId) {};
     TickPump pump{[this] { return now; }, [this](std::optional<std::int64_t> delay) { wakes.push_back(delay); },
                   [this](WindowId window) {
-                      ticks.emplace_back(windowName(window));
+                      ticks.emplace_back(testing::standardName(window));
                       onTick(window);
                   }};
 
@@ -54,7 +57,7 @@ TEST(TickPump, OneRuleForEveryStall) {
     };
     for (const Stall& stall : stalls) {
         PumpRig rig;
-        rig.pump.setTimer(WindowId::Fren, 100);
+        rig.pump.setTimer(win::Fren, 100);
         for (std::int64_t at = 100; at < 1000; at += 100) ASSERT_EQ(rig.wakeAt(at), 1);
         EXPECT_EQ(rig.wakeAt(1000 + stall.late), stall.delivered) << "late by " << stall.late;
         EXPECT_EQ(rig.pump.nextWake(), stall.nextDeadline) << "late by " << stall.late;
@@ -73,17 +76,17 @@ TEST(TickPump, TheLimitIsInTimeNotInTicks) {
     };
     for (const Case& c : std::vector<Case>{{50, 500, 11}, {50, 501, 0}, {70, 490, 8}, {60, 900, 0}}) {
         PumpRig rig;
-        rig.pump.setTimer(WindowId::Fneo, c.interval);
+        rig.pump.setTimer(win::Fneo, c.interval);
         EXPECT_EQ(rig.wakeAt(c.interval + c.late), c.delivered) << c.interval << " ms late by " << c.late;
     }
 }
 
 TEST(TickPump, DeliversInDeadlineOrderAndArmsTheNextDeadline) {
     PumpRig rig;
-    rig.pump.setTimer(WindowId::Fmain, 100);
+    rig.pump.setTimer(win::Fmain, 100);
     EXPECT_EQ(rig.lastWake(), 100);
     rig.now = 20;
-    rig.pump.setTimer(WindowId::Fneo, 70);
+    rig.pump.setTimer(win::Fneo, 70);
     EXPECT_EQ(rig.lastWake(), 70) << "the earlier deadline, 90, from now";
     EXPECT_EQ(rig.wakeAt(240), 5);
     EXPECT_EQ(rig.ticks, (std::vector<std::string>{"Fneo", "Fmain", "Fneo", "Fmain", "Fneo"}));
@@ -92,9 +95,9 @@ TEST(TickPump, DeliversInDeadlineOrderAndArmsTheNextDeadline) {
 
 TEST(TickPump, AsksForNoWakeUpItHasAlreadyArmed) {
     PumpRig rig;
-    rig.pump.setTimer(WindowId::Fhae, 100);
+    rig.pump.setTimer(win::Fhae, 100);
     rig.now = 40;
-    rig.pump.setTimer(WindowId::Fhae, 100);  // the same interval: nothing changes
+    rig.pump.setTimer(win::Fhae, 100);  // the same interval: nothing changes
     rig.pump.hold();
     rig.pump.hold();
     rig.pump.release();
@@ -108,7 +111,7 @@ TEST(TickPump, AsksForNoWakeUpItHasAlreadyArmed) {
 
 TEST(TickPump, NothingIsDeliveredWhileHeldAndWhatFellDueIsDropped) {
     PumpRig rig;
-    rig.pump.setTimer(WindowId::Fhae, 100);
+    rig.pump.setTimer(win::Fhae, 100);
     rig.pump.hold();
     rig.pump.hold();  // a box opened from a box
     EXPECT_EQ(rig.lastWake(), std::nullopt);
@@ -125,12 +128,12 @@ TEST(TickPump, NothingIsDeliveredWhileHeldAndWhatFellDueIsDropped) {
 
 TEST(TickPump, AStoppedPumpDeliversNothingMore) {
     PumpRig rig;
-    rig.pump.setTimer(WindowId::Fmain, 100);
+    rig.pump.setTimer(win::Fmain, 100);
     rig.onTick = [&](WindowId) { rig.pump.stop(); };  // the program ends in its first tick
     EXPECT_EQ(rig.wakeAt(500), 1);
     EXPECT_EQ(rig.lastWake(), std::nullopt);
     EXPECT_EQ(rig.wakeAt(600), 0);
-    rig.pump.setTimer(WindowId::Fmain, 50);
+    rig.pump.setTimer(win::Fmain, 50);
     EXPECT_FALSE(rig.pump.nextWake());
 }
 
@@ -161,13 +164,13 @@ TEST(TickPump, ATickMayChangeTheScheduleItIsDeliveredFrom) {
         {"a wake-up inside a tick", [](PumpRig& r, WindowId) { EXPECT_EQ(r.pump.deliverDue(), 0); }, 3, 400},
         {"another window's timer started",
          [](PumpRig& r, WindowId w) {
-             if (w == WindowId::Fneo) r.pump.setTimer(WindowId::Fmain, 100);
+             if (w == win::Fneo) r.pump.setTimer(win::Fmain, 100);
          },
          3, 400},
     };
     for (const Case& c : cases) {
         PumpRig rig;
-        rig.pump.setTimer(WindowId::Fneo, 100);
+        rig.pump.setTimer(win::Fneo, 100);
         rig.onTick = [&](WindowId window) { c.tick(rig, window); };
         EXPECT_EQ(rig.wakeAt(300), c.delivered) << c.name;
         EXPECT_EQ(rig.pump.nextWake(), c.nextWake) << c.name;
@@ -179,7 +182,7 @@ TEST(TickPump, ATickMayChangeTheScheduleItIsDeliveredFrom) {
 
 TEST(TickPump, KeepsUpWithTheClockWhenTicksTakeLongerThanTheirInterval) {
     PumpRig rig;
-    rig.pump.setTimer(WindowId::Fsec, 100);
+    rig.pump.setTimer(win::Fsec, 100);
     rig.onTick = [&](WindowId) { rig.now += 150; };
     EXPECT_EQ(rig.wakeAt(100), 1);
     EXPECT_EQ(rig.lastWake(), 0) << "200 is due already";

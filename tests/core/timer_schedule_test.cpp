@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "core/timer_schedule.h"
+#include "support/window_names.h"
 
 namespace yubisaki {
 namespace {
 
+namespace win = yubisaki::testing::win;
+
 TEST(TimerSchedule, DeadlinesStayOnTheirGrid) {
     TimerSchedule timers;
-    timers.set(WindowId::Fhae, 100, 0);
+    timers.set(win::Fhae, 100, 0);
     for (int tick = 1; tick <= 600; ++tick) {
         const auto due = timers.next();
         ASSERT_TRUE(due.has_value());
@@ -19,25 +22,25 @@ TEST(TimerSchedule, DeadlinesStayOnTheirGrid) {
 
 TEST(TimerSchedule, SameIntervalChangesNothingNewOneRestarts) {
     TimerSchedule timers;
-    timers.set(WindowId::Fneo, 100, 0);
-    timers.set(WindowId::Fneo, 100, 50);
+    timers.set(win::Fneo, 100, 0);
+    timers.set(win::Fneo, 100, 50);
     EXPECT_EQ(timers.next()->time, 100);
-    timers.set(WindowId::Fneo, 70, 50);
+    timers.set(win::Fneo, 70, 50);
     EXPECT_EQ(timers.next()->time, 120);
-    timers.set(WindowId::Fneo, 0, 60);
+    timers.set(win::Fneo, 0, 60);
     EXPECT_FALSE(timers.next().has_value());
 }
 
 TEST(TimerSchedule, EqualDeadlinesFireInTheOrderTheTimersStarted) {
     TimerSchedule timers;
-    timers.set(WindowId::FVS, 100, 0);
-    timers.set(WindowId::Fmain, 100, 0);
-    EXPECT_EQ(timers.next()->window, WindowId::FVS);
+    timers.set(win::FVS, 100, 0);
+    timers.set(win::Fmain, 100, 0);
+    EXPECT_EQ(timers.next()->window, win::FVS);
 }
 
 TEST(TimerSchedule, DeadlinesMissedDuringABoxAreDropped) {
     TimerSchedule timers;
-    timers.set(WindowId::Fhae, 100, 0);
+    timers.set(win::Fhae, 100, 0);
     timers.dropDueBy(1250);
     EXPECT_EQ(timers.next()->time, 1300);
     timers.dropDueBy(1300);

@@ -18,10 +18,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/file_lock.h"
 #include "core/fixed4.h"
 #include "desktop_fixture.h"
+#include "frontends/desktop/window_frame.h"
 #include "shell/catalogue.h"
 #include "shell/game_table.h"
+#include "shell/history.h"
+#include "support/stopped_lock_holder.h"
 
 namespace yubisaki::desktop::testing {
 namespace {
@@ -65,6 +69,17 @@ QString shownText(const std::string& text) {
     return shown;
 }
 
+std::string rectText(const QRect& rect) {
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + "+" + std::to_string(rect.left()) +
+           "+" + std::to_string(rect.top());
+}
+
+// The frame the window manager drew, or where it has told none, the one it is expected to.
+QRect frameOf(const QWidget& window) {
+    if (!frameMarginsOf(window.frameGeometry(), window.geometry()).isNull()) return window.frameGeometry();
+    return window.geometry().marginsAdded(expectedFrameMargins());
+}
+
 // What of the open box does not show whole; empty when all of it does.
 std::vector<std::string> clippedParts(QMessageBox& box) {
     std::vector<std::string> problems;
@@ -78,19 +93,31 @@ std::vector<std::string> clippedParts(QMessageBox& box) {
     if (needed > room.height())
         problems.push_back("text " + std::to_string(needed) + " px high in " + std::to_string(room.height()));
     if (!box.rect().contains(label->geometry())) problems.push_back("the label reaches out of the box");
+    // The lines are the system's wraps: a label too narrow for one would wrap it again, anywhere.
+    if (widestLine(label->text(), label->fontMetrics()) > label->contentsRect().width())
+        problems.push_back("a line " + std::to_string(widestLine(label->text(), label->fontMetrics())) +
+                           " px wide in a label " + std::to_string(label->contentsRect().width()));
+    QString lines = label->text();
+    lines.replace(QChar(wrapMark), QChar('\n'));
+    for (const QString& line : lines.split(QChar('\n')))
+        if (line.count(QChar('[')) != line.count(QChar(']')))
+            problems.push_back("a key name broken at a line's end: " + line.toStdString());
     for (QAbstractButton* button : box.buttons())
         if (button->sizeHint().width() > button->width()) problems.push_back("button " + button->text().toStdString());
     // The title in the bold title font, with the icon and a close box beside it.
+    // The title in the bold title font, with the icon and a close box beside
+    // it, as the window manager draws it: in the screen's pixels.
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    if (QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 2 * titleBar > box.width())
-        problems.push_back("title " + std::to_string(QFontMetrics(titleFont).horizontalAdvance(box.windowTitle())) +
-                           " px in a box " + std::to_string(box.width()) + " px wide");
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle());
+    if ((titleWidth + 2 * titleBar) / titleScale() > box.width())
+        problems.push_back("title " + std::to_string(titleWidth) + " px in a box " + std::to_string(box.width()) +
+                           " px wide");
     // A Wayland compositor alone knows and decides where windows are.
     const QRect screen = box.screen()->availableGeometry();
-    if (QGuiApplication::platformName() != QStringLiteral("wayland") && !screen.contains(box.frameGeometry()))
-        problems.push_back("the box reaches off the screen");
+    if (QGuiApplication::platformName() != QStringLiteral("wayland") && !screen.contains(frameOf(box)))
+        problems.push_back("the box reaches off the screen: " + rectText(frameOf(box)) + " on " + rectText(screen));
     return problems;
 }
 
@@ -99,7 +126,7 @@ std::vector<std::string> clippedParts(QMessageBox& box) {
 void settle(QMessageBox& box) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
     QEventLoop wait;
-    for (int round = 0; round < 50 && !box.screen()->availableGeometry().contains(box.frameGeometry()); ++round) {
+    for (int round = 0; round < 50 && !box.screen()->availableGeometry().contains(frameOf(box)); ++round) {
         QTimer::singleShot(10, &wait, &QEventLoop::quit);
         wait.exec();
     }
@@ -162,13 +189,34 @@ TEST_F(BoxReadabilityTest, EveryRecordsErrorShowsItsWholeAdvice) {
     begin((folder / "gone" / "records.txt").string());
     std::filesystem::remove_all(folder / "gone");
     boxes.answer({QMessageBox::Yes});
-    key(WindowId::Fmain, Qt::Key_X, "x");  // quit and save: the save fails
+    key(win::Fmain, Qt::Key_X, "x");  // quit and save: the save fails
     std::vector<std::string> errors;
     for (const SeenBox& seen : boxes.seen)
         if (seen.title == "記録ファイル") errors.push_back(seen.text);
     ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(boxes.texts());
     EXPECT_NE(errors[0].find("--records"), std::string::npos);
     EXPECT_NE(errors[3].find("「いいえ」"), std::string::npos);
+}
+
+// The reason a copy stopped with the locks held gives, in the boxes of a
+// history append and of a save that it held up.
+TEST_F(BoxReadabilityTest, ALockHeldByAStoppedCopyIsToldInWholeBoxes) {
+    checkEachBox();
+    photographed = 200;
+    const std::string records = (folder / "records.txt").string();
+    begin(records);
+    const yubisaki::testing::StoppedLockHolder recordsHeld(records);
+    const yubisaki::testing::StoppedLockHolder historyHeld(historyPathFor(records) + ".lock");
+    ASSERT_TRUE(recordsHeld.holding() && historyHeld.holding());
+    startGame(8);
+    for (int tick = 0; tick < 150 && m().GameNo == 8; ++tick) advance(100);  // to its end: its line waits
+    m().MenuIndex = 0;
+    boxes.answer({QMessageBox::Yes});
+    key(win::Fmain, Qt::Key_X, "x");  // quit and save: the save waits for the lock
+    std::vector<std::string> told;
+    for (const SeenBox& seen : boxes.seen)
+        if (seen.text.find(lockNotFree) != std::string::npos) told.push_back(seen.title);
+    EXPECT_EQ(told, (std::vector<std::string>{"履歴", "記録ファイル"})) << ::testing::PrintToString(boxes.texts());
 }
 
 }  // namespace

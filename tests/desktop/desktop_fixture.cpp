@@ -43,6 +43,12 @@ std::string shownTitle(QWidget& window) {
     return (handle ? handle->title() : window.windowTitle()).toStdString();
 }
 
+std::string unwrapped(const QString& shown) {
+    QString text = shown;
+    text.remove(QChar(wrapMark));
+    return text.toStdString();
+}
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -73,7 +79,7 @@ void BoxAnswerer::answerOpenBox() {
     const QScopedValueRollback<bool> answering(answering_, true);
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->standardButtons(), box->icon(),
+    seen.push_back({box->windowTitle().toStdString(), unwrapped(box->text()), box->standardButtons(), box->icon(),
                     box->windowModality() == Qt::ApplicationModal});
     if (whileOpen) whileOpen();
     QMessageBox::StandardButton answer =
@@ -99,7 +105,7 @@ DesktopTest::~DesktopTest() { platform.reset(); }
 
 void DesktopTest::begin(std::optional<std::string> path) {
     platform.reset();
-    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{{path.value_or(recordsPath), makeGameWindows}, 1},
+    platform = std::make_unique<DesktopPlatform>(FrontEndOptions{{path.value_or(recordsPath), gameFamilies()}, 1},
                                                  [this] { return now; });
     platform->start();
 }
@@ -126,9 +132,9 @@ void DesktopTest::key(WindowId id, int qtKey, const QString& text, Qt::KeyboardM
 }
 
 void DesktopTest::startGame(int game) {
-    for (int step = 0; step < game; ++step) key(WindowId::Fmain, Qt::Key_C, "c");
+    for (int step = 0; step < game; ++step) key(win::Fmain, Qt::Key_C, "c");
     advance(100);
-    key(WindowId::Fmain, Qt::Key_X, "x");
+    key(win::Fmain, Qt::Key_X, "x");
 }
 
 }  // namespace yubisaki::desktop::testing

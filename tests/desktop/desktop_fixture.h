@@ -16,14 +16,20 @@
 
 #include "frontends/desktop/desktop_platform.h"
 #include "support/temporary_folder.h"
+#include "support/window_names.h"
 
 namespace yubisaki::desktop::testing {
+
+namespace win = yubisaki::testing::win;
 
 // The one QApplication of the test program, on the offscreen platform.
 void ensureApplication();
 
 // The title the window system is given (Qt's own marks worked out).
 std::string shownTitle(QWidget& window);
+
+// A box's text as the system gave it (line feeds for its CR LF), without the wraps of the layout.
+std::string unwrapped(const QString& shown);
 
 // The whole of a file's bytes; empty when there is none.
 std::string fileText(const std::string& path);

@@ -29,9 +29,9 @@ protected:
 
 TEST_F(DesktopTest, MenuWindowIsATitleBarPlacedFromTwips) {
     begin();
-    TitleWindow& menu = window(WindowId::Fmain);
+    TitleWindow& menu = window(win::Fmain);
     EXPECT_TRUE(menu.isVisible());
-    EXPECT_EQ(title(WindowId::Fmain), collectionCaption);
+    EXPECT_EQ(title(win::Fmain), collectionCaption);
     // 6855, 4125 and 5850 twips at the screen's logical resolution.
     const qreal dpi = menu.screen()->logicalDotsPerInchX();
     EXPECT_EQ(menu.width(), qRound(6855 * dpi / 1440));
@@ -45,20 +45,19 @@ TEST_F(DesktopTest, MenuWindowIsATitleBarPlacedFromTwips) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(QApplication::windowIcon().actualSize(QSize(256, 256)), QSize(256, 256));
-    for (WindowId other :
-         {WindowId::Fhae, WindowId::Fren, WindowId::Fsec, WindowId::Felse, WindowId::FVS, WindowId::Fneo})
-        EXPECT_FALSE(window(other).isVisible()) << windowName(other);
+    for (WindowId other : platform->program().gameWindows())
+        EXPECT_FALSE(window(other).isVisible()) << platform->program().windowName(other);
 }
 
 TEST_F(DesktopTest, TitleFollowsTheCaptionAndIsSetOnlyWhenItChanges) {
     begin();
-    TitleChanges changes(window(WindowId::Fmain));
+    TitleChanges changes(window(win::Fmain));
     advance(500);  // five ticks that redraw the same caption
     EXPECT_EQ(changes.count, 0);
-    key(WindowId::Fmain, Qt::Key_C, "c");
-    EXPECT_EQ(title(WindowId::Fmain), collectionCaption);  // the new title comes with the next tick
+    key(win::Fmain, Qt::Key_C, "c");
+    EXPECT_EQ(title(win::Fmain), collectionCaption);  // the new title comes with the next tick
     advance(100);
-    EXPECT_EQ(title(WindowId::Fmain), firstGameCaption);
+    EXPECT_EQ(title(win::Fmain), firstGameCaption);
     advance(300);
     EXPECT_EQ(changes.count, 1);
 }
@@ -85,35 +84,35 @@ TEST_F(DesktopTest, MenuActsOnTheVirtualKeyCodeOfTheRelease) {
     };
     for (const Case& c : cases) {
         begin();
-        press(WindowId::Fmain, c.qtKey, c.text, c.modifiers);
+        press(win::Fmain, c.qtKey, c.text, c.modifiers);
         EXPECT_EQ(m().MenuIndex, 0) << c.name << ": the menu acts on the release only";
-        release(WindowId::Fmain, c.qtKey, c.text, c.modifiers);
+        release(win::Fmain, c.qtKey, c.text, c.modifiers);
         EXPECT_EQ(m().MenuIndex, c.menuIndex) << c.name;
     }
 }
 
 TEST_F(DesktopTest, AHeldKeyStepsTheMenuOnceOnItsRealRelease) {
     begin();
-    press(WindowId::Fmain, Qt::Key_C, "c");
+    press(win::Fmain, Qt::Key_C, "c");
     for (int repeat = 0; repeat < 5; ++repeat) {
-        release(WindowId::Fmain, Qt::Key_C, "c", Qt::NoModifier, true);
-        press(WindowId::Fmain, Qt::Key_C, "c", Qt::NoModifier, true);
+        release(win::Fmain, Qt::Key_C, "c", Qt::NoModifier, true);
+        press(win::Fmain, Qt::Key_C, "c", Qt::NoModifier, true);
     }
     EXPECT_EQ(m().MenuIndex, 0);
-    release(WindowId::Fmain, Qt::Key_C, "c");
+    release(win::Fmain, Qt::Key_C, "c");
     EXPECT_EQ(m().MenuIndex, 1);
 }
 
 TEST_F(DesktopTest, AKeyPressedWhileABoxWasOpenIsNotReleasedOnTheWindowBehindIt) {
     begin();
     boxes.answer({QMessageBox::No});
-    boxes.whileOpen = [this] { press(WindowId::Fmain, Qt::Key_C, "c"); };
-    key(WindowId::Fmain, Qt::Key_X, "x");  // the quit prompt, answered No
+    boxes.whileOpen = [this] { press(win::Fmain, Qt::Key_C, "c"); };
+    key(win::Fmain, Qt::Key_X, "x");  // the quit prompt, answered No
     boxes.whileOpen = nullptr;
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{"ゲームを終了しますか？"});
-    release(WindowId::Fmain, Qt::Key_C, "c");
+    release(win::Fmain, Qt::Key_C, "c");
     EXPECT_EQ(m().MenuIndex, 0);
-    key(WindowId::Fmain, Qt::Key_C, "c");  // a keystroke of its own is the window's again
+    key(win::Fmain, Qt::Key_C, "c");  // a keystroke of its own is the window's again
     EXPECT_EQ(m().MenuIndex, 1);
 }
 
@@ -131,7 +130,7 @@ TEST_F(DesktopTest, QuitPromptIsAModalYesNoQuestionAnsweredByItsButtons) {
         begin();
         boxes.seen.clear();
         boxes.answer({c.answer});
-        key(WindowId::Fmain, Qt::Key_F9);  // the code of x
+        key(win::Fmain, Qt::Key_F9);  // the code of x
         EXPECT_EQ(boxes.texts(), c.texts);
         ASSERT_FALSE(boxes.seen.empty());
         const SeenBox& prompt = boxes.seen.front();
@@ -140,7 +139,7 @@ TEST_F(DesktopTest, QuitPromptIsAModalYesNoQuestionAnsweredByItsButtons) {
         EXPECT_EQ(prompt.icon, QMessageBox::Question);
         EXPECT_TRUE(prompt.applicationModal);
         EXPECT_EQ(platform->program().ended(), c.ended);
-        EXPECT_EQ(window(WindowId::Fmain).isVisible(), !c.ended);
+        EXPECT_EQ(window(win::Fmain).isVisible(), !c.ended);
         if (!c.ended) continue;
         const SeenBox& staff = boxes.seen.back();
         EXPECT_EQ(staff.title, "スタッフ");
@@ -157,8 +156,8 @@ TEST_F(DesktopTest, RulesBoxHasTheProgramTitleAndOnlyOk) {
     EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::NoIcon);
     EXPECT_TRUE(boxes.seen[0].applicationModal);
-    EXPECT_TRUE(window(WindowId::Fhae).isVisible());
-    EXPECT_FALSE(window(WindowId::Fmain).isVisible());
+    EXPECT_TRUE(window(win::Fhae).isVisible());
+    EXPECT_FALSE(window(win::Fmain).isVisible());
 }
 
 TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
@@ -168,23 +167,23 @@ TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
     boxes.whileOpen = [&] {
         advance(2000);  // twenty deadlines pass while the rules are read
         timerArmedInBox = platform->tickTimer().isActive();
-        captionInBox = title(WindowId::Fhae);
+        captionInBox = title(win::Fhae);
     };
     startGame(1);
     EXPECT_FALSE(timerArmedInBox);
     EXPECT_EQ(captionInBox, TitleWindow::blankTitle);
-    EXPECT_EQ(title(WindowId::Fhae), TitleWindow::blankTitle);
+    EXPECT_EQ(title(win::Fhae), TitleWindow::blankTitle);
     advance(100);
-    EXPECT_EQ(title(WindowId::Fhae), "Ready?　3.0");
+    EXPECT_EQ(title(win::Fhae), "Ready?　3.0");
     advance(100);
-    EXPECT_EQ(title(WindowId::Fhae), "Ready?　2.9");
+    EXPECT_EQ(title(win::Fhae), "Ready?　2.9");
 }
 
 TEST_F(DesktopTest, TicksKeepToAbsoluteDeadlinesWhenDeliveredLate) {
     begin();
     startGame(1);
     for (int late : {150, 50, 230, 170}) advance(late);  // 600 ms: six deadlines
-    EXPECT_EQ(title(WindowId::Fhae), "Ready?　2.5");
+    EXPECT_EQ(title(win::Fhae), "Ready?　2.5");
     // The timer waits for the next deadline, precisely, once.
     advance(30);
     const QTimer& timer = platform->tickTimer();
@@ -204,9 +203,9 @@ TEST_F(DesktopTest, AShortStallIsCaughtUpAndALongOneStandsTheGameStill) {
         startGame(1);
         advance(100);
         advance(100);
-        ASSERT_EQ(title(WindowId::Fhae), "Ready?　2.9");
+        ASSERT_EQ(title(win::Fhae), "Ready?　2.9");
         advance(stall.milliseconds);  // the tick timer fires that much after the last tick
-        EXPECT_EQ(title(WindowId::Fhae), stall.captionAfter) << stall.milliseconds << " ms";
+        EXPECT_EQ(title(win::Fhae), stall.captionAfter) << stall.milliseconds << " ms";
         EXPECT_TRUE(platform->tickTimer().isActive()) << stall.milliseconds << " ms";
     }
 }
@@ -215,14 +214,14 @@ TEST_F(DesktopTest, CloseBoxOfAGameWindowBringsTheMenuBack) {
     begin();
     startGame(1);
     advance(300);
-    ASSERT_EQ(title(WindowId::Fhae), "Ready?　2.8");
-    window(WindowId::Fhae).close();
-    EXPECT_FALSE(window(WindowId::Fhae).isVisible());
-    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+    ASSERT_EQ(title(win::Fhae), "Ready?　2.8");
+    window(win::Fhae).close();
+    EXPECT_FALSE(window(win::Fhae).isVisible());
+    EXPECT_TRUE(window(win::Fmain).isVisible());
     EXPECT_EQ(m().GameNo, 0);
     advance(1000);
-    EXPECT_EQ(title(WindowId::Fmain), firstGameCaption);
-    EXPECT_EQ(title(WindowId::Fhae), TitleWindow::blankTitle);           // its timer stopped with it
+    EXPECT_EQ(title(win::Fmain), firstGameCaption);
+    EXPECT_EQ(title(win::Fhae), TitleWindow::blankTitle);                // its timer stopped with it
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{firstGameRules});  // no result, no record check
     EXPECT_FALSE(platform->program().ended());
 }
@@ -233,13 +232,14 @@ TEST_F(DesktopTest, MenuCloseBoxAsksToSaveAndEndsEitherWay) {
         std::ofstream(recordsPath, std::ios::binary | std::ios::trunc) << "left alone\r\n";
         boxes.seen.clear();
         boxes.answer({answer});
-        window(WindowId::Fmain).close();
+        window(win::Fmain).close();
         ASSERT_EQ(boxes.seen.size(), 2u);
         EXPECT_EQ(boxes.seen[0].text, "ゲームをセーブして終了しますか？");
         EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(boxes.seen[1].title, "スタッフ");
         EXPECT_TRUE(platform->program().ended());
-        for (WindowId id : allWindows) EXPECT_FALSE(window(id).isVisible()) << windowName(id);
+        for (WindowId id : platform->program().windows())
+            EXPECT_FALSE(window(id).isVisible()) << platform->program().windowName(id);
         const bool saved = fileText(recordsPath) != "left alone\r\n";
         EXPECT_EQ(saved, answer == QMessageBox::Yes);
     }
@@ -251,7 +251,7 @@ TEST_F(DesktopTest, RecordsThatCannotBeCreatedAreToldInABoxNamingThePathAndTheWa
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_NE(boxes.seen[0].text.find(unreachable), std::string::npos) << boxes.seen[0].text;
     EXPECT_NE(boxes.seen[0].text.find("--records"), std::string::npos) << boxes.seen[0].text;
-    EXPECT_TRUE(window(WindowId::Fmain).isVisible());
+    EXPECT_TRUE(window(win::Fmain).isVisible());
 }
 
 }  // namespace

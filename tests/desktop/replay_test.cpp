@@ -14,8 +14,7 @@ namespace {
 class GameCaptions : public QObject {
 public:
     explicit GameCaptions(DesktopPlatform& platform) {
-        for (WindowId id : allWindows)
-            if (id != WindowId::Fmain) platform.window(id).installEventFilter(this);
+        for (WindowId id : platform.program().gameWindows()) platform.window(id).installEventFilter(this);
     }
     std::vector<std::string> seen;
 
@@ -32,19 +31,18 @@ protected:
     void playASlot() {
         begin();
         startGame(24);
-        for (int step = 0; step < 300 && platform->program().activeWindow() != WindowId::Fmain; ++step) {
+        for (int step = 0; step < 300 && platform->program().activeWindow() != win::Fmain; ++step) {
             if (const auto active = platform->program().activeWindow()) key(*active, Qt::Key_X, "x");
             advance(300);
         }
-        ASSERT_EQ(platform->program().activeWindow(), WindowId::Fmain) << "the game did not end";
+        ASSERT_EQ(platform->program().activeWindow(), win::Fmain) << "the game did not end";
     }
     // A program that plays the kept game `which` back.
     void beginReplay(const std::string& which) {
         const FoundReplay found = findReplay(recordsPath, which);
         ASSERT_TRUE(found.replay) << found.problem;
-        FrontEndOptions options{{recordsPath, makeGameWindows}, 1};
+        FrontEndOptions options{{recordsPath, gameFamilies()}, 1};
         options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-        options.program.replayStart = found.replay->start;
         platform.reset();
         platform = std::make_unique<DesktopPlatform>(options, [this] { return now; });
         platform->setReplayBoxPause(5);
@@ -89,11 +87,11 @@ TEST_F(DesktopReplayTest, CaptionsOfTheReplayAreThoseOfTheGame) {
     begin();
     GameCaptions live(*platform);
     startGame(24);
-    for (int step = 0; step < 300 && platform->program().activeWindow() != WindowId::Fmain; ++step) {
+    for (int step = 0; step < 300 && platform->program().activeWindow() != win::Fmain; ++step) {
         if (const auto active = platform->program().activeWindow()) key(*active, Qt::Key_X, "x");
         advance(300);
     }
-    ASSERT_EQ(platform->program().activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(platform->program().activeWindow(), win::Fmain);
     const std::vector<std::string> played = live.seen;
     ASSERT_FALSE(played.empty());
     beginReplay("1");
@@ -107,12 +105,13 @@ TEST_F(DesktopReplayTest, PlayersKeysDoNothingAndEscEndsTheReplay) {
     beginReplay("1");
     ASSERT_FALSE(HasFatalFailure());
     const auto menuIndex = m().MenuIndex;
-    key(WindowId::Fmain, Qt::Key_C, "c");
-    key(WindowId::Fmain, Qt::Key_F1);
+    key(win::Fmain, Qt::Key_C, "c");
+    key(win::Fmain, Qt::Key_F1);
     EXPECT_EQ(m().MenuIndex, menuIndex);
     EXPECT_EQ(platform->board(), nullptr);
-    key(WindowId::Fmain, Qt::Key_Escape);
-    for (WindowId id : allWindows) EXPECT_FALSE(window(id).isVisible()) << windowName(id);
+    key(win::Fmain, Qt::Key_Escape);
+    for (WindowId id : platform->program().windows())
+        EXPECT_FALSE(window(id).isVisible()) << platform->program().windowName(id);
     EXPECT_FALSE(platform->replayTimer().isActive());
 }
 

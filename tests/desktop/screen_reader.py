@@ -43,12 +43,42 @@ def wait_to_hear(name, timeout=10.0):
     return False
 
 
+def events_flow():
+    """Waits until the program's events reach us: Qt sends them only once it has
+    learnt that a listener registered, which on a loaded machine comes late, and
+    a step made before that is told to no one. Steps the menu forth and back
+    until one is heard, then forgets what was heard."""
+    for _ in range(20):
+        key("c", "z")
+        end = time.monotonic() + 2.0
+        while time.monotonic() < end:
+            with lock:
+                if names:
+                    break
+            time.sleep(0.05)
+        with lock:
+            if names:
+                break
+    else:
+        return False
+    # The events are told without the title, which is read when they are
+    # handled: a late one tells the title of its time. The menu's last step
+    # (back to the first title) is told within half a second; let it pass.
+    wait_to_hear(MENU.format("ゆびさき横丁"), timeout=5.0)
+    time.sleep(0.7)
+    with lock:
+        names.clear()
+    return True
+
+
 def heard_since(start, test):
     with lock:
         return [said for at, said in names if at >= start and test(said)]
 
 
 def play():
+    if not events_flow():
+        return ["no title change of the program was heard at all"]
     failures = []
     # The menu steps on each release: each new title is heard.
     for title in ["HAEタタキ", "HAEタタキHARD"]:

@@ -44,7 +44,7 @@ protected:
     } application;  // first: widgets need it
     RecordingEvents events;
     KeysDown keysDown;
-    TitleWindow window{WindowId::Fhae, events, keysDown};
+    TitleWindow window{win::Fhae, "Fhae", events, keysDown};
 };
 
 TEST_F(TitleWindowTest, KeysBecomeVirtualKeyCodesShiftStatesAndCharacters) {

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every run starts as a first start: no records file yet.
     std::filesystem::remove(recordsPath());
     yubisaki::FrontEndOptions options;
-    options.program = {recordsPath(), yubisaki::makeGameWindows};
+    options.program = {recordsPath(), yubisaki::gameFamilies()};
     options.seed = 1;
     TimedLines lines(script);
     std::istream in(&lines);

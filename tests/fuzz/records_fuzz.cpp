@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The menu's load takes exactly what the reader took, and leaves the file alone.
     MemoryPlatform platform(text);
-    Program program(platform, ProgramOptions{"records.txt", makeGameWindows});
+    Program program(platform, ProgramOptions{"records.txt", gameFamilies()});
     program.start();
     require(program.m1().Records == parseRecords(text.substr(0, recordsFileLimit)).records,
             "loaded records differ from the reader's");

@@ -19,8 +19,9 @@ dsc=("$dist"/yubisaki_*.dsc)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Lintian, pedantic: no tag at all (the overrides in debian/ say why each is there).
-lintian --pedantic --info --fail-on error,warning,info,pedantic "${dsc[0]}" "${program_deb[0]}" "${desktop_deb[0]}" \
+# Lintian, pedantic, on the source and every binary package: no tag at all (the overrides in debian/ say
+# why each is there).
+lintian --pedantic --info --fail-on error,warning,info,pedantic "${dsc[0]}" "$dist"/*+deb*_amd64.deb \
     >"$work/lintian.txt" 2>&1
 status=$?
 grep -v '^running with root privileges' "$work/lintian.txt"
@@ -46,7 +47,8 @@ version="${program_deb[0]##*/yubisaki_}"
 # Without the desktop package the desktop front end is refused, in Japanese, and auto picks no desktop.
 QT_QPA_PLATFORM=offscreen DISPLAY=:99 XDG_DATA_HOME="$work/data" "$program" --ui desktop </dev/null \
     >/dev/null 2>"$work/no-desktop.err" && fail "the desktop front end started without its module"
-grep -q "読み込めませんでした" "$work/no-desktop.err" || fail "no clear word without the module: $(cat "$work/no-desktop.err")"
+grep -q "パッケージ yubisaki-desktop に入っています" "$work/no-desktop.err" ||
+    fail "no clear word without the module: $(cat "$work/no-desktop.err")"
 rm -rf "$work/data"
 echo "ok: without yubisaki-desktop the desktop front end is refused"
 dpkg-deb -x "${desktop_deb[0]}" "$root" || fail "yubisaki-desktop does not unpack"
@@ -62,7 +64,19 @@ MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man6/yubisaki.6.gz" 
 for section in OPTIONS KEYS FILES "HEADLESS PROTOCOL"; do
     grep -q "^$section" "$work/man.txt" || fail "the manual page has no $section"
 done
-echo "ok: manual page"
+zcat "$root/usr/share/man/man6/yubisaki.6.gz" >"$work/yubisaki.6"
+bash "$(dirname "${BASH_SOURCE[0]}")/manual_matches_help.sh" "$root/usr/games/yubisaki" "$work/yubisaki.6" >/dev/null ||
+    fail "the manual page and --help name other options: $(bash "$(dirname "${BASH_SOURCE[0]}")/manual_matches_help.sh" "$root/usr/games/yubisaki" "$work/yubisaki.6")"
+echo "ok: manual page, with the options --help lists"
+
+# The licence and the notices of what is built in.
+notices="$root/usr/share/doc/yubisaki/NOTICES"
+[ -f "$notices" ] || notices="$notices.gz"
+for part in "Licence: MIT" CLI11 nlohmann-json; do
+    zgrep -qF "$part" "$notices" || fail "the notices do not name $part"
+done
+grep -q '^License: MIT' "$root/usr/share/doc/yubisaki/copyright" || fail "the copyright file names no MIT licence"
+echo "ok: licence and notices"
 
 # Each PNG icon is as large as the folder it is in says.
 for size in 48 64 128 256; do

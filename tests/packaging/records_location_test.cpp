@@ -21,20 +21,27 @@ TEST(RecordsLocationRule, FollowsTheFolderAndTheMarker) {
         const char* dataFolder;
         const char* expected;
         bool inDataFolder;
+        const char* unwritableFolder;  // said in the notice as the reason
     };
     const Case cases[] = {
         {"portable copy in a writable folder", true, false, "/home/a/.local/share/yubisaki", "/games/ゆびさき帳 .Txt",
-         false},
-        {"system install: folder not writable", false, false, "/home/a/.local/share/yubisaki",
-         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
+         false, ""},
+        {"portable copy whose folder is not writable", false, false, "/home/a/.local/share/yubisaki",
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, "/games"},
         {"installed copy whose folder is writable", true, true, "/home/a/.local/share/yubisaki",
-         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true},
-        {"no data folder known: beside the program all the same", false, true, "", "/games/ゆびさき帳 .Txt", false},
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
+        {"installed copy whose folder is not writable", false, true, "/home/a/.local/share/yubisaki",
+         "/home/a/.local/share/yubisaki/ゆびさき帳 .Txt", true, ""},
+        {"portable copy, folder not writable, no data folder known: beside it all the same", false, false, "",
+         "/games/ゆびさき帳 .Txt", false, ""},
+        {"installed copy, no data folder known: no place, never beside it", true, true, "", "", false, ""},
     };
     for (const Case& c : cases) {
         const RecordsLocation location = chooseRecordsLocation({"/games", c.writable, c.installed, c.dataFolder});
         EXPECT_EQ(location.path, c.expected) << c.what;
         EXPECT_EQ(location.inDataFolder, c.inDataFolder) << c.what;
+        EXPECT_EQ(location.problem.has_value(), std::string_view(c.expected).empty()) << c.what;
+        EXPECT_EQ(location.unwritableProgramFolder, c.unwritableFolder) << c.what;
     }
 }
 
@@ -45,6 +52,9 @@ std::optional<std::string> scripted(const char* name) {
     if (found == variables.end()) return std::nullopt;
     return found->second;
 }
+
+std::optional<std::string> noHome() { return std::nullopt; }
+std::optional<std::string> homeOfThePasswordDatabase() { return "/home/pw"; }
 
 TEST(RecordsLocationRule, DataFolderFromTheEnvironment) {
     const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
@@ -58,8 +68,30 @@ TEST(RecordsLocationRule, DataFolderFromTheEnvironment) {
     };
     for (const auto& [environment, expected] : cases) {
         variables = environment;
-        EXPECT_EQ(dataFolderFrom(scripted), expected) << expected;
+        EXPECT_EQ(dataFolderFrom(scripted, noHome), expected) << expected;
     }
+    // With HOME not set (or empty), the home the password database has.
+    variables = {};
+    EXPECT_EQ(dataFolderFrom(scripted, homeOfThePasswordDatabase), "/home/pw/.local/share/yubisaki");
+    variables = {{"HOME", ""}};
+    EXPECT_EQ(dataFolderFrom(scripted, homeOfThePasswordDatabase), "/home/pw/.local/share/yubisaki");
+    variables = {{"HOME", "/home/a"}};
+    EXPECT_EQ(dataFolderFrom(scripted, homeOfThePasswordDatabase), "/home/a/.local/share/yubisaki");
+    const auto own = passwordDatabaseHome();
+    ASSERT_TRUE(own) << "this user has an entry";
+    EXPECT_EQ(own->front(), '/');
+}
+
+// A data folder whose way is blocked by a plain file is said to be so.
+TEST(RecordsLocationRule, ADataFolderThatCannotBeMadeSaysWhy) {
+    TemporaryFolder folder;
+    std::ofstream(folder.file("data")) << "not a folder\n";
+    const auto problem = makeDataFolder(folder.file("data") + "/yubisaki");
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(folder.file("data") + " はフォルダーではなくファイルです"), std::string::npos) << *problem;
+    EXPECT_FALSE(makeDataFolder(folder.file("made/yubisaki")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("made/yubisaki")));
+    EXPECT_FALSE(makeDataFolder(folder.file("made/yubisaki"))) << "one that is there";
 }
 
 TEST(RecordsLocationRule, TheMarkersOfAnInstallAreSeen) {
@@ -93,14 +125,23 @@ TEST(RecordsLocationRule, WritableFolderIsTriedAndLeftClean) {
 }
 
 TEST(RecordsLocationNotice, SaidOnlyForANewFileInTheDataFolder) {
-    const RecordsLocation data{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true};
-    const RecordsLocation beside{"/games", "/games/ゆびさき帳 .Txt", false};
+    const RecordsLocation data{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true, ""};
+    const RecordsLocation beside{"/games", "/games/ゆびさき帳 .Txt", false, ""};
     const auto notice = firstStartNotice(data, false);
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("/d/yubisaki/ゆびさき帳 .Txt"), std::string::npos);
+    EXPECT_EQ(notice->find("書き込めない"), std::string::npos) << "an installed copy has no folder to blame";
     EXPECT_FALSE(firstStartNotice(data, true));
     EXPECT_FALSE(firstStartNotice(beside, false));
     EXPECT_FALSE(firstStartNotice(beside, true));
+}
+
+TEST(RecordsLocationNotice, SaysWhyAPortableCopyKeepsItsRecordsElsewhere) {
+    const RecordsLocation readOnly{"/d/yubisaki", "/d/yubisaki/ゆびさき帳 .Txt", true, "/media/cd/ゆびさき"};
+    const auto notice = firstStartNotice(readOnly, false);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->rfind("プログラムのフォルダー（/media/cd/ゆびさき）には書き込めないため、", 0), 0u) << *notice;
+    EXPECT_NE(notice->find("/d/yubisaki/ゆびさき帳 .Txt"), std::string::npos);
 }
 
 }  // namespace

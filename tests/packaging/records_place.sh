@@ -40,6 +40,15 @@ XDG_DATA_HOME="$work/data" play "$prefix/games/yubisaki"
 [ -s "$work/err.txt" ] && fail "a second start said it again: $(cat "$work/err.txt")"
 echo "ok: installed copy keeps its records in the data folder and says so once"
 
+# The board and a replay only read: on a fresh account they make no data folder.
+XDG_DATA_HOME="$work/fresh" "$prefix/games/yubisaki" --board >"$work/board.txt" 2>&1 ||
+    fail "the board of a fresh account failed: $(cat "$work/board.txt")"
+[ ! -e "$work/fresh" ] || fail "the board made a data folder: $(find "$work/fresh")"
+# There is no game 1 to replay yet: it fails, and leaves nothing behind.
+XDG_DATA_HOME="$work/fresh" "$prefix/games/yubisaki" --replay 1 >/dev/null 2>&1 && fail "a replay of nothing played"
+[ ! -e "$work/fresh" ] || fail "a replay made a data folder"
+echo "ok: the board and a replay make no data folder"
+
 # HOME when XDG_DATA_HOME is not set, and --records over everything.
 mkdir -p "$work/home"
 (unset XDG_DATA_HOME; HOME="$work/home" play "$prefix/games/yubisaki")
@@ -48,4 +57,25 @@ XDG_DATA_HOME="$work/data2" play "$prefix/games/yubisaki" --records "$work/own.t
 [ "$(line8 "$work/own.txt")" = 3 ] || fail "--records was not used"
 [ -e "$work/data2" ] && fail "--records still made the data folder"
 echo "ok: HOME/.local/share, and --records decides"
+
+# A data folder that a plain file blocks is said to be so, and nothing says it will be made or writes beside.
+echo "no folder" >"$work/plain"
+status=0
+XDG_DATA_HOME="$work/plain" play "$prefix/games/yubisaki" || status=$?
+[ "$status" = 2 ] || fail "a blocked data folder did not stop the start: $status"
+grep -qF "$work/plain はフォルダーではなくファイルです" "$work/err.txt" || fail "the plain file was not named: $(cat "$work/err.txt")"
+grep -qF "記録ファイルをここに作ります" "$work/err.txt" && fail "it said the file would be made there"
+[ -e "$prefix/games/ゆびさき帳 .Txt" ] && fail "a blocked data folder wrote beside the program"
+echo "ok: a data folder blocked by a file is told as such"
+
+# Neither HOME nor XDG_DATA_HOME, and a user the password database does not know: no place, never beside itself.
+if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
+    chmod -R a+rX "$work"
+    status=0
+    (unset HOME XDG_DATA_HOME; cd "$work" && play setpriv --reuid 54321 --regid 54321 --clear-groups "$prefix/games/yubisaki") || status=$?
+    [ "$status" = 2 ] || fail "no known home did not stop the start: $status"
+    grep -qF "記録ファイルを置く場所がわかりません" "$work/err.txt" || fail "no known home was not told: $(cat "$work/err.txt")"
+    [ -e "$prefix/games/ゆびさき帳 .Txt" ] && fail "an installed copy with no home wrote beside itself"
+    echo "ok: no known home stops an installed copy"
+fi
 echo PASS

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# reproducible.sh: two releases of one commit, built in different folders, hold the same bytes.
+# reproducible.sh: two releases of one commit, built from clones in different folders, hold the same bytes:
+# every package, the installer and the source package among them.
 #   reproducible.sh DIST_A DIST_B
 set -uo pipefail
 a="$1" b="$2"
 fail() { echo "FAIL: $*"; exit 1; }
 compared=0
-for package in "$a"/*.deb "$a"/*.zip; do
+for package in "$a"/yubisaki[_-]*; do
     [ -f "$package" ] || continue
     name="${package##*/}"
     [ -f "$b/$name" ] || fail "$name is in one release only"
@@ -17,4 +18,6 @@ for package in "$a"/*.deb "$a"/*.zip; do
     compared=$((compared + 1))
 done
 [ "$compared" -gt 0 ] || fail "no package to compare"
+[ "$(ls "$a" | grep -c '^yubisaki[_-]')" = "$(ls "$b" | grep -c '^yubisaki[_-]')" ] || fail "one release has more packages"
+cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS" || fail "the sums differ"
 echo PASS

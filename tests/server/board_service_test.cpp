@@ -54,6 +54,11 @@ TEST_P(Board, AProvenRunIsRankedAndListedEverywhere) {
     ASSERT_EQ(player.body["runs"].size(), 1u);
     EXPECT_EQ(player.body["runs"][0]["rank"], 1);
 
+    EXPECT_EQ(board.header("Access-Control-Allow-Origin"), "*") << "the API is open to pages of any origin";
+    const Answer asked = send("OPTIONS", "/api/runs");
+    EXPECT_EQ(asked.status, 204);
+    EXPECT_NE(asked.header("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+
     const Answer all = send("GET", "/api/board");
     ASSERT_EQ(all.status, 200);
     ASSERT_EQ(all.body["games"].size(), 33u);
@@ -72,7 +77,7 @@ TEST_P(Board, EveryBentRequestGetsItsStatus) {
     wrongTypes["game"] = "16";
     const std::string carriedReplay = [&] {
         std::string text = reaction.replay;
-        text.replace(text.find("# start-tick-count 0"), 20, "# start-tick-count 9");
+        text.replace(text.find("up x\n"), 5, "set TickCount 9\nup x\n");  // what an earlier game left
         return text;
     }();
     struct Case {
@@ -94,6 +99,8 @@ TEST_P(Board, EveryBentRequestGetsItsStatus) {
         {"signed an hour ahead", post(alice.run(reaction, nowMs + 3'600'000, testEngine)), 401, "stale_signature"},
         {"not JSON", send("POST", "/api/runs", "{\"game\": 8,"), 400, "bad_request"},
         {"not an object", send("POST", "/api/runs", "[1,2,3]"), 400, "bad_request"},
+        {"arrays nested 200,000 deep", send("POST", "/api/runs", std::string(200000, '[') + std::string(200000, ']')),
+         400, "bad_request"},
         {"a member of the wrong type", post(wrongTypes), 400, "bad_request"},
         {"no such game", post(alice.run(34, "1", rapid.replay, nowMs, testEngine)), 400, "bad_request"},
         {"a result that is no number", post(alice.run(8, "lots", rapid.replay, nowMs, testEngine)), 400, "bad_request"},
@@ -260,6 +267,36 @@ TEST_P(Board, SubmissionsFromOneAddressOrKeyAreRateLimited) {
     EXPECT_EQ(post(unsigned_(bob), "10.0.0.2").status, 401) << "another address and key are not held back";
     nowMs += 60'000;
     EXPECT_EQ(post(unsigned_(Player{}), "10.0.0.1").status, 401) << "a minute later the address may send again";
+}
+
+TEST_P(Board, SqlInEveryFieldIsOnlyText) {
+    ASSERT_EQ(post(alice.run(rapid, nowMs, testEngine)).status, 201);
+    const std::string drop = "'; DROP TABLE runs; --";
+    Json inResult = alice.run(8, "1" + drop, rapid.replay, nowMs, testEngine);
+    Json inGame = alice.run(8, "1", rapid.replay, nowMs, testEngine);
+    inGame["game"] = "8" + drop;
+    Json inKey = alice.run(8, "1", rapid.replay, nowMs, testEngine);
+    inKey["key"] = "x' OR '1'='1";
+    Json inSignature = alice.run(8, "1", rapid.replay, nowMs, testEngine);
+    inSignature["signature"] = drop;
+    const std::vector<std::pair<const char*, Answer>> answers{
+        {"the result", post(inResult)},
+        {"the game", post(inGame)},
+        {"the key", post(inKey)},
+        {"the signature", post(inSignature)},
+        {"the engine", post(bob.run(reaction.game, reaction.result.text(), reaction.replay, nowMs, drop))},
+        {"the replay", post(bob.run(8, "1", drop + "\n" + rapid.replay, nowMs, testEngine))},
+        {"a player's path", send("GET", "/api/players/x'%20OR%20'1'='1")},
+        {"a run's path", send("GET", "/api/runs/1%20OR%201=1")},
+        {"a board's path", send("GET", "/api/board/8;DROP%20TABLE%20runs")},
+        {"the name", sendJson("PUT", "/api/players/" + bob.keyHex() + "/name", bob.name("x'); DROP--", nowMs))},
+    };
+    for (const auto& [field, answer] : answers) EXPECT_NE(answer.status, 500) << field << ": " << answer.raw.body;
+    EXPECT_EQ(answers.back().second.status, 200) << "a name is text, SQL or not";
+    const Answer board = send("GET", "/api/board/8");
+    ASSERT_EQ(board.status, 200);
+    EXPECT_EQ(board.body["runs"].size(), 1u) << "the runs are all there";
+    EXPECT_EQ(send("GET", "/api/players/" + bob.keyHex()).body["name"], "x'); DROP--");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(DatabaseKind::sqlite, DatabaseKind::postgres),

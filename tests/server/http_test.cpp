@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -69,7 +71,7 @@ protected:
     void start(server::ServiceOptions serviceOptions, server::HttpOptions httpOptions) {
         storage = server::openStorage(folder.file("board.sqlite"));
         serviceOptions.engineVersion = testEngine;
-        serviceOptions.page = server::boardPage();
+        serviceOptions.files = server::boardPage();
         serviceOptions.limits.keysPerTick.fill(1000);
         service = std::make_unique<server::BoardService>(*storage, serviceOptions);
         httpOptions.port = 0;
@@ -119,6 +121,31 @@ TEST_F(Http, ServesTheApiAndThePage) {
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
     EXPECT_NE(page->get_header_value("Content-Security-Policy"), "");
     EXPECT_NE(page->body.find("世界記録"), std::string::npos);
+    for (const char* file : {"/board.js", "/board.css"}) {
+        const auto part = web.Get(file);
+        ASSERT_TRUE(part) << file;
+        EXPECT_EQ(part->status, 200) << file;
+    }
+    const auto script = web.Get("/board.js");
+    EXPECT_EQ(script->body.find("innerHTML"), std::string::npos) << "names go into the page as text only";
+    const auto noBrowser = web.Get("/play/");
+    ASSERT_TRUE(noBrowser);
+    EXPECT_EQ(noBrowser->status, 404) << "no browser front end was given";
+}
+
+TEST(BrowserFrontEnd, OnlyPlainFilesWithPlainNamesAreServed) {
+    TemporaryFolder folder("yubisaki-web");
+    std::ofstream(folder.file("index.html")) << "<!doctype html>";
+    std::ofstream(folder.file("yubisaki.wasm")) << "wasm";
+    std::ofstream(folder.file(".hidden")) << "secret";
+    std::filesystem::create_directory(folder.path() / "sub");
+    std::ofstream((folder.path() / "sub" / "inner.js").string()) << "x";
+    std::string problem;
+    const auto files = server::browserFrontEnd(folder.path().string(), problem);
+    EXPECT_EQ(problem, "");
+    std::set<std::string> paths;
+    for (const auto& file : files) paths.insert(file.path);
+    EXPECT_EQ(paths, (std::set<std::string>{"/play/", "/play/index.html", "/play/yubisaki.wasm"}));
 }
 
 TEST_F(Http, AHugeBodyIsRefusedBeforeItIsRead) {
@@ -264,17 +291,21 @@ void expectAllKept(int port, const Load& load) {
         ASSERT_EQ(found->status, 200) << "run " << id << " was answered 201 and is gone";
         EXPECT_EQ(Json::parse(found->body)["replay"], replay);
     }
-    int listed = 0;
+    // A game's board lists its best 100: what is accepted beyond them is on the board but not listed.
+    std::map<int, int> acceptedOfGame;
+    for (const HistoryEntry& run : *load.runs)
+        if (load.accepted.count(run.replay) > 0) ++acceptedOfGame[run.game];
     for (int game = 1; game <= 33; ++game) {
         const auto board = web.Get("/api/board/" + std::to_string(game));
         ASSERT_TRUE(board);
         const Json listing = Json::parse(board->body);
+        int listed = 0;
         for (const Json& run : listing["runs"]) {
             ++listed;
             EXPECT_TRUE(seen.insert(std::to_string(run["id"].get<std::int64_t>())).second);
         }
+        EXPECT_EQ(listed, std::min(acceptedOfGame[game], 100)) << "game " << game;
     }
-    EXPECT_GE(listed, static_cast<int>(load.accepted.size()));
 }
 
 TEST(ServerProcesses, NothingAnsweredIsLostWhenTheServerIsKilledUnderLoad) {

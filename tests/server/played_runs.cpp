@@ -10,6 +10,7 @@
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
 #include "server/verifier.h"
+#include "shell/world/provable.h"
 #include "shell/replay.h"
 #include "support/temporary_folder.h"
 
@@ -25,7 +26,7 @@ const std::vector<HistoryEntry>& corpusRuns() {
         for (const auto& script : scripts) {
             TemporaryFolder folder("yubisaki-runs");
             FrontEndOptions options;
-            options.program = ProgramOptions{folder.file("r.txt"), makeGameWindows};
+            options.program = ProgramOptions{folder.file("r.txt"), gameFamilies()};
             options.seed = 42;
             std::istringstream in(fileText(script));
             std::ostringstream out;
@@ -38,7 +39,7 @@ const std::vector<HistoryEntry>& corpusRuns() {
     return runs;
 }
 
-bool startsFresh(const HistoryEntry& entry) { return parseReplayFile(entry.replay).start == ReplayStart{}; }
+bool startsFresh(const HistoryEntry& entry) { return world::freshCopyStart(parseReplayFile(entry.replay).start); }
 
 const HistoryEntry& freshRunOf(int game) {
     for (const HistoryEntry& entry : corpusRuns())

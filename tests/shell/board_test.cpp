@@ -126,6 +126,9 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
         std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find("15. 三KIRI\n   記録 0.4秒殺（2025-06-05）  再生: --replay 5\n"), std::string::npos);
+    EXPECT_NE(text.str().find("最近: 12匹殺 9匹殺 15匹殺 11匹殺\n   リプレイ（--replay 番号）: 1（記録） 2 6\n"),
+              std::string::npos)
+        << "every kept replay by its number; the record of game 3 has none left";
     std::ostringstream json;
     EXPECT_EQ(printBoard(records, true, json), 0);
     const auto parsed = nlohmann::json::parse(json.str());
@@ -134,6 +137,23 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     EXPECT_EQ(parsed["games"][0]["last"][0], "12");
     EXPECT_EQ(parsed["games"][0]["last"][3], "11") << "the newest last";
     EXPECT_EQ(parsed["skipped"], 1);
+}
+
+// Played and kept in the history, but the run was not saved: the records
+// file still holds the defaults, and the replays are there all the same.
+TEST(BoardPrint, ARunNotYetSavedShowsItsReplaysNumbers) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    const HeadlessRun run = runHeadlessScript(
+        "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
+        "tick 31\nkey X\nkey X\nkey X\ntick 120\n",
+        records);
+    std::ostringstream text;
+    EXPECT_EQ(printBoard(records, false, text), 0);
+    EXPECT_NE(text.str().find("8. 連DADADA(中央連打）\n   記録 0回\n   1回プレイ  最近: 3回\n"
+                              "   リプレイ（--replay 番号）: 1（記録）\n"),
+              std::string::npos)
+        << text.str();
 }
 
 TEST(BoardPrint, TheProgramPrintsItAndTheHeadlessBoardCommandListsTheSame) {

@@ -21,7 +21,7 @@ TEST(Countdown, RunsFromThreeToZeroInEveryFamilyWindow) {
     for (int game : {1, 8, 15, 19, 24, 33}) {
         TestProgram t;
         t.startGame(game);
-        const WindowId window = familyWindow(game);
+        const WindowId window = t.program.familyWindow(game);
         const int first = game == 33 ? 29 : 30;
         int ticks = 0;
         while (t.m.GameState == 1 && ticks < 40) {
@@ -53,10 +53,10 @@ TEST(Countdown, KeysDuringTheCountdownDoNothing) {
 
 TEST(Countdown, NoTickReachesTheGameWhileItsRulesAreOpen) {
     TestProgram t;
-    t.platform.onBox = [&](const Box&) { t.program.tick(WindowId::Fhae); };
+    t.platform.onBox = [&](const Box&) { t.program.tick(win::Fhae); };
     t.startGame(1);
     EXPECT_EQ(t.m.TimeLeft, 3);
-    EXPECT_TRUE(captionsOf(t, WindowId::Fhae).empty());
+    EXPECT_TRUE(captionsOf(t, win::Fhae).empty());
 }
 
 struct StartValues {
@@ -149,7 +149,7 @@ TEST(Countdown, CaptionGoesToTheWindowThatMenuIndexSelects) {
     TestProgram t;
     t.startGame(12);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fren), "Ready?　3.0");
+    EXPECT_EQ(t.caption(win::Fren), "Ready?　3.0");
 }
 
 TEST(CloseBox, BrokenOffGameReturnsToTheMenuAndLeavesNoTrace) {
@@ -158,9 +158,9 @@ TEST(CloseBox, BrokenOffGameReturnsToTheMenuAndLeavesNoTrace) {
     t.tick(3);
     t.closeBox();
     SCOPED_TRACE("after the close box");
-    EXPECT_EQ(t.activeWindow(), WindowId::Fmain);
-    EXPECT_EQ(t.platform.timer(WindowId::FVS), 0);
-    EXPECT_EQ(t.platform.timer(WindowId::Fmain), 100);
+    EXPECT_EQ(t.activeWindow(), win::Fmain);
+    EXPECT_EQ(t.platform.timer(win::FVS), 0);
+    EXPECT_EQ(t.platform.timer(win::Fmain), 100);
     EXPECT_EQ(t.m.GameNo, 0);
     EXPECT_EQ(t.m.GameState, 0);
     EXPECT_EQ(t.m.Score, 0);
@@ -178,8 +178,8 @@ TEST(CloseBox, DuringTheCountdownToo) {
     t.startGame(3);
     t.tick(4);
     t.closeBox();
-    EXPECT_EQ(t.activeWindow(), WindowId::Fmain);
-    EXPECT_FALSE(t.program.isOpen(WindowId::Fhae));
+    EXPECT_EQ(t.activeWindow(), win::Fmain);
+    EXPECT_FALSE(t.program.isOpen(win::Fhae));
     EXPECT_EQ(t.m.GameState, 0);
     EXPECT_EQ(t.m.GameNo, 0);
 }

@@ -1,16 +1,20 @@
 // history_test.cpp: the history file read through torn and damaged lines, appended by two processes at once, compacted.
 #include "shell/history.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/file_lock.h"
 #include "shell/board.h"
 #include "shell/records.h"
+#include "support/stopped_lock_holder.h"
 #include "support/temporary_folder.h"
 #include "support/test_program.h"
 
@@ -297,6 +301,29 @@ TEST(HistoryReader, AHugeDamagedLineIsSkippedAndWhatFollowsIsRead) {
     EXPECT_EQ(board.games[4].played, 1);
 }
 
+// Years of play: half a million games, each counted on the board, the last ones in order.
+TEST(HistoryReader, TheBoardOfHalfAMillionGamesCountsEveryOne) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    constexpr int games = 500'000;
+    {
+        std::ofstream out(historyPathFor(records), std::ios::binary);
+        for (int n = 0; n < games; ++n) out << lineOf(finishedEntry(n % gameCount + 1, n % 1000, false, ""));
+    }
+    ScriptedPlatform platform;
+    const Board board = loadBoard(platform, records, defaultRecords());
+    EXPECT_EQ(board.skippedLines, 0);
+    EXPECT_FALSE(board.historyError);
+    int played = 0;
+    for (const BoardGame& game : board.games) played += game.played;
+    EXPECT_EQ(played, games);
+    EXPECT_EQ(board.games[0].played, (games + gameCount - 1) / gameCount);
+    const BoardGame& last = board.games[(games - 1) % gameCount];
+    ASSERT_FALSE(last.results.empty());
+    EXPECT_EQ(last.results.back().number, games);
+    EXPECT_EQ(last.results.back().value, Fixed4((games - 1) % 1000));
+}
+
 TEST(HistoryReader, AMissingFileIsAnEmptyHistoryAndAnUnreadableOneSaysWhy) {
     ScriptedPlatform platform;
     TemporaryFolder folder;
@@ -330,6 +357,36 @@ TEST(HistoryAppend, ATornLastLineStaysAloneAndTheNewLineIsRead) {
     EXPECT_EQ(read.skippedLines, 1);
 }
 
+// A disk that takes only part of a line (a file size limit stands in for a
+// full disk: the kernel writes up to it and says how much): the append says
+// what the file holds afterwards, the whole line or nothing of it.
+TEST(HistoryAppend, ALineTheDiskTookPartOfIsNotKeptAndSaysSo) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    const std::string before = good(1) + formatHistoryLine(finishedEntry(3, 3)).substr(0, 20);  // torn last line
+    const std::string line = formatHistoryLine(finishedEntry(2, 2));
+    const std::size_t whole = 1 + line.size() + 1;  // a line end for the torn one, the line, its line end
+    for (const std::size_t room : {std::size_t{0}, std::size_t{1}, whole / 2, whole - 1, whole}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " of " + std::to_string(whole) + " bytes");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{before.size() + room, before.size() + room};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+            WindowlessPlatform files;
+            _exit(files.appendLine(path, line).error ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3);
+        const bool kept = WEXITSTATUS(status) == 0;
+        EXPECT_EQ(kept, room == whole);
+        EXPECT_EQ(fileText(path), kept ? before + "\n" + line + "\n" : before) << "the file as the append said";
+    }
+}
+
 TEST(HistoryAppend, IntoAFolderThatIsNotThereFailsAndSaysWhy) {
     ScriptedPlatform platform;
     TemporaryFolder folder;
@@ -359,6 +416,37 @@ TEST(HistoryAppend, AFailureSaysWhyInJapanese) {
     }
 }
 
+// A copy stopped with the appends' lock held costs the next append a few
+// seconds and the line, told as a failure; the file is left as it was.
+TEST(HistoryAppend, ALockHeldByAStoppedCopyFailsTheAppendInAFewSeconds) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    std::ofstream(path, std::ios::binary) << good(1);
+    StoppedLockHolder holder(path + ".lock");
+    ASSERT_TRUE(holder.holding());
+    WindowlessPlatform files;
+    const FileAppend appended = files.appendLine(path, formatHistoryLine(finishedEntry(2, 2)));
+    EXPECT_EQ(appended.error, FileError(lockNotFree));
+    EXPECT_EQ(fileText(path), good(1));
+    holder.letGo();
+    EXPECT_FALSE(files.appendLine(path, formatHistoryLine(finishedEntry(2, 2))).error);
+    EXPECT_EQ(fileText(path), good(1) + good(2));
+}
+
+TEST(HistoryKeeping, AnAppendHeldUpByAStoppedCopyIsToldAndPlayGoesOn) {
+    TestProgram t;
+    StoppedLockHolder holder(historyPathFor(t.recordsPath) + ".lock");
+    ASSERT_TRUE(holder.holding());
+    t.startPlaying(8);
+    t.tick(200);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
+    std::vector<std::string> told;
+    for (const Box& box : t.platform.boxes)
+        if (box.title == "履歴") told.push_back(box.text);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(lockNotFree), std::string::npos);
+}
+
 // Two copies append while a third compacts, over and over: every line survives.
 TEST(HistoryAppend, TwoProcessesAppendingAndOneCompactingLoseNoLine) {
     TemporaryFolder folder;
@@ -377,8 +465,7 @@ TEST(HistoryAppend, TwoProcessesAppendingAndOneCompactingLoseNoLine) {
     const auto compactor = [&] {
         Platform& files = *new WindowlessPlatform;
         for (int n = 0; n < 60; ++n)
-            if (files.rewriteFile(path, historyFileLimit, [](std::string_view text) { return compactHistory(text); }))
-                _exit(1);
+            if (compactHistoryFile(files, path).error) _exit(1);
         _exit(0);
     };
     std::vector<pid_t> children;
@@ -434,12 +521,98 @@ TEST(HistoryCompaction, KeepsEveryResultAndTheReplaysOfRecordsAndOfTheLastGames)
     EXPECT_FALSE(compactHistory(*compacted).has_value()) << "nothing more to drop";
 }
 
+// Lines of another writer's hand, which compaction must copy as they are.
+std::string handWritten(int game, int result) {
+    return R"({ "v": 1, "when": "w", "game": )" + std::to_string(game) + R"(, "result": ")" + std::to_string(result) +
+           R"(", "record": false, "before": "0", "note": "é" })" + "\r\n";
+}
+
+TEST(HistoryCompactionOfTheFile, RewritesOnlyWhenItDropsAShareAndCopiesKeptLinesAsTheyAre) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    // Old replays, then results without replays and twenty recent games of game 1.
+    const auto history = [](int oldReplays, std::size_t resultsBytes) {
+        std::string text;
+        for (int n = 0; n < oldReplays; ++n) text += lineOf(finishedEntry(1, n, false, std::string(10000, 'o')));
+        for (int n = 0; text.size() < resultsBytes; ++n) text += handWritten(2 + n % 30, n);
+        for (int n = 0; n < replaysKeptPerGame; ++n) text += lineOf(finishedEntry(1, n, false, "recent"));
+        return text;
+    };
+    WindowlessPlatform files;
+    {
+        SCOPED_TRACE("a few old replays in a long file");
+        const std::string text = history(3, 3u << 20);
+        std::ofstream(path, std::ios::binary) << text;
+        const CompactionOutcome outcome = compactHistoryFile(files, path);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_FALSE(outcome.rewritten);
+        EXPECT_EQ(outcome.droppable, 30000u);
+        EXPECT_EQ(outcome.size, text.size());
+        EXPECT_EQ(fileText(path), text) << "not rewritten for what it would drop";
+    }
+    {
+        SCOPED_TRACE("old replays a quarter of the file");
+        const std::string text = history(100, 2u << 20);
+        std::ofstream(path, std::ios::binary) << text;
+        const CompactionOutcome outcome = compactHistoryFile(files, path);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_TRUE(outcome.rewritten);
+        const std::string after = fileText(path);
+        EXPECT_EQ(after.size(), text.size() - 100 * 10000 - 100 * std::string(R"(,"replay":"")").size());
+        const std::size_t results = text.find(handWritten(2, 0));
+        EXPECT_NE(after.find(text.substr(results)), std::string::npos) << "the kept lines byte for byte";
+        const History read = parseHistory(after);
+        EXPECT_EQ(read.skippedLines, 0);
+        EXPECT_EQ(read.entries.size(), parseHistory(text).entries.size());
+        EXPECT_FALSE(compactHistoryFile(files, path).rewritten) << "nothing more to drop";
+    }
+}
+
+// A game kept in a long history with little to drop adds its line and rewrites nothing.
+TEST(HistoryCompactionOfTheFile, AGameKeptRewritesALongHistoryOnlyWhenThatPays) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    std::string text = lineOf(finishedEntry(1, 0, false, std::string(5000, 'o')));
+    for (int n = 0; text.size() < 3u << 20; ++n) text += handWritten(2 + n % 30, n);
+    std::ofstream(path, std::ios::binary) << text;
+    WindowlessPlatform files;
+    const HistoryEntry game = finishedEntry(1, 9, false, "new");
+    for (int round = 0; round < replaysKeptPerGame + 1; ++round) {
+        HistoryKeeper keeper(path);
+        ASSERT_FALSE(keeper.keep(files, game));
+        keeper.settle();
+        text += lineOf(game);
+    }
+    EXPECT_EQ(fileText(path), text) << "only appended to";
+}
+
+TEST(HistoryCompactionOfTheFile, AFileOfAnySizeIsCompactedInAFewBytesALine) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("h.jsonl");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(longestHistoryLine + 10, 'x') << "\n";  // damaged and too long to be read
+        for (int n = 0; n < 90; ++n) out << lineOf(finishedEntry(3, n, false, std::string(1u << 20, 'r')));
+    }
+    ASSERT_GT(std::filesystem::file_size(path), 64u << 20);
+    WindowlessPlatform files;
+    const CompactionOutcome outcome = compactHistoryFile(files, path);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(outcome.rewritten);
+    const History read = parseHistory(fileText(path));
+    EXPECT_EQ(read.skippedLines, 0);
+    ASSERT_EQ(read.entries.size(), 90u);
+    EXPECT_FALSE(read.entries[69].hasReplay);
+    EXPECT_TRUE(read.entries[70].hasReplay);
+    EXPECT_LT(std::filesystem::file_size(path), 21u << 20);
+}
+
 TEST(HistoryKeeping, AGameThatEndsIsKeptWithItsResultAndRecord) {
     TestProgram t;
     t.startPlaying(8);
     for (int hit = 0; hit < 7; ++hit) t.key('X');
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     ASSERT_EQ(history.entries.size(), 1u);
     const HistoryEntry& entry = history.entries[0];
@@ -475,7 +648,8 @@ TEST(HistoryKeeping, CompactionPassesDamagedLinesOfAnyShape) {
     std::ofstream(historyPathFor(t.recordsPath), std::ios::binary) << text;
     t.startPlaying(8);
     t.tick(200);
-    ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+    ASSERT_EQ(t.activeWindow(), win::Fmain);
+    t.program.settle();
     const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
     EXPECT_EQ(history.skippedLines, 0) << "compacted";
     ASSERT_FALSE(history.entries.empty());
@@ -489,7 +663,7 @@ TEST(HistoryKeeping, AFailedAppendIsToldOnceAndPlayGoesOn) {
     for (int game = 0; game < 2; ++game) {
         t.startPlaying(8);
         t.tick(200);
-        ASSERT_EQ(t.activeWindow(), WindowId::Fmain);
+        ASSERT_EQ(t.activeWindow(), win::Fmain);
     }
     int told = 0;
     for (const Box& box : t.platform.boxes)

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "shell/program.h"
+#include "games/game_windows.h"
 #include "support/scripted_platform.h"
+#include "support/window_names.h"
 
 namespace yubisaki::testing {
 namespace {
@@ -29,29 +31,32 @@ public:
     void keyDown(int code, int) override {
         write("down", code);
         if (code == keyB) messageBox("key");
-        if (code == keyS) program.show(WindowId::Fren);
+        if (code == keyS) program.show(win::Fren);
     }
     void keyPress(int character) override { write("press", character); }
     void keyUp(int code, int) override { write("up", code); }
 
 private:
     void write(const char* event, int key) {
-        const std::string where = id() == WindowId::Fhae ? "" : std::string(windowName(id())) + " ";
+        const std::string where = id() == win::Fhae ? "" : std::string(program.windowName(id())) + " ";
         log_.push_back(where + event + " " + static_cast<char>(key));
     }
     std::vector<std::string>& log_;
 };
 
+// The families of the games, each played in a KeyWindow.
+std::vector<GameFamily> keyWindows(std::vector<std::string>& log) {
+    std::vector<GameFamily> families;
+    for (const GameFamily& family : gameFamilies())
+        families.push_back({family.window, [&log](Program& owner, WindowId id) {
+                                return std::make_unique<KeyWindow>(owner, id, log);
+                            }});
+    return families;
+}
+
 struct KeyProgram {
-    KeyProgram()
-        : program(platform, ProgramOptions{"", [this](Program& owner) {
-                                               std::vector<std::unique_ptr<Window>> made;
-                                               for (WindowId id : allWindows)
-                                                   if (id != WindowId::Fmain)
-                                                       made.push_back(std::make_unique<KeyWindow>(owner, id, log));
-                                               return made;
-                                           }}) {
-        program.show(WindowId::Fhae);  // the menu stays unloaded: no records file
+    KeyProgram() : program(platform, ProgramOptions{"", keyWindows(log)}) {
+        program.show(win::Fhae);  // the menu stays unloaded: no records file
     }
     std::vector<std::string> log;
     ScriptedPlatform platform;
@@ -94,20 +99,20 @@ TEST(Keystroke, TheRestOfAKeystrokeBelongsToTheBoxThatOpenedDuringIt) {
         for (const Step& step : c.steps) {
             switch (step.kind) {
                 case S::Down:
-                    k.program.keyGoesDown(WindowId::Fhae, step.key);
+                    k.program.keyGoesDown(win::Fhae, step.key);
                     break;
                 case S::Repeat:
-                    k.program.keyGoesDown(WindowId::Fhae, step.key, true);
+                    k.program.keyGoesDown(win::Fhae, step.key, true);
                     break;
                 case S::Up:
-                    k.program.keyGoesUp(WindowId::Fhae, step.key);
+                    k.program.keyGoesUp(win::Fhae, step.key);
                     break;
                 case S::TickBox:
-                    k.program.tick(WindowId::Fhae);
+                    k.program.tick(win::Fhae);
                     break;
                 case S::DownInBox:
-                    k.platform.onBox = [&](const Box&) { k.program.keyGoesDown(WindowId::Fhae, step.key); };
-                    k.program.tick(WindowId::Fhae);
+                    k.platform.onBox = [&](const Box&) { k.program.keyGoesDown(win::Fhae, step.key); };
+                    k.program.tick(win::Fhae);
                     k.platform.onBox = nullptr;
                     break;
             }
@@ -118,10 +123,10 @@ TEST(Keystroke, TheRestOfAKeystrokeBelongsToTheBoxThatOpenedDuringIt) {
 
 TEST(Keystroke, AWholeKeystrokeGoesDownOnItsWindowAndIsReleasedOnTheOneActiveByThen) {
     KeyProgram k;
-    k.program.keystroke(WindowId::Fhae, x, 2);
-    k.program.keystroke(WindowId::Fhae, s, 2);  // its first key down shows Fren
-    k.program.keystroke(WindowId::Fren, b, 3);  // its key down opens a box
-    k.program.keystroke(WindowId::Fren, z);
+    k.program.keystroke(win::Fhae, x, 2);
+    k.program.keystroke(win::Fhae, s, 2);  // its first key down shows Fren
+    k.program.keystroke(win::Fren, b, 3);  // its key down opens a box
+    k.program.keystroke(win::Fren, z);
     EXPECT_EQ(k.log, (std::vector<std::string>{"down X", "press x", "down X", "press x", "up X", "down S", "press s",
                                                "down S", "press s", "Fren up S", "Fren down B", "Fren down Z",
                                                "Fren press z", "Fren up Z"}));
@@ -129,9 +134,9 @@ TEST(Keystroke, AWholeKeystrokeGoesDownOnItsWindowAndIsReleasedOnTheOneActiveByT
 
 TEST(Keystroke, SingleEventsPassTheRuleBy) {
     KeyProgram k;
-    k.program.keyGoesDown(WindowId::Fhae, b);  // opens a box, which takes B
-    k.program.keyUp(WindowId::Fhae, keyB, 0);
-    k.program.keyPress(WindowId::Fhae, 'b');
+    k.program.keyGoesDown(win::Fhae, b);  // opens a box, which takes B
+    k.program.keyUp(win::Fhae, keyB, 0);
+    k.program.keyPress(win::Fhae, 'b');
     EXPECT_EQ(k.log, (std::vector<std::string>{"down B", "up B", "press b"}));
     EXPECT_FALSE(k.program.keyHeld(keyB));
 }

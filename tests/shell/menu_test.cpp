@@ -11,20 +11,20 @@ constexpr const char* collectionCaption = "右[Z]  ゆびさき横丁  左[C]　
 
 TEST(Menu, StartsOnTheCollectionTitleWithItsTimerRunning) {
     TestProgram t;
-    EXPECT_EQ(t.caption(WindowId::Fmain), collectionCaption);
+    EXPECT_EQ(t.caption(win::Fmain), collectionCaption);
     EXPECT_EQ(t.m.MenuIndex, 0);
-    EXPECT_EQ(t.platform.timer(WindowId::Fmain), 100);
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
-    EXPECT_EQ(t.platform.geometry[windowIndex(WindowId::Fmain)].width, 6855);
+    EXPECT_EQ(t.platform.timer(win::Fmain), 100);
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
+    EXPECT_EQ(t.platform.geometry[win::Fmain].width, 6855);
 }
 
 TEST(Menu, NewTitleReachesTheCaptionOnTheNextTick) {
     TestProgram t;
     t.key('c');
     EXPECT_EQ(t.m.MenuIndex, 1);
-    EXPECT_EQ(t.caption(WindowId::Fmain), collectionCaption);
+    EXPECT_EQ(t.caption(win::Fmain), collectionCaption);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fmain), "右[Z]  HAEタタキ  左[C]　　決定[X]");
+    EXPECT_EQ(t.caption(win::Fmain), "右[Z]  HAEタタキ  左[C]　　決定[X]");
 }
 
 TEST(Menu, WrapsAroundBothWays) {
@@ -69,10 +69,10 @@ TEST(Menu, XOnAGameOpensItsWindowAndShowsTheRules) {
     TestProgram t;
     t.m.MenuIndex = 33;
     t.key('X');
-    EXPECT_FALSE(t.platform.isShown(WindowId::Fmain));
-    EXPECT_EQ(t.platform.timer(WindowId::Fmain), 0);
-    EXPECT_EQ(t.activeWindow(), WindowId::Fneo);
-    EXPECT_EQ(t.platform.timer(WindowId::Fneo), 100);
+    EXPECT_FALSE(t.platform.isShown(win::Fmain));
+    EXPECT_EQ(t.platform.timer(win::Fmain), 0);
+    EXPECT_EQ(t.activeWindow(), win::Fneo);
+    EXPECT_EQ(t.platform.timer(win::Fneo), 100);
     EXPECT_EQ(t.m.GameState, 1);
     EXPECT_EQ(t.m.GameNo, 33);
     EXPECT_EQ(t.m.TimeLeft, 3);
@@ -84,12 +84,12 @@ TEST(Menu, XOnAGameOpensItsWindowAndShowsTheRules) {
 
 TEST(Menu, EveryGameOpensItsFamilyWindow) {
     const auto family = [](int game) {
-        return game <= 7    ? WindowId::Fhae
-               : game <= 14 ? WindowId::Fren
-               : game <= 18 ? WindowId::Fsec
-               : game <= 23 ? WindowId::Felse
-               : game <= 32 ? WindowId::FVS
-                            : WindowId::Fneo;
+        return game <= 7    ? win::Fhae
+               : game <= 14 ? win::Fren
+               : game <= 18 ? win::Fsec
+               : game <= 23 ? win::Felse
+               : game <= 32 ? win::FVS
+                            : win::Fneo;
     };
     for (int game = 1; game <= 33; ++game) {
         TestProgram t;
@@ -108,8 +108,8 @@ TEST(Menu, QuitAnsweredNoStaysOnTheMenu) {
     EXPECT_EQ(t.platform.boxes[0].title, "終了？");
     EXPECT_EQ(t.platform.boxes[0].buttons, Buttons::YesNo);
     EXPECT_FALSE(t.program.ended());
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
-    EXPECT_EQ(t.platform.timer(WindowId::Fmain), 100);
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
+    EXPECT_EQ(t.platform.timer(win::Fmain), 100);
     EXPECT_EQ(t.m.TimeLeft, 0);
     EXPECT_EQ(t.m.GameNo, 0);
     EXPECT_EQ(t.m.MenuIndex, 0);
@@ -154,8 +154,8 @@ TEST(Menu, EventsAfterTheEndAreIgnored) {
     t.platform.answers = {answerYes};
     t.key('X');
     const std::size_t boxes = t.platform.boxes.size();
-    t.program.keyUp(WindowId::Fmain, 'X', 0);
-    t.program.tick(WindowId::Fmain);
+    t.program.keyUp(win::Fmain, 'X', 0);
+    t.program.tick(win::Fmain);
     EXPECT_EQ(t.platform.boxes.size(), boxes);
 }
 

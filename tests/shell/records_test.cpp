@@ -1,6 +1,7 @@
 // records_test.cpp: the records file: created, read, damaged, unwritable, replaced atomically.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -8,12 +9,14 @@
 #include "games/game_windows.h"
 #include "shell/fmain.h"
 #include "shell/records.h"
+#include "core/file_lock.h"
+#include "support/stopped_lock_holder.h"
 #include "support/test_program.h"
 
 namespace yubisaki::testing {
 namespace {
 
-bool save(TestProgram& t) { return saveRecords(t.program, t.window<Fmain>(WindowId::Fmain).recordsFile()); }
+bool save(TestProgram& t) { return saveRecords(t.program, t.window<Fmain>(win::Fmain).recordsFile()); }
 
 std::string defaultFile() {
     std::string text;
@@ -64,6 +67,30 @@ TEST(RecordsFile, GoodFileIsReadWithEitherLineEnd) {
         EXPECT_FALSE(std::filesystem::exists(t.recordsPath + ".bak"));
         EXPECT_EQ(t.m.LoopIdx, 34);
     }
+}
+
+// What an editor may save the file as: with a byte-order mark, in UTF-8 or UTF-16.
+TEST(RecordsFile, AByteOrderMarkIsReadAsWhatItSays) {
+    std::string plain;
+    for (int game = 1; game <= 33; ++game) plain += std::to_string(game) + ".5\r\n";
+    const auto utf16 = [&](bool little) {
+        std::string text = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : plain) text += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return text;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" + plain},
+        {"UTF-16 little-endian", utf16(true)},
+        {"UTF-16 big-endian", utf16(false)},
+    };
+    for (const auto& [what, text] : cases) {
+        const ParsedRecords parsed = parseRecords(text);
+        EXPECT_FALSE(parsed.damaged) << what;
+        EXPECT_EQ(parsed.records, parseRecords(plain).records) << what;
+    }
+    // A mark alone, or one a number runs into, reads no number.
+    EXPECT_EQ(parseRecords("\xFF\xFE").numbersRead, 0);
+    EXPECT_EQ(parseRecords("\xFF\xFE\x31\x00\x00\x26").numbersRead, 0) << "1 and a non-ASCII character";
 }
 
 TEST(RecordsFile, NumbersEndAtBlanksAndCommas) {
@@ -151,7 +178,7 @@ TEST(FileFailures, UncreatableFileIsToldAndPlayGoesOn) {
     std::filesystem::remove(t.recordsPath);
     ScriptedPlatform platform;
     platform.failFiles.replace = denied;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(t.recordsPath), std::string::npos);
@@ -159,14 +186,14 @@ TEST(FileFailures, UncreatableFileIsToldAndPlayGoesOn) {
     EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
     EXPECT_EQ(platform.records.back().detail, denied);
     EXPECT_EQ(program.m1().Records(15), 999);
-    EXPECT_TRUE(platform.isShown(WindowId::Fmain));
+    EXPECT_TRUE(platform.isShown(win::Fmain));
 }
 
 TEST(FileFailures, UnreadableFileIsToldAndTheDefaultsStandIn) {
     TestProgram t(fileOf(numbered(33)));
     ScriptedPlatform platform;
     platform.failFiles.read = denied;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].text, "記録ファイルを読めませんでした。\r\n" + t.recordsPath + "\r\n理由: " + denied +
@@ -179,7 +206,7 @@ TEST(FileFailures, UnreadableFileIsToldAndTheDefaultsStandIn) {
     // A save says it cannot; the file keeps its records for the player to rescue.
     platform.failFiles.read.reset();
     platform.answers = {answerYes};
-    program.keyUp(WindowId::Fmain, 'X', 0);
+    program.keyUp(win::Fmain, 'X', 0);
     EXPECT_FALSE(program.ended());
     EXPECT_NE(platform.boxes.back().text.find(std::string("読めなかった記録ファイルには上書きしません（") + denied),
               std::string::npos);
@@ -203,13 +230,13 @@ TEST(FileFailures, OnlyAMissingFileIsMadeAfresh) {
         std::filesystem::remove(t.recordsPath);
         std::filesystem::create_symlink(c.linkTo, t.recordsPath);
         ScriptedPlatform platform;
-        Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+        Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
         program.start();
         ASSERT_EQ(platform.records.size(), 1u);
         EXPECT_EQ(platform.records[0].op, RecordsOp::Failed);
         EXPECT_NE(platform.boxes.at(0).text.find(c.reason), std::string::npos);
         platform.answers = {answerYes};
-        program.keyUp(WindowId::Fmain, 'X', 0);
+        program.keyUp(win::Fmain, 'X', 0);
         EXPECT_FALSE(program.ended());
         EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
         EXPECT_EQ(std::filesystem::read_symlink(t.recordsPath), c.linkTo);
@@ -222,7 +249,7 @@ TEST(FileFailures, DamagedFileWhoseCopyFailsIsToldSo) {
     std::filesystem::remove(t.recordsPath + ".bak");  // the copy that its own start made
     ScriptedPlatform platform;
     platform.failFiles.backup = denied;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(std::string("元のファイルを残せませんでした（") + denied + "）。"),
@@ -244,12 +271,12 @@ TEST(FileFailures, FailedSaveOnQuitKeepsTheProgramAtTheMenu) {
     EXPECT_NE(t.platform.boxes.back().text.find(denied), std::string::npos);
     EXPECT_EQ(t.platform.records.back().op, RecordsOp::Failed);
     EXPECT_EQ(t.m.Records(1), 5);
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
     // The close box answered Yes keeps it open as well; answered No it leaves.
     t.platform.answers = {answerYes};
     t.closeBox();
     EXPECT_FALSE(t.program.ended());
-    EXPECT_TRUE(t.program.isOpen(WindowId::Fmain));
+    EXPECT_TRUE(t.program.isOpen(win::Fmain));
     t.platform.answers = {answerNo};
     t.closeBox();
     EXPECT_TRUE(t.program.ended());
@@ -270,6 +297,27 @@ TEST(FileFailures, SaveThatWorksAgainEndsTheProgram) {
     EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 5);
 }
 
+// A copy that stopped while it held the file's lock holds a save up a few
+// seconds, not for ever: the save is not done and says so, and once the
+// lock is free again the player's next try saves.
+TEST(FileFailures, ALockHeldByAStoppedCopyFailsTheSaveInAFewSeconds) {
+    TestProgram t;
+    t.m.Records(1) = 5;
+    StoppedLockHolder holder(t.recordsPath);
+    ASSERT_TRUE(holder.holding());
+    t.platform.answers = {answerYes};
+    t.key('X');
+    EXPECT_FALSE(t.program.ended());
+    EXPECT_NE(t.platform.boxes.back().text.find("記録を保存できませんでした。"), std::string::npos);
+    EXPECT_NE(t.platform.boxes.back().text.find(lockNotFree), std::string::npos) << t.platform.boxes.back().text;
+    EXPECT_EQ(t.platform.records.back().detail, lockNotFree);
+    holder.letGo();
+    t.platform.answers = {answerYes};
+    t.key('X');
+    EXPECT_TRUE(t.program.ended());
+    EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 5);
+}
+
 TEST(RecordsFile, FailedSaveIsToldWhenTheFileCannotBeReplaced) {
     // A folder in the place of the file cannot be replaced, even by root.
     TestProgram t;
@@ -281,7 +329,7 @@ TEST(RecordsFile, FailedSaveIsToldWhenTheFileCannotBeReplaced) {
     EXPECT_FALSE(t.program.ended());
     EXPECT_EQ(t.platform.records.back().op, RecordsOp::Failed);
     EXPECT_NE(t.platform.boxes.back().text.find(t.recordsPath), std::string::npos);
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
     EXPECT_FALSE(std::filesystem::exists(t.recordsPath + ".tmp"));
 }
 
@@ -292,11 +340,39 @@ TEST(RecordsFile, TemporaryFilesOfOthersAndOfKilledRunsNeitherBlockNorLinger) {
     std::filesystem::create_directory(t.recordsPath + ".tmp");
     const std::string stale = t.recordsPath + ".tmp-k1ll3d00";
     std::ofstream(stale, std::ios::binary) << "half a fi";
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     t.m.Records(1) = 9;
     ASSERT_TRUE(save(t));
     EXPECT_EQ(parseRecords(t.recordsFileText()).records(1), 9);
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::is_directory(t.recordsPath + ".tmp"));  // not ours to remove
+}
+
+// Only a temporary file that no save holds and that was left well before
+// this save began is stale: another copy may be writing the others, or
+// about to put them in place.
+TEST(RecordsFile, OnlyTemporaryFilesOfSavesThatEndedAreTakenForStale) {
+    TestProgram t;
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    const auto temporary = [&](const char* tag, bool old) {
+        const std::string path = t.recordsPath + ".tmp-" + tag;
+        std::ofstream(path, std::ios::binary) << "33 lines";
+        if (old) std::filesystem::last_write_time(path, past);
+        return path;
+    };
+    const std::string killed = temporary("k1ll3d00", true);
+    const std::string beingWritten = temporary("wr1t1ng0", false);
+    const std::string heldByAStoppedSave = temporary("st0pp3d0", true);
+    StoppedLockHolder holder(heldByAStoppedSave);
+    ASSERT_TRUE(holder.holding());
+    t.m.Records(1) = 9;
+    ASSERT_TRUE(save(t));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(beingWritten));
+    EXPECT_TRUE(std::filesystem::exists(heldByAStoppedSave));
+    holder.letGo();
+    ASSERT_TRUE(save(t));
+    EXPECT_FALSE(std::filesystem::exists(heldByAStoppedSave)) << "its save has ended now";
 }
 
 TEST(RecordsFile, NameAtTheLengthLimitCanBeSaved) {
@@ -305,11 +381,11 @@ TEST(RecordsFile, NameAtTheLengthLimitCanBeSaved) {
     name += ".Txt";
     const std::string path = (t.folder / name).string();
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{path, makeGameWindows});
+    Program program(platform, ProgramOptions{path, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.records.back().op, RecordsOp::Created);
     program.m1().Records(3) = 4;
-    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(WindowId::Fmain)).recordsFile()));
+    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(win::Fmain)).recordsFile()));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(parseRecords(std::string(std::istreambuf_iterator<char>(in), {})).records(3), 4);
 }
@@ -354,7 +430,7 @@ TEST(RecordsFile, HugeFileIsReadOnlyAsFarAsARecordsFileGoes) {
     { std::ofstream(t.recordsPath, std::ios::binary) << start; }
     std::filesystem::resize_file(t.recordsPath, 1ull << 30);  // sparse: no gigabyte is written
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
     EXPECT_NE(platform.boxes.back().text.find("大きすぎます"), std::string::npos);
@@ -369,9 +445,9 @@ TEST(RecordsFile, SaveKeepsWhatAnotherCopySavedMeanwhile) {
         SCOPED_TRACE(firstSavesFirst ? "first saves first" : "second saves first");
         TestProgram first(defaultFile());
         ScriptedPlatform platform;
-        Program second(platform, ProgramOptions{first.recordsPath, makeGameWindows});
+        Program second(platform, ProgramOptions{first.recordsPath, gameFamilies()});
         second.start();
-        RecordsFile& secondFile = dynamic_cast<Fmain&>(second.window(WindowId::Fmain)).recordsFile();
+        RecordsFile& secondFile = dynamic_cast<Fmain&>(second.window(win::Fmain)).recordsFile();
         first.m.Records(8) = 30;                  // higher is better
         first.m.Records(15) = Fixed4::tenths(5);  // lower is better
         first.m.Records(24) = 7;                  // the last positive result counts
@@ -433,7 +509,7 @@ TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
         std::filesystem::remove(t.recordsPath);
         c.make(t.recordsPath);
         ScriptedPlatform platform;
-        Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+        Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
         program.start();
         EXPECT_TRUE(c.stillThere(t.recordsPath));
         ASSERT_EQ(platform.records.size(), 1u);
@@ -443,7 +519,7 @@ TEST(RecordsFile, OnlyAPlainFileIsEverReplaced) {
         EXPECT_EQ(program.m1().Records(15), 999);
         // Quitting with Yes cannot save over it either: the program stays.
         platform.answers = {answerYes};
-        program.keyUp(WindowId::Fmain, 'X', 0);
+        program.keyUp(win::Fmain, 'X', 0);
         EXPECT_FALSE(program.ended());
         EXPECT_EQ(platform.records.back().op, RecordsOp::Failed);
         EXPECT_TRUE(c.stillThere(t.recordsPath));
@@ -458,11 +534,11 @@ TEST(RecordsFile, SavingThroughALinkKeepsTheLink) {
     std::filesystem::rename(t.recordsPath, real);
     std::filesystem::create_symlink(real.filename(), t.recordsPath);
     ScriptedPlatform platform;
-    Program program(platform, ProgramOptions{t.recordsPath, makeGameWindows});
+    Program program(platform, ProgramOptions{t.recordsPath, gameFamilies()});
     program.start();
     ASSERT_EQ(platform.records.back().op, RecordsOp::Loaded);
     program.m1().Records(2) = 7;
-    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(WindowId::Fmain)).recordsFile()));
+    ASSERT_TRUE(saveRecords(program, dynamic_cast<Fmain&>(program.window(win::Fmain)).recordsFile()));
     EXPECT_TRUE(std::filesystem::is_symlink(t.recordsPath));
     std::ifstream in(real, std::ios::binary);
     EXPECT_EQ(parseRecords(std::string(std::istreambuf_iterator<char>(in), {})).records(2), 7);

@@ -150,10 +150,10 @@ TEST(ResultShow, ResetsTheSharedStateAndBringsTheMenuBack) {
     EXPECT_EQ(t.m.DispText, "kept");
     EXPECT_EQ(t.m.MenuIndex, 25);
     EXPECT_EQ(t.m.GameNo, 0);
-    EXPECT_EQ(t.platform.closed, std::vector<WindowId>{WindowId::FVS});
-    EXPECT_FALSE(t.program.isOpen(WindowId::FVS));
-    EXPECT_EQ(t.activeWindow(), WindowId::Fmain);
-    EXPECT_EQ(t.platform.timer(WindowId::Fmain), 100);
+    EXPECT_EQ(t.platform.closed, std::vector<WindowId>{win::FVS});
+    EXPECT_FALSE(t.program.isOpen(win::FVS));
+    EXPECT_EQ(t.activeWindow(), win::Fmain);
+    EXPECT_EQ(t.platform.timer(win::Fmain), 100);
     EXPECT_FALSE(t.program.ended());
 }
 
@@ -181,9 +181,9 @@ TEST(ResultShow, NextGameFindsTheMenuReady) {
     TestProgram t;
     endGame(t, {8, 63, 0}, 0);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fmain), "右[Z]  連DADADA(中央連打）  左[C]　　決定[X]");
+    EXPECT_EQ(t.caption(win::Fmain), "右[Z]  連DADADA(中央連打）  左[C]　　決定[X]");
     t.startGame(8);
-    EXPECT_EQ(t.activeWindow(), WindowId::Fren);
+    EXPECT_EQ(t.activeWindow(), win::Fren);
     EXPECT_EQ(t.m.GameState, 1);
     EXPECT_EQ(t.m.Records(8), 63);
 }

@@ -88,7 +88,7 @@ const std::vector<GrammarCase> grammarCases{
 std::vector<std::string> protocolErrors(const std::string& script) {
     TemporaryFolder folder("yubisaki-grammar");
     FrontEndOptions options;
-    options.program = ProgramOptions{folder.file("r.txt"), makeGameWindows};
+    options.program = ProgramOptions{folder.file("r.txt"), gameFamilies()};
     options.seed = 1;
     std::istringstream in(script);
     std::ostringstream out;
@@ -117,7 +117,7 @@ TEST(ScriptGrammar, AReplayRefusesWhatIsNoStepOfOne) {
     for (const GrammarCase& row : grammarCases) {
         const ReplayFile file = parseReplayFile("# game 8\n" + row.line + "\ntick\n");
         ScriptedPlatform platform;
-        Program program(platform, ProgramOptions{"", makeGameWindows});
+        Program program(platform, ProgramOptions{"", gameFamilies()});
         program.start();
         std::int64_t now = 0;
         ReplayDriver driver(program, file.script, [&] { return now; });

@@ -125,6 +125,7 @@ private:
     void checkWindows();
     void checkEnd(const EndSeen& end);
     std::string state();
+    std::string name(WindowId window) const { return std::string(program_->windowName(window)); }
     [[noreturn]] void fail(const std::string& what);
     void report() const;
 
@@ -171,7 +172,8 @@ void Soak::startProgram() {
     platform_->onBox = [this](const Box& box) { insideBox(box); };
     platform_->sayYes = [this](const Box& box) { return answerQuestion(box); };
     platform_->fault = [this](const std::string& what) { fail(what); };
-    program_ = std::make_unique<Program>(*platform_, ProgramOptions{recordsPath_, makeGameWindows});
+    platform_->nameOf = [this](WindowId window) { return name(window); };
+    program_ = std::make_unique<Program>(*platform_, ProgramOptions{recordsPath_, gameFamilies()});
     ++programs_;
     label_ = "start";
     recent_.push_back("start of program " + std::to_string(programs_));
@@ -287,12 +289,12 @@ void Soak::deliver(const std::string& label, auto&& event) {
 }
 
 void Soak::tick() {
-    for (WindowId window : allWindows) {
+    for (WindowId window : program_->windows()) {
         const int interval = platform_->timer(window);
         if (interval <= 0) continue;
         ++ticks_;
         virtualMs_ += interval;
-        return deliver("tick " + std::string(windowName(window)), [&] { program_->tick(window); });
+        return deliver("tick " + name(window), [&] { program_->tick(window); });
     }
     fail("no timer runs");
 }
@@ -302,8 +304,7 @@ void Soak::keystroke(const NamedKey& key, int repeats) {
     if (!window) fail("no window is active");
     ++keys_;
     const std::string label = (repeats > 1 ? "hold " : "key ") + std::string(key.name) +
-                              (repeats > 1 ? " " + std::to_string(repeats) : "") + " on " +
-                              std::string(windowName(*window));
+                              (repeats > 1 ? " " + std::to_string(repeats) : "") + " on " + name(*window);
     deliver(label, [&] { program_->keystroke(*window, key.key, repeats); });
 }
 
@@ -313,7 +314,7 @@ void Soak::loneKey(const NamedKey& key) {
     ++keys_;
     const std::size_t kind = std::uniform_int_distribution<std::size_t>(0, 2)(dice_);
     constexpr std::array<std::string_view, 3> kinds{"down", "press", "up"};
-    deliver(std::string(kinds[kind]) + " " + std::string(key.name) + " on " + std::string(windowName(*window)), [&] {
+    deliver(std::string(kinds[kind]) + " " + std::string(key.name) + " on " + name(*window), [&] {
         if (kind == 0 && key.key.code) program_->keyDown(*window, *key.key.code, key.key.shift);
         if (kind == 1 && key.key.character) program_->keyPress(*window, *key.key.character);
         if (kind == 2 && key.key.code) program_->keyUp(*window, *key.key.code, key.key.shift);
@@ -324,18 +325,18 @@ void Soak::closeBox() {
     const auto window = platform_->activeWindow();
     if (!window) fail("no window is active");
     ++closes_;
-    deliver("close " + std::string(windowName(*window)), [&] { program_->closeBox(*window); });
+    deliver("close " + name(*window), [&] { program_->closeBox(*window); });
 }
 
 // A tick for a window whose timer is stopped: the window system never
 // sends one, and the program must ignore it.
 void Soak::strayTick() {
     std::vector<WindowId> stopped;
-    for (WindowId window : allWindows)
+    for (WindowId window : program_->windows())
         if (platform_->timer(window) == 0) stopped.push_back(window);
     const WindowId window = stopped[std::uniform_int_distribution<std::size_t>(0, stopped.size() - 1)(dice_)];
     const std::string before = state();
-    deliver("stray tick " + std::string(windowName(window)), [&] { program_->tick(window); });
+    deliver("stray tick " + name(window), [&] { program_->tick(window); });
     if (state() != before) fail("a tick for a window whose timer is stopped changed something");
 }
 
@@ -367,7 +368,7 @@ void Soak::droppedEvent() {
     const std::string before = state();
     const std::uint64_t captions = platform_->captionChanges;
     insideDropped_ = true;
-    const WindowId window = allWindows[std::uniform_int_distribution<std::size_t>(0, windowCount - 1)(dice_)];
+    const WindowId window(std::uniform_int_distribution<std::size_t>(0, program_->windowCount() - 1)(dice_));
     const NamedKey& key = anyOf(keysX);
     switch (std::uniform_int_distribution<int>(0, 4)(dice_)) {
         case 0:
@@ -414,17 +415,16 @@ void Soak::afterEvent() {
 // Exactly one window shows: the menu between games, the game's family window during one.
 void Soak::checkWindows() {
     const int game = m().GameNo;
-    const WindowId expected = game == 0 ? WindowId::Fmain : familyWindow(game);
-    for (WindowId window : allWindows) {
+    const WindowId expected = game == 0 ? menuWindow : program_->familyWindow(game);
+    for (WindowId window : program_->windows()) {
         const bool shouldShow = window == expected;
-        if (platform_->shown(window) != shouldShow)
-            fail(std::string(windowName(window)) + (shouldShow ? " is not shown" : " is shown"));
+        if (platform_->shown(window) != shouldShow) fail(name(window) + (shouldShow ? " is not shown" : " is shown"));
         const int interval = platform_->timer(window);
         if (shouldShow ? interval <= 0 : interval != 0)
-            fail("the timer of " + std::string(windowName(window)) + " is at " + std::to_string(interval) + " ms");
+            fail("the timer of " + name(window) + " is at " + std::to_string(interval) + " ms");
     }
-    if (platform_->activeWindow() != expected) fail("the active window is not " + std::string(windowName(expected)));
-    if (game == 0 && platform_->timer(WindowId::Fmain) != 100) fail("the menu timer is not at 100 ms");
+    if (platform_->activeWindow() != expected) fail("the active window is not " + name(expected));
+    if (game == 0 && platform_->timer(menuWindow) != 100) fail("the menu timer is not at 100 ms");
 }
 
 // The end of a game: its messages in order, the record by its rule, the state reset.
@@ -466,10 +466,10 @@ std::string Soak::state() {
     for (Int16 tile : s.Tiles) out << ' ' << tile;
     out << "\nRecords";
     for (const Fixed4& record : s.Records) out << ' ' << record.text();
-    for (WindowId window : allWindows) {
+    for (WindowId window : program_->windows()) {
         const auto own = program_->window(window).ownVariables();
         if (own.empty()) continue;
-        out << '\n' << windowName(window) << ':';
+        out << '\n' << name(window) << ':';
         for (const OwnVariable& variable : own) {
             out << ' ' << variable.name << '=';
             std::visit(
@@ -486,7 +486,7 @@ std::string Soak::state() {
         }
     }
     out << "\ncaptions:";
-    for (WindowId window : allWindows) out << " [" << platform_->captions[windowIndex(window)] << ']';
+    for (WindowId window : program_->windows()) out << " [" << platform_->captions[window] << ']';
     return out.str();
 }
 

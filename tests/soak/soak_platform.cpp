@@ -11,31 +11,31 @@
 namespace yubisaki::soak {
 
 void SoakPlatform::setCaption(WindowId window, std::string_view text) {
-    if (!validUtf8(text)) fault("caption of " + std::string(windowName(window)) + " is not valid UTF-8");
-    captions[windowIndex(window)] = text;
+    if (!validUtf8(text)) fault("caption of " + nameOf(window) + " is not valid UTF-8");
+    captions[window] = text;
     ++captionChanges;
 }
 
 void SoakPlatform::showWindow(WindowId window) {
     std::erase(activation, window);
     activation.push_back(window);
-    shownWindows[windowIndex(window)] = true;
+    shownWindows[window] = true;
 }
 
 void SoakPlatform::hideWindow(WindowId window) {
     std::erase(activation, window);
-    shownWindows[windowIndex(window)] = false;
+    shownWindows[window] = false;
 }
 
 void SoakPlatform::closeWindow(WindowId window) {
     hideWindow(window);
-    captions[windowIndex(window)].clear();
+    captions[window].clear();
 }
 
 void SoakPlatform::quit() {
     quitCalled = true;
-    shownWindows.fill(false);
-    timers.fill(0);
+    shownWindows = {};
+    timers = {};
     activation.clear();
 }
 

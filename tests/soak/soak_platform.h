@@ -1,7 +1,6 @@
 // soak_platform.h: the window system of the soak: keeps what is shown, answers boxes by dice, checks every records file written.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "shell/records.h"
 
@@ -29,7 +29,7 @@ public:
     void hideWindow(WindowId window) override;
     void closeWindow(WindowId window) override;
     void setGeometry(WindowId, Geometry) override {}
-    void setTimer(WindowId window, int intervalMs) override { timers[windowIndex(window)] = intervalMs; }
+    void setTimer(WindowId window, int intervalMs) override { timers[window] = intervalMs; }
     int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
     double random() override;
     void reseedRandomFromClock() override { ++reseeds; }
@@ -38,8 +38,8 @@ public:
     FileReplaced replaceFile(const std::string& path, std::size_t limit, const FileUpdater& update) override;
 
     std::optional<WindowId> activeWindow() const;
-    bool shown(WindowId window) const { return shownWindows[windowIndex(window)]; }
-    int timer(WindowId window) const { return timers[windowIndex(window)]; }
+    bool shown(WindowId window) const { return shownWindows[window]; }
+    int timer(WindowId window) const { return timers[window]; }
 
     // Called as each box opens, before it is answered.
     std::function<void(const Box&)> onBox;
@@ -48,9 +48,12 @@ public:
     // Called with a fault the platform saw (a caption or box that is no valid UTF-8, a bad file).
     std::function<void(const std::string&)> fault;
 
-    std::array<std::string, windowCount> captions{};
-    std::array<bool, windowCount> shownWindows{};
-    std::array<int, windowCount> timers{};
+    // The name of a window, for the faults it reports.
+    std::function<std::string(WindowId)> nameOf;
+
+    PerWindow<std::string> captions;
+    PerWindow<bool> shownWindows;
+    PerWindow<int> timers;
     std::vector<WindowId> activation;  // shown windows, the last shown at the end
     std::vector<Box> eventBoxes;       // the boxes of the event being delivered
     std::uint64_t boxes = 0;

@@ -4,21 +4,21 @@
 namespace yubisaki::testing {
 
 void ScriptedPlatform::setCaption(WindowId window, std::string_view text) {
-    captions[windowIndex(window)] = text;
+    captions[window] = text;
     captionHistory.push_back({window, std::string(text)});
 }
 
-void ScriptedPlatform::showWindow(WindowId window) { shown[windowIndex(window)] = true; }
+void ScriptedPlatform::showWindow(WindowId window) { shown[window] = true; }
 
-void ScriptedPlatform::hideWindow(WindowId window) { shown[windowIndex(window)] = false; }
+void ScriptedPlatform::hideWindow(WindowId window) { shown[window] = false; }
 
 void ScriptedPlatform::closeWindow(WindowId window) {
     hideWindow(window);
-    captions[windowIndex(window)].clear();
+    captions[window].clear();
     closed.push_back(window);
 }
 
-void ScriptedPlatform::setTimer(WindowId window, int intervalMs) { timers[windowIndex(window)] = intervalMs; }
+void ScriptedPlatform::setTimer(WindowId window, int intervalMs) { timers[window] = intervalMs; }
 
 int ScriptedPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     Box box{std::string(text), title ? std::optional<std::string>(std::string(*title)) : std::nullopt, buttons};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/per_window.h"
 #include "core/platform.h"
 #include "core/random_source.h"
 
@@ -47,7 +48,7 @@ public:
     void showWindow(WindowId window) override;
     void hideWindow(WindowId window) override;
     void closeWindow(WindowId window) override;
-    void setGeometry(WindowId window, Geometry twips) override { geometry[windowIndex(window)] = twips; }
+    void setGeometry(WindowId window, Geometry twips) override { geometry[window] = twips; }
     void setTimer(WindowId window, int intervalMs) override;
     int messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) override;
     double random() override;
@@ -65,16 +66,16 @@ public:
     void forceRandom(std::initializer_list<double> values);
     std::size_t forcedRandomLeft() const { return forcedRandom_.size(); }
 
-    const std::string& caption(WindowId window) const { return captions[windowIndex(window)]; }
+    const std::string& caption(WindowId window) const { return captions[window]; }
     // The interval the window system was last told for the window's timer.
-    int timer(WindowId window) const { return timers[windowIndex(window)]; }
-    bool isShown(WindowId window) const { return shown[windowIndex(window)]; }
+    int timer(WindowId window) const { return timers[window]; }
+    bool isShown(WindowId window) const { return shown[window]; }
 
-    std::array<std::string, windowCount> captions{};
+    PerWindow<std::string> captions;
     std::vector<CaptionChange> captionHistory;  // every caption set, also repeats
-    std::array<bool, windowCount> shown{};
-    std::array<int, windowCount> timers{};
-    std::array<Geometry, windowCount> geometry{};
+    PerWindow<bool> shown;
+    PerWindow<int> timers;
+    PerWindow<Geometry> geometry;
     std::vector<WindowId> closed;  // every close, in order
     std::vector<Box> boxes;        // every box, in order
     std::deque<int> answers;       // answers to Yes/No boxes; none left: No

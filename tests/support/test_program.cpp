@@ -16,7 +16,7 @@ TestProgram::TestProgram(std::optional<std::string> recordsFile)
     : temporary("yubisaki-test"),
       folder(temporary.path()),
       recordsPath((folder / "ゆびさき帳 .Txt").string()),
-      program(platform, ProgramOptions{recordsPath, makeGameWindows}),
+      program(platform, ProgramOptions{recordsPath, gameFamilies()}),
       m(program.m1()) {
     if (recordsFile) std::ofstream(recordsPath, std::ios::binary) << *recordsFile;
     program.start();
@@ -41,7 +41,7 @@ void TestProgram::startPlaying(int game) {
 
 void TestProgram::tick(int count) {
     for (int done = 0; done < count; ++done) {
-        for (WindowId window : allWindows) {
+        for (WindowId window : program.windows()) {
             if (program.timerInterval(window) > 0) {
                 program.tick(window);
                 break;

@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
+#include "support/window_names.h"
 
 namespace yubisaki::testing {
 

@@ -6,9 +6,12 @@
 #include "frontends/terminal/screen_layout.h"
 #include "frontends/terminal/screen_model.h"
 #include "shell/fmain.h"
+#include "support/window_names.h"
 
 namespace yubisaki::terminal {
 namespace {
+
+namespace win = yubisaki::testing::win;
 
 // The answer after typing `bytes` on a fresh box, if any.
 std::optional<int> answerAfter(Buttons buttons, const std::string& bytes, bool kitty = false) {
@@ -51,39 +54,39 @@ TEST(BoxKeys, ActOnPressNotOnRelease) {
 
 TEST(ScreenModel, DrawsOnlyWhatChanged) {
     ScreenModel model;
-    model.show(WindowId::Fmain);
-    model.setCaption(WindowId::Fmain, "menu");
+    model.show(win::Fmain);
+    model.setCaption(win::Fmain, "menu");
     ASSERT_TRUE(model.changed());
     model.drawn();
 
-    model.setCaption(WindowId::Fmain, "menu");  // the menu rewrites its caption every tick
-    model.show(WindowId::Fmain);
+    model.setCaption(win::Fmain, "menu");  // the menu rewrites its caption every tick
+    model.show(win::Fmain);
     EXPECT_FALSE(model.changed());
 
-    model.setCaption(WindowId::Fren, "hidden");  // not shown: nothing to draw
+    model.setCaption(win::Fren, "hidden");  // not shown: nothing to draw
     EXPECT_FALSE(model.changed());
-    model.show(WindowId::Fren);
+    model.show(win::Fren);
     EXPECT_TRUE(model.changed());
-    EXPECT_EQ(model.active(), WindowId::Fren);
+    EXPECT_EQ(model.active(), win::Fren);
     model.drawn();
 
-    model.setCaption(WindowId::Fren, "changed");
+    model.setCaption(win::Fren, "changed");
     EXPECT_TRUE(model.changed());
 }
 
 TEST(ScreenModel, ActiveWindowIsTheOneShownLast) {
     ScreenModel model;
     EXPECT_EQ(model.active(), std::nullopt);
-    model.show(WindowId::Fmain);
-    model.show(WindowId::Fhae);
-    model.show(WindowId::Fmain);
-    EXPECT_EQ(model.active(), WindowId::Fmain);
-    model.hide(WindowId::Fmain);
-    EXPECT_EQ(model.active(), WindowId::Fhae);
-    model.setCaption(WindowId::Fhae, "old");
-    model.close(WindowId::Fhae);
+    model.show(win::Fmain);
+    model.show(win::Fhae);
+    model.show(win::Fmain);
+    EXPECT_EQ(model.active(), win::Fmain);
+    model.hide(win::Fmain);
+    EXPECT_EQ(model.active(), win::Fhae);
+    model.setCaption(win::Fhae, "old");
+    model.close(win::Fhae);
     EXPECT_EQ(model.active(), std::nullopt);
-    EXPECT_EQ(model.caption(WindowId::Fhae), "") << "a window opened again starts with no caption";
+    EXPECT_EQ(model.caption(win::Fhae), "") << "a window opened again starts with no caption";
 }
 
 TEST(ScreenModel, KeyHelpSaysWhatTheKeysDoWhereThePlayerIs) {
@@ -95,40 +98,45 @@ TEST(ScreenModel, KeyHelpSaysWhatTheKeysDoWhereThePlayerIs) {
         std::string help;
     };
     const Case cases[] = {
-        {"menu on a game", WindowId::Fmain, {8, 0}, std::nullopt, "Z：前　C：次　X：決定　8／33　Esc：終了"},
-        {"menu on the collection", WindowId::Fmain, {0, 0}, std::nullopt, "Z：前　C：次　X：終了　Esc：終了"},
-        {"game 8, X only", WindowId::Fren, {8, 8}, std::nullopt, "X：操作　Esc：メニューに戻る"},
-        {"game 9, Z and C", WindowId::Fren, {9, 9}, std::nullopt, "Z・C：操作　Esc：メニューに戻る"},
-        {"game 22, Z X C not its Y", WindowId::Felse, {22, 22}, std::nullopt, "Z・X・C：操作　Esc：メニューに戻る"},
-        {"game 33, X", WindowId::Fneo, {33, 33}, std::nullopt, "X：操作　Esc：メニューに戻る"},
-        {"OK box", WindowId::Fmain, {}, OpenBox{"t", std::nullopt, {Buttons::Ok, 0}}, "Enter・Esc・Ctrl-C：閉じる"},
+        {"menu on a game", win::Fmain, {8, 0}, std::nullopt, "Z：前　C：次　X：決定　8／33　Esc：終了"},
+        {"menu on the collection", win::Fmain, {0, 0}, std::nullopt, "Z：前　C：次　X：終了　Esc：終了"},
+        {"menu on a game with kept replays",
+         win::Fmain,
+         {8, 0, false, false, true},
+         std::nullopt,
+         "Z：前　C：次　X：決定　8／33　R：リプレイ　Esc：終了"},
+        {"game 8, X only", win::Fren, {8, 8}, std::nullopt, "X：操作　Esc：メニューに戻る"},
+        {"game 9, Z and C", win::Fren, {9, 9}, std::nullopt, "Z・C：操作　Esc：メニューに戻る"},
+        {"game 22, Z X C not its Y", win::Felse, {22, 22}, std::nullopt, "Z・X・C：操作　Esc：メニューに戻る"},
+        {"game 33, X", win::Fneo, {33, 33}, std::nullopt, "X：操作　Esc：メニューに戻る"},
+        {"OK box", win::Fmain, {}, OpenBox{"t", std::nullopt, {Buttons::Ok, 0}}, "Enter・Esc・Ctrl-C：閉じる"},
         {"save question",
-         WindowId::Fmain,
+         win::Fmain,
          {},
          OpenBox{std::string(saveAndQuitQuestion), "終了？", {Buttons::YesNo, 0}},
          "Y：保存して終了　N：保存せずに終了"},
         {"quit question",
-         WindowId::Fmain,
+         win::Fmain,
          {},
          OpenBox{std::string(quitQuestion), "終了？", {Buttons::YesNo, 0}},
          "Y：保存して終了　N：メニューに戻る"},
         {"question after Ctrl-C",
-         WindowId::Fmain,
+         win::Fmain,
          {},
          OpenBox{std::string(saveAndQuitQuestion), "終了？", {Buttons::YesNo, 0}, 0, true},
          "Y か N で答えてください　Y：保存して終了　N：保存せずに終了"},
         {"replay at the menu",
-         WindowId::Fmain,
+         win::Fmain,
          {8, 0, false, true},
          std::nullopt,
          "リプレイ中　Esc・Ctrl-C：リプレイを終わる"},
         {"replay of game 8",
-         WindowId::Fren,
+         win::Fren,
          {8, 8, false, true},
          std::nullopt,
          "リプレイ中 連DADADA(中央連打）　Esc・Ctrl-C：リプレイを終わる"},
         {"a replay's box closes itself",
-         WindowId::Fren,
+         win::Fren,
          {8, 8, false, true},
          OpenBox{"結果　5回", "成績", {Buttons::Ok, 0}},
          "リプレイ中 連DADADA(中央連打）　自動で閉じます　Esc・Ctrl-C：リプレイを終わる"},
@@ -153,7 +161,7 @@ TEST(ScreenModel, KeyHelpSaysWhatTheKeysDoWhereThePlayerIs) {
 
 TEST(ScreenModel, KeyHelpSaysWhenHeldKeysRepeat) {
     ScreenModel model;
-    model.show(WindowId::Fmain);
+    model.show(win::Fmain);
     EXPECT_NE(keyHelp(model, {}).find("長押し"), std::string::npos);
     model.setKeyReleases(true);
     EXPECT_EQ(keyHelp(model, {}).find("長押し"), std::string::npos);

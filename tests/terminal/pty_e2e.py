@@ -8,6 +8,7 @@ import os
 import pty
 import re
 import select
+import shutil
 import signal
 import struct
 import sys
@@ -26,7 +27,7 @@ class Failure(Exception):
 class Run:
     """The program on the far side of a pty of the given size."""
 
-    def __init__(self, binary, folder, rows, columns):
+    def __init__(self, binary, folder, rows, columns, term="xterm-256color", records=True, environment=None):
         self.output = b""
         # The size and the modes are those of the pty before the program
         # starts: after a fork, the program could read or change them first.
@@ -37,8 +38,9 @@ class Run:
         if pid == 0:
             os.close(master)
             os.login_tty(slave)
-            os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-            os.execv(binary, [binary, "--ui", "terminal", "--records", os.path.join(folder, "records.txt")])
+            os.environ.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8", **(environment or {}))
+            arguments = ["--records", os.path.join(folder, "records.txt")] if records else []
+            os.execv(binary, [binary, "--ui", "terminal"] + arguments)
         os.close(slave)
         self.pid, self.master = pid, master
 
@@ -136,7 +138,45 @@ def scenario_widths(binary, folder):
             raise Failure("%s: frame lines placed %s columns apart, not %s" % (what, sorted(seen), sorted(steps)))
 
 
-SCENARIOS = {"huge": scenario_huge, "widths": scenario_widths}
+def scenario_vt100(binary, folder):
+    """A terminal that cannot hide its cursor (vt100): each frame leaves it in the top left corner, not after a caption."""
+    run = Run(binary, folder, 24, 80, term="vt100")
+    run.wait_for("ゆびさき横丁")
+    run.read(0.5)
+    run.output = b""
+    run.send(b"c")
+    run.wait_for("HAE")
+    run.read(0.5)
+    if not run.output.endswith(b"\x1b[H"):
+        raise Failure("the frame leaves the cursor where it drew last: %r" % run.output[-80:])
+    if run.end() != 0:
+        raise Failure("exit status is not 0")
+
+
+def scenario_notice(binary, folder):
+    """An installed copy's first start tells where its records go in a box on the screen, not on standard error."""
+    prefix = os.path.join(folder, "prefix")
+    os.makedirs(os.path.join(prefix, "games"))
+    os.makedirs(os.path.join(prefix, "share", "yubisaki"))
+    installed = os.path.join(prefix, "games", "yubisaki")
+    shutil.copy(binary, installed)
+    with open(os.path.join(prefix, "share", "yubisaki", "installed"), "w") as marker:
+        marker.write("installed\n")
+    data = os.path.join(folder, "data")
+    run = Run(installed, folder, 24, 80, records=False, environment={"XDG_DATA_HOME": data})
+    run.wait_for("記録ファイルをここに作ります")
+    run.wait_for("[ OK ]")
+    run.send(b"\r")
+    run.output = b""
+    run.send(b"c")
+    run.wait_for("HAE")
+    if b"\xe8\xa8\x98\xe9\x8c\xb2\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x82\x92" in run.output:
+        raise Failure("the notice is still on the screen after Enter")
+    if run.end() != 0:
+        raise Failure("exit status is not 0")
+
+
+SCENARIOS = {"huge": scenario_huge, "widths": scenario_widths, "vt100": scenario_vt100, "notice": scenario_notice}
 
 
 def main():

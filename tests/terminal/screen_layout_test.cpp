@@ -44,23 +44,15 @@ TEST(ScreenLayout, NothingThatReachesTheTerminalCanStartASequence) {
     EXPECT_EQ(shownText("ゆびさき"), "ゆびさき");
 }
 
-TEST(ScreenLayout, WrapsByJapaneseLineBreakingRules) {
-    struct Case {
-        const char* text;
-        int columns;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Case> cases = {
-        // 。 would start the second line: the character before it goes along.
-        {"あいうえお。", 10, {"あいうえ", "お。"}},
-        {"あいうえ」か", 8, {"あいう", "え」か"}},
-        {"あいうっか", 6, {"あい", "うっか"}},  // a small kana never starts a line
-        {"あい「うえ", 6, {"あい", "「うえ"}},  // an opening bracket never ends one
-        {"操作方法は→[Zキー]...左の数字", 16, {"操作方法は→", "[Zキー]...左の数", "字"}},
-        {"結果　YouWin！！", 8, {"結果　", "YouWin！", "！"}},
-        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word longer than a line is cut
-    };
-    for (const Case& c : cases) EXPECT_EQ(wrapLines(c.text, c.columns), c.lines) << c.text;
+TEST(ScreenLayout, WrapsByTheSharedRuleInDisplayColumns) {
+    // → is of ambiguous width: two columns where the terminal draws it wide.
+    const std::string rule = "操作方法は→[Zキー]...左の数字";
+    EXPECT_EQ(wrapLines(rule, 16), (std::vector<std::string>{"操作方法は→", "[Zキー]...", "左の数字"}));
+    EXPECT_EQ(wrapLines("あいうえおか→き", 13), (std::vector<std::string>{"あいうえおか→", "き"}));
+    EXPECT_EQ(wrapLines("あいうえおか→き", 13, AmbiguousWidth::Wide),
+              (std::vector<std::string>{"あいうえおか", "→き"}));
+    // What reaches the terminal is what it shows: a control is a blank of its own.
+    EXPECT_EQ(wrapLines("a\x1b[2Jb", 40), (std::vector<std::string>{"a [2Jb"}));
 }
 
 TEST(ScreenLayout, WrapsAtLineBreaksAndByWidth) {

@@ -19,6 +19,10 @@ SKIP = 77
 WAIT_SECONDS = 25
 
 
+class Skipped(Exception):
+    pass
+
+
 class Failure(Exception):
     pass
 
@@ -196,11 +200,11 @@ def play_game_8_to_its_record(s):
 
 
 def scenario_board(s):
-    """After a game the panel tells its record's date, the play count, the last results and a chart."""
+    """After a game the panel tells its record's date, the play count, the last results, the kept replays and a chart."""
     s.start()
     play_game_8_to_its_record(s)
     screen = s.wait_for("1回プレイ")
-    for text in ("記録の日付：", "最近：5回", "推移：", "記録一覧"):
+    for text in ("記録：5回（", "1回プレイ　最近：5回", "リプレイ（R・←→）：1（記録）", "推移：", "記録一覧"):
         if text not in screen:
             raise Failure("the panel lacks %r:\n%s" % (text, screen))
     # The record's bar is drawn bold and red, never reversed (which shows a block's complement).
@@ -209,6 +213,49 @@ def scenario_board(s):
     quit_with_yes(s)
     if s.exit_status() != 0:
         raise Failure("exit status is not 0")
+
+
+def start_world_server(s):
+    """yubisaki-server of the test's own on 127.0.0.1, on a port it picks; returns its process and address."""
+    server = os.environ.get("YUBISAKI_SERVER")
+    if not server:
+        raise Skipped("no yubisaki-server in this build")
+    log = open(s.path("server.log"), "w")
+    process = subprocess.Popen([server, "--listen", "127.0.0.1:0", "--quiet", "--data", s.path("server")],
+                               stdout=subprocess.DEVNULL, stderr=log)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        with open(s.path("server.log")) as said:
+            found = re.search(r"http://127\.0\.0\.1:(\d+)/", said.read())
+        if found:
+            return process, "http://127.0.0.1:%s" % found.group(1)
+        time.sleep(0.05)
+    process.kill()
+    raise Failure("yubisaki-server did not listen")
+
+
+def scenario_world(s):
+    """With a server set, F2 at the menu sends the selected game's best run; the panel then shows its world rank."""
+    process, address = start_world_server(s)
+    try:
+        subprocess.run([s.binary, "--records", s.records, "--server", address], env=s.env, check=True,
+                       capture_output=True, timeout=20)
+        s.start()
+        play_game_8_to_its_record(s)
+        s.wait_for("世界記録へ送る：F2キー（5回）")
+        s.keys("F2")
+        s.wait_for("世界記録に載りました: 連DADADA(中央連打） 5回　世界1位")
+        # Elsewhere and back: the rank stays beside the record.
+        s.keys("c")
+        s.wait_for("世界記録に載りました", gone=True)
+        s.keys("z")
+        s.wait_for("世界記録：世界1位")
+        quit_with_yes(s)
+        if s.exit_status() != 0:
+            raise Failure("exit status is not 0")
+    finally:
+        process.terminate()
+        process.wait(timeout=20)
 
 
 def scenario_replay(s):
@@ -245,6 +292,45 @@ def scenario_replay(s):
     s.keys("Escape")
     if s.exit_status(seconds=10) != 0:
         raise Failure("exit status after Esc is not 0")
+    s.expect_terminal_restored()
+
+
+def scenario_panel_replay(s):
+    """At the menu the panel numbers the game's kept replays; R plays the chosen one and gives the menu back."""
+    s.start()
+    play_game_8_to_its_record(s)
+    screen = s.wait_for("リプレイ（R・←→）：1（記録）")
+    if "R：リプレイ" not in screen:
+        raise Failure("the key help does not name R:\n" + screen)
+    history = os.path.join(os.path.dirname(s.records), "ゆびさき履歴.jsonl")
+    with open(history) as kept:
+        history_before = kept.read()
+    s.keys("r")
+    s.wait_for("リプレイ中 連DADADA(中央連打）")
+    s.wait_for("現在 5", seconds=20)
+    s.wait_for("結果　5回", seconds=20)
+    # Played out, the player's menu is back where it was, the game not counted again.
+    screen = s.wait_for("右[Z]  連DADADA(中央連打）  左[C]", seconds=20)
+    s.wait_for("リプレイ中", gone=True)
+    if "1回プレイ" not in s.screen():
+        raise Failure("the replay was counted as a game:\n" + s.screen())
+    with open(history) as kept:
+        if kept.read() != history_before:
+            raise Failure("the replay changed the history")
+    # Esc ends one at once; the menu goes on.
+    s.keys("r")
+    s.wait_for("リプレイ中 連DADADA(中央連打）")
+    s.keys("Escape")
+    s.wait_for("リプレイ中", gone=True)
+    s.keys("c")
+    s.wait_for("右[Z]  連DADADA(左右連打）  左[C]")
+    s.keys("z")
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    quit_with_yes(s)
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    if s.record(8) != "5":
+        raise Failure("line 8 of the records file is %r, not 5" % s.record(8))
     s.expect_terminal_restored()
 
 
@@ -608,6 +694,8 @@ SCENARIOS = {
     "layout": scenario_layout,
     "board": scenario_board,
     "replay": scenario_replay,
+    "panel-replay": scenario_panel_replay,
+    "world": scenario_world,
 }
 
 
@@ -622,6 +710,9 @@ def main():
         session = Session(os.path.abspath(sys.argv[2]), folder)
         try:
             SCENARIOS[sys.argv[1]](session)
+        except Skipped as skipped:
+            print("skipped: %s" % skipped)
+            return SKIP
         except Failure as failure:
             print("FAILED: %s" % failure, file=sys.stderr)
             return 1

@@ -2,7 +2,9 @@
 import { until, view } from './browsers.mjs';
 
 // Notes, by the page's clock, every caption of `window` and whether the tab was hidden then.
-export function watchCaptions(page, window) {
+export async function watchCaptions(page, window) {
+  // The bar is made when the engine names its windows, as it starts.
+  await page.waitForSelector(`.bar[data-window="${window}"] .caption`);
   return page.evaluate(name => {
     window.yubisakiCaptions = [];
     const caption = document.querySelector(`.bar[data-window="${name}"] .caption`);

@@ -11,7 +11,7 @@ std::string trackAt(int ballPos) {
     return track + "]投";
 }
 
-BaseballGame::BaseballGame() : f(t.window<Fneo>(WindowId::Fneo)) {
+BaseballGame::BaseballGame() : f(t.window<Fneo>(win::Fneo)) {
     t.startPlaying(33);
     t.platform.boxes.clear();
 }

@@ -39,7 +39,7 @@ struct BaseballGame {
     void finishPitch();
 
     std::array<bool, 3> bases() const;
-    bool ended() const { return !t.program.isOpen(WindowId::Fneo); }
+    bool ended() const { return !t.program.isOpen(win::Fneo); }
 
     TestProgram t;
     Fneo& f;

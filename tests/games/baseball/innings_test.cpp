@@ -151,7 +151,7 @@ TEST(BaseballInnings, TheThirdOutChangesSidesWithAProgressReport) {
         EXPECT_EQ(g.f.PitchType, 1);
         EXPECT_EQ(g.f.SwingType, 1);
         EXPECT_FALSE(g.ended());
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 100);
+        EXPECT_EQ(g.t.platform.timer(win::Fneo), 100);
     }
 }
 
@@ -217,9 +217,9 @@ TEST(BaseballEnd, TheThreeWaysTheGameEnds) {
         EXPECT_EQ(g.t.m.GameState, 0) << e.name;
         EXPECT_EQ(g.t.m.Records(33), e.record) << e.name;
         // Nothing of the pitch after the end: the timer stays stopped.
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 0) << e.name;
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fmain), 100) << e.name;
-        EXPECT_EQ(g.t.activeWindow(), WindowId::Fmain) << e.name;
+        EXPECT_EQ(g.t.platform.timer(win::Fneo), 0) << e.name;
+        EXPECT_EQ(g.t.platform.timer(win::Fmain), 100) << e.name;
+        EXPECT_EQ(g.t.activeWindow(), win::Fmain) << e.name;
     }
 }
 
@@ -250,7 +250,7 @@ TEST(BaseballEnd, TheComputerCanRetakeTheLeadInTheNinth) {
     EXPECT_EQ(g.bases(), empty);
     EXPECT_FALSE(g.ended());
     g.t.tick();
-    EXPECT_EQ(g.t.caption(WindowId::Fneo), std::string(emptyTrack) + "　現在9回の表、0死、カウント0-0投球まであと4.9");
+    EXPECT_EQ(g.t.caption(win::Fneo), std::string(emptyTrack) + "　現在9回の表、0死、カウント0-0投球まであと4.9");
 }
 
 TEST(BaseballEnd, EveryGameStartsAfreshFromTheTopOfTheFirst) {
@@ -274,8 +274,7 @@ TEST(BaseballEnd, EveryGameStartsAfreshFromTheTopOfTheFirst) {
         EXPECT_EQ(g.bases(), empty);
         EXPECT_EQ(g.t.m.Score, 0);
         EXPECT_EQ(g.t.m.TimeLeft, 0);
-        EXPECT_EQ(g.t.caption(WindowId::Fneo),
-                  std::string(emptyTrack) + "　現在1回の表、0死、カウント0-0投球まであと5.1")
+        EXPECT_EQ(g.t.caption(win::Fneo), std::string(emptyTrack) + "　現在1回の表、0死、カウント0-0投球まであと5.1")
             << c.name;
     }
 }

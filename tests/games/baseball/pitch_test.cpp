@@ -11,10 +11,10 @@ std::string captionOf(const std::string& track, const std::string& rest) { retur
 TEST(BaseballTick, SetupOnTheFirstTickAndThePitchWaitRunsThroughTheCountdown) {
     TestProgram t;
     t.startGame(33);
-    auto& f = t.window<Fneo>(WindowId::Fneo);
+    auto& f = t.window<Fneo>(win::Fneo);
     EXPECT_EQ(f.Inning, 0);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fneo), "Ready?　2.9");
+    EXPECT_EQ(t.caption(win::Fneo), "Ready?　2.9");
     EXPECT_EQ(f.Inning, 1);
     EXPECT_TRUE(f.TopHalf);
     EXPECT_EQ(f.BallPos, 8);
@@ -22,39 +22,39 @@ TEST(BaseballTick, SetupOnTheFirstTickAndThePitchWaitRunsThroughTheCountdown) {
     EXPECT_EQ(f.PitchType, 1);
     EXPECT_EQ(f.SwingType, 1);
     t.runCountdown();
-    EXPECT_EQ(t.caption(WindowId::Fneo), captionOf(emptyTrack, "1回の表、0死、カウント0-0投球まであと5.1"));
+    EXPECT_EQ(t.caption(win::Fneo), captionOf(emptyTrack, "1回の表、0死、カウント0-0投球まであと5.1"));
     EXPECT_EQ(f.PitchWait, Fixed4::tenths(51));
-    EXPECT_EQ(t.platform.timer(WindowId::Fneo), 100);
+    EXPECT_EQ(t.platform.timer(win::Fneo), 100);
 }
 
 TEST(BaseballPitch, APitchNotSwungAtStepByStep) {
     BaseballGame g;
     const int drawsBefore = g.t.platform.draws;
     g.t.tick(50);
-    EXPECT_EQ(g.t.caption(WindowId::Fneo), captionOf(emptyTrack, "1回の表、0死、カウント0-0投球まであと0.1"));
+    EXPECT_EQ(g.t.caption(win::Fneo), captionOf(emptyTrack, "1回の表、0死、カウント0-0投球まであと0.1"));
     EXPECT_EQ(g.t.platform.draws, drawsBefore);
 
     // The computer batter's draws, in order: swing 2, read 2 (never swings), timing 3.
     g.t.platform.forceRandom({drawFor(2, 3, 1), drawFor(2, 5, 1), drawFor(3, 3, 1)});
     g.t.tick();
-    EXPECT_EQ(g.t.caption(WindowId::Fneo), captionOf(trackAt(7), "1回の表、0死、カウント0-0投球まであと0"));
-    EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 70);
+    EXPECT_EQ(g.t.caption(win::Fneo), captionOf(trackAt(7), "1回の表、0死、カウント0-0投球まであと0"));
+    EXPECT_EQ(g.t.platform.timer(win::Fneo), 70);
     EXPECT_EQ(g.f.SwingType, 2);
     EXPECT_EQ(g.f.ComRead, 2);
     EXPECT_EQ(g.f.ComTiming, 3);
     EXPECT_EQ(g.t.m.RandVal, 3);
     for (int ballPos = 6; ballPos >= 1; --ballPos) {
         g.t.tick();
-        EXPECT_EQ(g.t.caption(WindowId::Fneo), captionOf(trackAt(ballPos), "1回の表、0死、カウント0-0投球まであと0"));
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 70);
+        EXPECT_EQ(g.t.caption(win::Fneo), captionOf(trackAt(ballPos), "1回の表、0死、カウント0-0投球まであと0"));
+        EXPECT_EQ(g.t.platform.timer(win::Fneo), 70);
         EXPECT_TRUE(g.t.platform.boxes.empty());
     }
 
     g.t.tick();  // the eighth step makes the call
     EXPECT_EQ(g.t.boxTexts(), std::vector<std::string>{"ストラ～～～イク！！"});
     EXPECT_FALSE(g.t.platform.boxes[0].title.has_value());
-    EXPECT_EQ(g.t.caption(WindowId::Fneo), captionOf(emptyTrack, "1回の表、0死、カウント1-0投球まであと5"));
-    EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 100);
+    EXPECT_EQ(g.t.caption(win::Fneo), captionOf(emptyTrack, "1回の表、0死、カウント1-0投球まであと5"));
+    EXPECT_EQ(g.t.platform.timer(win::Fneo), 100);
     EXPECT_EQ(g.f.BallPos, 8);
     EXPECT_EQ(g.f.PitchType, 1);
     EXPECT_EQ(g.f.SwingType, 1);
@@ -84,7 +84,7 @@ TEST(BaseballPitch, XBeforeThePitchChoosesThePlayersPitch) {
         g.throwOnNextTick();
         g.t.platform.forceRandom({0.0, drawFor(4, 5, 1), 0.0});
         g.t.tick();
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), c.periodMs) << c.presses;
+        EXPECT_EQ(g.t.platform.timer(win::Fneo), c.periodMs) << c.presses;
         g.finishPitch();
         EXPECT_EQ(g.t.boxTexts(), std::vector<std::string>{c.call}) << c.presses;
         EXPECT_EQ(g.f.PitchType, 1) << c.presses;
@@ -109,10 +109,10 @@ TEST(BaseballPitch, TheComputerPitchesByItsDraw) {
         g.t.tick();
         EXPECT_EQ(g.f.PitchType, c.pitchType) << c.draw;
         EXPECT_EQ(g.t.m.RandVal, c.draw);
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), c.periodMs) << c.draw;
+        EXPECT_EQ(g.t.platform.timer(win::Fneo), c.periodMs) << c.draw;
         g.finishPitch();
         EXPECT_EQ(g.t.boxTexts(), std::vector<std::string>{c.call}) << c.draw;
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 100);
+        EXPECT_EQ(g.t.platform.timer(win::Fneo), 100);
     }
 }
 
@@ -136,7 +136,7 @@ TEST(BaseballPitch, FourthBallIsAWalkAndThirdStrikeAnOut) {
         EXPECT_EQ(g.f.Balls, 0);
         EXPECT_EQ(g.bases(), c.bases);
         g.t.tick();
-        EXPECT_EQ(g.t.caption(WindowId::Fneo),
+        EXPECT_EQ(g.t.caption(win::Fneo),
                   captionOf(emptyTrack, "1回の表、" + std::to_string(c.outs) + "死、カウント0-0投球まであと4.9"));
     }
 }
@@ -172,7 +172,7 @@ TEST(BaseballKeys, IgnoredKeysAndTimes) {
     pitching.t.key('x');
     pitching.t.key('x');
     EXPECT_EQ(pitching.f.PitchType, 3);
-    EXPECT_EQ(pitching.t.platform.timer(WindowId::Fneo), 60);
+    EXPECT_EQ(pitching.t.platform.timer(win::Fneo), 60);
 
     // X during the countdown does nothing.
     TestProgram t;
@@ -180,7 +180,7 @@ TEST(BaseballKeys, IgnoredKeysAndTimes) {
     t.tick(3);
     t.key('x');
     t.key('x');
-    EXPECT_EQ(t.window<Fneo>(WindowId::Fneo).PitchType, 1);
+    EXPECT_EQ(t.window<Fneo>(win::Fneo).PitchType, 1);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(BaseballSwing, ResultsTableByPlaceSwingAndDie) {
             EXPECT_EQ(g.f.Outs, result == 'O' ? 1 : 0) << where;
             EXPECT_EQ(g.f.BallPos, 8) << where;
             EXPECT_EQ(g.f.PitchWait, 5) << where;
-            EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 100) << where;
+            EXPECT_EQ(g.t.platform.timer(win::Fneo), 100) << where;
             EXPECT_EQ(g.f.SwingType, 1) << where;
         }
     }
@@ -105,7 +105,7 @@ TEST(BaseballSwing, SwingingAtABallAlwaysMisses) {
         EXPECT_EQ(g.f.Outs, c.outs);
         EXPECT_EQ(g.t.m.Score, 0);
         EXPECT_EQ(g.f.BallPos, 8);
-        EXPECT_EQ(g.t.platform.timer(WindowId::Fneo), 100);
+        EXPECT_EQ(g.t.platform.timer(win::Fneo), 100);
     }
 }
 

@@ -52,10 +52,10 @@ TEST(FlyAndMark, FirstPatternAppearsInThePeriodthTickOfPlay) {
         // The starting tick is the first tick of play; until the draw the
         // countdown's last caption stays.
         for (int played = 1; played < period(c.game); ++played) {
-            EXPECT_EQ(t.caption(WindowId::Fhae), countdownEnd);
+            EXPECT_EQ(t.caption(win::Fhae), countdownEnd);
             t.tick();
         }
-        EXPECT_EQ(t.caption(WindowId::Fhae), c.caption);
+        EXPECT_EQ(t.caption(win::Fhae), c.caption);
         EXPECT_EQ(t.platform.reseeds, 1) << "reseeded before the draw";
         EXPECT_EQ(t.m.RandVal, c.pattern);
         EXPECT_EQ(t.m.SubCount, c.pattern);
@@ -91,8 +91,8 @@ TEST(FlyAndMark, DrawsEveryPeriodAndEndsInThe600thTickOfPlay) {
         EXPECT_EQ(t.boxTexts(), expected);
         EXPECT_EQ(t.m.GameState, 0);
         EXPECT_EQ(t.m.GameNo, 0);
-        EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
-        EXPECT_EQ(t.platform.timer(WindowId::Fhae), 0);
+        EXPECT_TRUE(t.platform.isShown(win::Fmain));
+        EXPECT_EQ(t.platform.timer(win::Fhae), 0);
     }
 }
 
@@ -111,8 +111,8 @@ void checkScoringTable(int game, const std::vector<ScoringRow>& rows, const std:
             playToFirstPattern(t, game, row.pattern);
             t.key(keys[slot]);
             EXPECT_EQ(t.m.Score, row.points[slot]);
-            EXPECT_EQ(t.caption(WindowId::Fhae), playCaption(texts[static_cast<std::size_t>(row.pattern - 1)],
-                                                             std::to_string(row.points[slot]), "59.5"));
+            EXPECT_EQ(t.caption(win::Fhae), playCaption(texts[static_cast<std::size_t>(row.pattern - 1)],
+                                                        std::to_string(row.points[slot]), "59.5"));
         }
     }
 }
@@ -162,7 +162,7 @@ TEST(FlyAndMark, KeyBeforeTheFirstPatternScoresNothingButRebuildsTheCaption) {
         t.tick(c.playTicks - 1);
         t.key('Z');
         EXPECT_EQ(t.m.Score, 0);
-        EXPECT_EQ(t.caption(WindowId::Fhae), c.caption);
+        EXPECT_EQ(t.caption(win::Fhae), c.caption);
         EXPECT_EQ(t.platform.reseeds, 0);
     }
 }
@@ -199,9 +199,9 @@ TEST(FlyAndMark, CaptionClockMovesOnlyWhenTheCaptionIsRebuilt) {
     TestProgram t;
     playToFirstPattern(t, 1, 8);
     t.tick(2);
-    EXPECT_EQ(t.caption(WindowId::Fhae), playCaption("[ハエ・ハエ・ハエ]", "0", "59.5"));
+    EXPECT_EQ(t.caption(win::Fhae), playCaption("[ハエ・ハエ・ハエ]", "0", "59.5"));
     t.key('C');
-    EXPECT_EQ(t.caption(WindowId::Fhae), playCaption("[ハエ・ハエ・ハエ]", "1", "59.3"));
+    EXPECT_EQ(t.caption(win::Fhae), playCaption("[ハエ・ハエ・ハエ]", "1", "59.3"));
 }
 
 TEST(FlyAndMark, OnlyZXCDuringPlayAct) {
@@ -210,7 +210,7 @@ TEST(FlyAndMark, OnlyZXCDuringPlayAct) {
     t.startGame(1);
     t.tick(5);
     t.key('Z');  // during the countdown
-    EXPECT_EQ(t.caption(WindowId::Fhae), "Ready?　2.6");
+    EXPECT_EQ(t.caption(win::Fhae), "Ready?　2.6");
     t.runCountdown();
     t.tick(4);
     const std::size_t captions = t.platform.captionHistory.size();

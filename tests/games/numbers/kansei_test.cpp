@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> felseCaptions(const TestProgram& t) {
     std::vector<std::string> texts;
     for (const CaptionChange& change : t.platform.captionHistory)
-        if (change.window == WindowId::Felse) texts.push_back(change.text);
+        if (change.window == win::Felse) texts.push_back(change.text);
     return texts;
 }
 
@@ -52,16 +52,16 @@ TEST(Kansei, DistanceFollowsFromTheKeyDowns) {
 TEST(Kansei, ChargeCountsDownThenTheFlightCountsPastZero) {
     TestProgram t;
     t.startPlaying(23);
-    EXPECT_EQ(t.caption(WindowId::Felse), "発射まであと4.9秒");
+    EXPECT_EQ(t.caption(win::Felse), "発射まであと4.9秒");
     t.hold('X', 21);
     t.tick(49);
-    EXPECT_EQ(t.caption(WindowId::Felse), "発射まであと0.0秒") << "the launch tick keeps the charge caption";
+    EXPECT_EQ(t.caption(win::Felse), "発射まであと0.0秒") << "the launch tick keeps the charge caption";
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Felse), "ガケップチまであと100m ");
+    EXPECT_EQ(t.caption(win::Felse), "ガケップチまであと100m ");
     t.tick(100);
-    EXPECT_EQ(t.caption(WindowId::Felse), "ガケップチまであと0m ");
+    EXPECT_EQ(t.caption(win::Felse), "ガケップチまであと0m ");
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Felse), "ガケップチまであと-1m ");
+    EXPECT_EQ(t.caption(win::Felse), "ガケップチまであと-1m ");
     EXPECT_EQ(t.m.Score, -2);
 }
 

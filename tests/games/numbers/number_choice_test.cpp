@@ -9,7 +9,7 @@ namespace {
 double digit(int value) { return drawFor(value, 9, 0); }
 double instruction(int value) { return drawFor(value, 2, 1); }
 
-std::string felseCaption(const TestProgram& t) { return t.caption(WindowId::Felse); }
+std::string felseCaption(const TestProgram& t) { return t.caption(win::Felse); }
 
 TEST(NumberChoice, FirstPairShowsInTheStartingTickWithTheClockAt29_9) {
     struct Case {

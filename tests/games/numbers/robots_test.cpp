@@ -11,7 +11,7 @@ namespace {
 
 double arrangement(int number) { return drawFor(number, 6, 1); }
 
-std::string felseCaption(const TestProgram& t) { return t.caption(WindowId::Felse); }
+std::string felseCaption(const TestProgram& t) { return t.caption(win::Felse); }
 
 // Starts a robot game the way a player does, with its title on the menu.
 void startFromMenu(TestProgram& t, int game) {
@@ -65,7 +65,7 @@ TEST(Robots, EveryArrangementShowsAndClearsItsLettersInOrder) {
         t.startGame(c.game);
         t.platform.forceRandom({arrangement(c.number), arrangement(1)});
         t.runCountdown();
-        Felse& felse = t.window<Felse>(WindowId::Felse);
+        Felse& felse = t.window<Felse>(win::Felse);
         const std::array<int, 3> order{felse.RobotOrder(1), felse.RobotOrder(2), felse.RobotOrder(3)};
         EXPECT_EQ(order, c.order);
         t.tick();
@@ -111,7 +111,7 @@ TEST(Robots, AWholeGameTakesItsTicksPlusThreePerWrongKey) {
     EXPECT_EQ(boxes[2], "結果　15年代物");
     EXPECT_EQ(boxes[3], "新記録樹立！！！");
     EXPECT_EQ(t.m.Records(21), 15);
-    EXPECT_EQ(t.window<Felse>(WindowId::Felse).RobotStep, 0);
+    EXPECT_EQ(t.window<Felse>(win::Felse).RobotStep, 0);
 }
 
 TEST(Robots, KeysBeforeTheNextTickAreJudgedAgainstTheRobotNotYetShown) {
@@ -138,7 +138,7 @@ TEST(Robots, HeldKeyRepeatsHitTheClearedSlot) {
     // The last letter; the repeats strike the next robot, whose first letter
     // is on the right, then its cleared slot.
     t.hold('c', 3);
-    EXPECT_EQ(t.window<Felse>(WindowId::Felse).RobotStep, 2);
+    EXPECT_EQ(t.window<Felse>(win::Felse).RobotStep, 2);
     EXPECT_EQ(t.m.Score, 8 + 3);
 }
 
@@ -149,7 +149,7 @@ TEST(Robots, ABrokenOffGameLeavesNoHalfStruckRobotForTheNext) {
     t.runCountdown();
     t.tick();
     t.key('z');
-    Felse& felse = t.window<Felse>(WindowId::Felse);
+    Felse& felse = t.window<Felse>(win::Felse);
     ASSERT_EQ(felse.RobotStep, 2);
     t.closeBox();
     EXPECT_EQ(felse.RobotStep, 0);
@@ -176,7 +176,7 @@ TEST(Robots, StrikesFasterThanTheTicksStillEndTheGame) {
     t.tick();
     EXPECT_EQ(t.m.GameState, 0);
     EXPECT_EQ(t.platform.boxes[2].text, "結果　2年代物");
-    EXPECT_EQ(t.window<Felse>(WindowId::Felse).RobotStep, 0);
+    EXPECT_EQ(t.window<Felse>(win::Felse).RobotStep, 0);
 }
 
 TEST(Robots, RecordMustBeAboveZeroAndLower) {

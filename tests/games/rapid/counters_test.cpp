@@ -23,11 +23,11 @@ TEST(RapidCounters, CaptionShowsTheClockOfTheTickStartAndTheGameEndsAfterItsTime
         SCOPED_TRACE(c.game);
         TestProgram t;
         t.startPlaying(c.game);
-        EXPECT_EQ(t.caption(WindowId::Fren), "Ready?　0.0") << "the starting tick draws the countdown";
+        EXPECT_EQ(t.caption(win::Fren), "Ready?　0.0") << "the starting tick draws the countdown";
         t.tick();
-        EXPECT_EQ(t.caption(WindowId::Fren), counterCaption(c.game == 13 ? "59.9" : "9.9", 0));
+        EXPECT_EQ(t.caption(win::Fren), counterCaption(c.game == 13 ? "59.9" : "9.9", 0));
         t.tick(c.playTicks - 3);
-        EXPECT_EQ(t.caption(WindowId::Fren), counterCaption("0.2", 0));
+        EXPECT_EQ(t.caption(win::Fren), counterCaption("0.2", 0));
         ASSERT_EQ(t.m.GameState, 2);
         ASSERT_EQ(t.platform.boxes.size(), 1u);
         t.tick();
@@ -36,7 +36,7 @@ TEST(RapidCounters, CaptionShowsTheClockOfTheTickStartAndTheGameEndsAfterItsTime
                                                 "現在の最高記録は0です｡"};
         EXPECT_EQ(t.boxTexts(), expected);
         EXPECT_EQ(t.m.GameNo, 0);
-        EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
+        EXPECT_TRUE(t.platform.isShown(win::Fmain));
     }
 }
 
@@ -124,7 +124,7 @@ TEST(RapidCounters, KeysDuringTheCountdownDoNotCount) {
     for (char key : std::string("ZXCZXC")) t.key(key);
     EXPECT_EQ(t.m.Score, 0);
     EXPECT_EQ(t.m.SubCount, 0);
-    EXPECT_EQ(t.caption(WindowId::Fren), "Ready?　0.1");
+    EXPECT_EQ(t.caption(win::Fren), "Ready?　0.1");
 }
 
 TEST(RapidCounters, ResultIsTheCountAndAHigherCountIsTheRecord) {

@@ -59,7 +59,7 @@ TEST(HurryGame, FirstCaptionOfPlayAlreadyShowsARequest) {
         startWithRequest(t, number);
         t.tick();
         constexpr std::array<const char*, 3> texts{"左連打！！", "中連打！！", "右連打！！"};
-        EXPECT_EQ(t.caption(WindowId::Fren), hurryCaption(texts[static_cast<std::size_t>(number - 1)], 0, "59.9"));
+        EXPECT_EQ(t.caption(win::Fren), hurryCaption(texts[static_cast<std::size_t>(number - 1)], 0, "59.9"));
     }
 }
 
@@ -81,7 +81,7 @@ TEST(HurryGame, TheAskedKeyScoresAndTheOthersCost) {
         t.key(c.key);
         t.key(c.key);
         EXPECT_EQ(t.m.Score, 2 * c.points);
-        EXPECT_EQ(t.caption(WindowId::Fren), hurryCaption(t.m.DispText, 2 * c.points, "59.8"));
+        EXPECT_EQ(t.caption(win::Fren), hurryCaption(t.m.DispText, 2 * c.points, "59.8"));
     }
 }
 
@@ -89,10 +89,10 @@ TEST(HurryGame, AKeyIsJudgedByTheNewRequestBeforeItIsShown) {
     TestProgram t;
     startWithRequest(t, 1, {request(3)});
     t.tick(10);  // the 11th tick of play draws request 3 after its caption
-    EXPECT_EQ(t.caption(WindowId::Fren), hurryCaption("左連打！！", 0, "59.0"));
+    EXPECT_EQ(t.caption(win::Fren), hurryCaption("左連打！！", 0, "59.0"));
     t.key('C');
     EXPECT_EQ(t.m.Score, 1);
-    EXPECT_EQ(t.caption(WindowId::Fren), hurryCaption("右連打！！", 1, "58.9"));
+    EXPECT_EQ(t.caption(win::Fren), hurryCaption("右連打！！", 1, "58.9"));
 }
 
 TEST(HurryGame, WrongKeysCanTakeTheResultBelowZero) {

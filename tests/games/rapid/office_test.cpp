@@ -37,11 +37,11 @@ TEST(OfficeGame, FirstCaptionShowsTheMenuTitleUntilTheFirstZOrX) {
     t.tick();
     startWithSign(t, signUp);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fren), officeCaption("OH!仕事", 0, 0, "29.9"));
+    EXPECT_EQ(t.caption(win::Fren), officeCaption("OH!仕事", 0, 0, "29.9"));
     t.key('C');
-    EXPECT_EQ(t.caption(WindowId::Fren), officeCaption("OH!仕事", 0, 3, "29.8"));
+    EXPECT_EQ(t.caption(win::Fren), officeCaption("OH!仕事", 0, 3, "29.8"));
     t.key('Z');
-    EXPECT_EQ(t.caption(WindowId::Fren), officeCaption("[任　・％]", 1, 3, "29.8"));
+    EXPECT_EQ(t.caption(win::Fren), officeCaption("[任　・％]", 1, 3, "29.8"));
 }
 
 TEST(OfficeGame, TheSignIsDrawnEveryFiveTicksWithoutReseeding) {
@@ -83,7 +83,7 @@ TEST(OfficeGame, DeskPictureFollowsTheKeyAndTheSign) {
         startWithSign(t, c.sign);
         t.key(c.key);
         EXPECT_EQ(t.m.DispText, c.desk);
-        EXPECT_EQ(t.caption(WindowId::Fren), officeCaption(c.desk, c.key == 'Z' ? 1 : 0, 0, "29.9"));
+        EXPECT_EQ(t.caption(win::Fren), officeCaption(c.desk, c.key == 'Z' ? 1 : 0, 0, "29.9"));
     }
 }
 
@@ -106,14 +106,14 @@ TEST(OfficeGame, CIsJudgedByTheCurrentSignNotTheOneShown) {
     startWithSign(t, signUp, {sign(signDown)});
     t.key('Z');
     t.key('C');
-    Fren& fren = t.window<Fren>(WindowId::Fren);
+    Fren& fren = t.window<Fren>(win::Fren);
     EXPECT_EQ(fren.Efficiency, 3);
     t.tick(5);  // the next draw takes the sign down; the desk still shows it up
     ASSERT_EQ(t.m.SubCount, signDown);
     t.key('C');
     t.key('C');
     EXPECT_EQ(fren.Efficiency, -1);
-    EXPECT_EQ(t.caption(WindowId::Fren), officeCaption("[任　・％]", 1, -1, "29.4"));
+    EXPECT_EQ(t.caption(win::Fren), officeCaption("[任　・％]", 1, -1, "29.4"));
 }
 
 TEST(OfficeGame, SettlementIsWorkTimesEfficiencyRoundedDown) {
@@ -128,7 +128,7 @@ TEST(OfficeGame, SettlementIsWorkTimesEfficiencyRoundedDown) {
         TestProgram t;
         startWithSign(t, signDown);
         t.tick(298);
-        Fren& fren = t.window<Fren>(WindowId::Fren);
+        Fren& fren = t.window<Fren>(win::Fren);
         t.m.Score = c.work;
         fren.Efficiency = static_cast<Int16>(c.efficiency);
         fren.ExpectX = 1;

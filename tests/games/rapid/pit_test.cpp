@@ -24,15 +24,15 @@ TEST(PitGame, CaptionAsksForTheTargetAndNeverShowsThePresses) {
     EXPECT_EQ(t.m.RandVal, 20);
     EXPECT_EQ(t.m.TimeLeft, Fixed4::tenths(49));
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fren), "20回、連打せよ！　残り時間 4.9");
+    EXPECT_EQ(t.caption(win::Fren), "20回、連打せよ！　残り時間 4.9");
     const std::size_t before = t.platform.captionHistory.size();
     t.key('Z');
     t.key('C');
     EXPECT_EQ(t.platform.captionHistory.size(), before) << "Z and C do not redraw";
     pressX(t, 3);
-    EXPECT_EQ(t.window<Fren>(WindowId::Fren).PressCount, 3);
+    EXPECT_EQ(t.window<Fren>(win::Fren).PressCount, 3);
     EXPECT_EQ(t.platform.captionHistory.size(), before + 3);
-    EXPECT_EQ(t.caption(WindowId::Fren), "20回、連打せよ！　残り時間 4.8");
+    EXPECT_EQ(t.caption(win::Fren), "20回、連打せよ！　残り時間 4.8");
 }
 
 TEST(PitGame, RightCountEarnsAPointAndALargerTarget) {
@@ -52,11 +52,11 @@ TEST(PitGame, RightCountEarnsAPointAndALargerTarget) {
     EXPECT_EQ(t.m.Score, 1);
     EXPECT_EQ(t.m.SubCount, 31);
     EXPECT_EQ(t.m.RandVal, 30);
-    EXPECT_EQ(t.window<Fren>(WindowId::Fren).PressCount, 0);
+    EXPECT_EQ(t.window<Fren>(win::Fren).PressCount, 0);
     EXPECT_EQ(t.m.TimeLeft, 5);
     EXPECT_EQ(t.m.GameState, 2);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fren), "31回、連打せよ！　残り時間 5.0");
+    EXPECT_EQ(t.caption(win::Fren), "31回、連打せよ！　残り時間 5.0");
 }
 
 TEST(PitGame, WrongCountEndsTheGameAtTheEndOfItsFiveSeconds) {
@@ -89,7 +89,7 @@ TEST(PitGame, WrongCountEndsTheGameAtTheEndOfItsFiveSeconds) {
         EXPECT_EQ(boxes[boxes.size() - 2].text, c.result);
         EXPECT_EQ(t.m.LoopIdx2, 0);
         EXPECT_EQ(t.m.SubCount, 0);
-        EXPECT_EQ(t.window<Fren>(WindowId::Fren).PressCount, 0);
+        EXPECT_EQ(t.window<Fren>(win::Fren).PressCount, 0);
     }
 }
 
@@ -117,9 +117,9 @@ TEST(FrenBreakOff, TheNextGameFindsTheOwnVariablesAtZero) {
     t.startPlaying(11);
     pressX(t, 5);
     t.closeBox();
-    Fren& fren = t.window<Fren>(WindowId::Fren);
+    Fren& fren = t.window<Fren>(win::Fren);
     EXPECT_EQ(fren.PressCount, 0);
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
 
     t.platform.forceRandom({target(15)});
     t.startPlaying(11);

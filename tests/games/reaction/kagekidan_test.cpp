@@ -45,16 +45,16 @@ TEST(Kagekidan, ALineIsDrawnInTheFirstTickAndEveryFourthAfter) {
     t.startGame(18);
     t.platform.forceRandom({drawFor(1, 10, 1), drawFor(9, 10, 1), drawFor(10, 10, 1)});
     t.runCountdown();
-    EXPECT_EQ(t.caption(WindowId::Fsec), "生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～");
+    EXPECT_EQ(t.caption(win::Fsec), "生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～");
     EXPECT_EQ(t.m.RandVal, 1);
     EXPECT_EQ(t.m.TickCount, 0);
     t.tick(3);
-    EXPECT_EQ(t.caption(WindowId::Fsec), "生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～");
+    EXPECT_EQ(t.caption(win::Fsec), "生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～");
     EXPECT_EQ(t.platform.forcedRandomLeft(), 2u);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::Fsec), "あっ！");
+    EXPECT_EQ(t.caption(win::Fsec), "あっ！");
     t.tick(4);
-    EXPECT_EQ(t.caption(WindowId::Fsec), "大都会とTOKIOの区別がつかない・・・。");
+    EXPECT_EQ(t.caption(win::Fsec), "大都会とTOKIOの区別がつかない・・・。");
     EXPECT_EQ(t.m.DispText, "大都会とTOKIOの区別がつかない・・・。");
 }
 

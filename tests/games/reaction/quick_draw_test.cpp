@@ -13,7 +13,7 @@ void forceRepeated(TestProgram& t, double value, int count) {
     for (int drawn = 0; drawn < count; ++drawn) t.platform.forceRandom({value});
 }
 
-std::string fsecCaption(const TestProgram& t) { return t.caption(WindowId::Fsec); }
+std::string fsecCaption(const TestProgram& t) { return t.caption(win::Fsec); }
 
 const std::vector<std::string> endBoxes(const std::string& result) {
     return {"そこまでーーーー！", result, "新記録樹立！！！"};

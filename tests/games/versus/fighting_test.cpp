@@ -11,7 +11,7 @@ TEST(Fighting, TheFirstFightStartsInTheCorners) {
     t.startPlaying(27);
     EXPECT_EQ(listed(fvs(t).FighterPos), (std::vector<int>{0, 0}));
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "1P 100 [人　　　火] 100 CPU");
+    EXPECT_EQ(t.caption(win::FVS), "1P 100 [人　　　火] 100 CPU");
     EXPECT_EQ(listed(fvs(t).FighterPos), (std::vector<int>{1, 4}));
     EXPECT_EQ(t.m.SubCount, 4);
 }
@@ -34,7 +34,7 @@ TEST(Fighting, EveryPairOfCellsHasItsPicture) {
         t.tick();
         EXPECT_EQ(t.m.SubCount, c.number) << c.number;
         EXPECT_EQ(t.m.DispText, c.picture) << c.number;
-        EXPECT_EQ(t.caption(WindowId::FVS), std::string("1P 100 ") + c.picture + " 100 CPU") << c.number;
+        EXPECT_EQ(t.caption(win::FVS), std::string("1P 100 ") + c.picture + " 100 CPU") << c.number;
     }
 }
 
@@ -69,7 +69,7 @@ TEST(Fighting, ThePlayersKeys) {
         EXPECT_EQ(fvs(t).PunchPower(1), c.powerAfter) << c.what;
         EXPECT_EQ(t.m.TimeLeft, c.computerHp) << c.what;
         EXPECT_EQ(t.m.TickCount, 1) << c.what;  // keys leave the computer's pace alone
-        EXPECT_EQ(t.caption(WindowId::FVS), "1P 100 " + t.m.DispText + " " + t.m.TimeLeft.text() + " CPU") << c.what;
+        EXPECT_EQ(t.caption(win::FVS), "1P 100 " + t.m.DispText + " " + t.m.TimeLeft.text() + " CPU") << c.what;
     }
 }
 
@@ -133,7 +133,7 @@ TEST(Fighting, PunchingTheComputerDownWinsAndKeepsTheCells) {
     EXPECT_EQ(listed(fvs(t).FighterPos), (std::vector<int>{4, 4}));
     while (t.m.TimeLeft > 0) t.key('X');
     EXPECT_EQ(t.m.TimeLeft, -4);  // 1 + 3 + 5 x 20
-    EXPECT_EQ(t.caption(WindowId::FVS), "1P 100 [　　　人火] -4 CPU");
+    EXPECT_EQ(t.caption(win::FVS), "1P 100 [　　　人火] -4 CPU");
     forceWhole(t, 5, 1, {3});
     t.tick();  // the computer's turn falls here: it still punches once before the end
     EXPECT_EQ(lastCaption(t), "1P 99 [　　　人火] -4 CPU");
@@ -146,7 +146,7 @@ TEST(Fighting, PunchingTheComputerDownWinsAndKeepsTheCells) {
 
     t.startPlaying(27);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "1P 100 [　　　人火] 100 CPU");
+    EXPECT_EQ(t.caption(win::FVS), "1P 100 [　　　人火] 100 CPU");
 }
 
 TEST(Fighting, FallingBelowZeroLosesAndClearsTheCells) {
@@ -174,7 +174,7 @@ TEST(Fighting, FallingBelowZeroLosesAndClearsTheCells) {
 
     t.startPlaying(27);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "1P 100 [人　　　火] 100 CPU");
+    EXPECT_EQ(t.caption(win::FVS), "1P 100 [人　　　火] 100 CPU");
 }
 
 TEST(Fighting, AtZeroHpThePlayerFightsOnButAWinReadsAsALoss) {

@@ -27,11 +27,11 @@ TEST(VersusFrame, FirstGameStepComesOnTheTickAfterPlayStarts) {
     TestProgram t;
     t.startPlaying(24);
     // The starting tick shows the last countdown step and takes nothing off the fresh counters.
-    EXPECT_EQ(t.caption(WindowId::FVS), "Ready?　0.0");
+    EXPECT_EQ(t.caption(win::FVS), "Ready?　0.0");
     EXPECT_EQ(t.m.TimeLeft, 3);
     EXPECT_EQ(t.m.TickCount, 0);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・０]");
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・０]");
     EXPECT_EQ(t.m.TickCount, 1);
     EXPECT_EQ(t.m.TimeLeft, 3);
 }
@@ -53,7 +53,7 @@ TEST(VersusFrame, LowerAndUpperCaseKeysActTheSame) {
         t.startPlaying(32);
         t.key(key);  // the player moves first: 1, 2 or 3; the computer answers to 4
         EXPECT_EQ(t.m.SubCount, 4) << key;
-        EXPECT_EQ(t.caption(WindowId::FVS), "現在カウント 4　あなたの番です。") << key;
+        EXPECT_EQ(t.caption(win::FVS), "現在カウント 4　あなたの番です。") << key;
     }
 }
 
@@ -109,7 +109,7 @@ TEST(VersusFrame, OwnVariablesOutliveTheWindow) {
     forceWhole(t, 3, 1, {3});
     t.key('z');  // rock against paper
     t.closeBox();
-    EXPECT_FALSE(t.program.isOpen(WindowId::FVS));
+    EXPECT_FALSE(t.program.isOpen(win::FVS));
     EXPECT_EQ(listed(fvs(t).JankenHand), (std::vector<int>{0, 3}));
     t.startGame(31);
     EXPECT_EQ(listed(fvs(t).JankenHand), (std::vector<int>{0, 3}));
@@ -120,13 +120,13 @@ TEST(VersusFrame, ABrokenOffSlotGameLeavesTheReelsAtZero) {
     t.startPlaying(24);
     forceWhole(t, 9, 1, {7, 7, 7});
     t.tick(5);
-    ASSERT_EQ(t.caption(WindowId::FVS), "[７・７・７]");
+    ASSERT_EQ(t.caption(win::FVS), "[７・７・７]");
     t.closeBox();
     EXPECT_EQ(listed(fvs(t).Reels), (std::vector<int>{0, 0, 0}));
     // Three quick stops in the next game cannot win with the old digits.
     t.startPlaying(24);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・０]");
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・０]");
     for (int stop = 0; stop < 3; ++stop) t.key('X');
     t.tick();
     EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　一文無し・・・。"}));
@@ -142,7 +142,7 @@ TEST(VersusFrame, ABrokenOffFightCarriesItsCellsIntoTheNextFight) {
     EXPECT_EQ(listed(fvs(t).FighterPos), (std::vector<int>{2, 4}));
     t.startPlaying(27);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "1P 100 [　人　　火] 100 CPU");
+    EXPECT_EQ(t.caption(win::FVS), "1P 100 [　人　　火] 100 CPU");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST(Janken, EveryPairOfHands) {
         EXPECT_EQ(t.m.TimeLeft, c.timeLeft) << c.text;
         EXPECT_EQ(t.m.Score, c.score) << c.text;
         EXPECT_EQ(listed(fvs(t).JankenHand), (std::vector<int>{0, c.computer})) << c.text;
-        EXPECT_EQ(t.caption(WindowId::FVS), "残りHP " + std::to_string(c.score) + "  ジャンケン・・・。  相手残りHP " +
-                                                std::to_string(c.timeLeft));
+        EXPECT_EQ(t.caption(win::FVS), "残りHP " + std::to_string(c.score) + "  ジャンケン・・・。  相手残りHP " +
+                                           std::to_string(c.timeLeft));
     }
 }
 
@@ -60,7 +60,7 @@ TEST(Janken, TheComputerDrawsItsHandOnEveryStep) {
     EXPECT_EQ(t.platform.draws, draws + 2);
     EXPECT_EQ(fvs(t).JankenHand(2), paper);
     EXPECT_EQ(t.platform.boxes.size(), 1u);  // no hand of the player, nothing judged
-    EXPECT_EQ(t.caption(WindowId::FVS), "残りHP 9  ジャンケン・・・。  相手残りHP 9");
+    EXPECT_EQ(t.caption(win::FVS), "残りHP 9  ジャンケン・・・。  相手残りHP 9");
 }
 
 TEST(Janken, NineWinsWin) {

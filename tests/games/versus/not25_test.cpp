@@ -17,7 +17,7 @@ TEST(Not25, TheComputerOpensOnTheFirstTickOfPlay) {
     EXPECT_EQ(t.m.SubCount, 3);
     EXPECT_EQ(t.m.TimeLeft, 22);
     EXPECT_EQ(t.m.RandVal, 3);
-    EXPECT_EQ(t.caption(WindowId::FVS), countCaption(3));
+    EXPECT_EQ(t.caption(win::FVS), countCaption(3));
     t.tick(20);  // then the tick leaves the game alone
     EXPECT_EQ(t.platform.draws, draws + 1);
     EXPECT_EQ(t.m.TimeLeft, 22);
@@ -89,7 +89,7 @@ TEST(Not25, SayingTwentyFiveOrMoreLosesAtOnce) {
     t.m.TimeLeft = 2;  // a count of 23
     std::string captionAtEnd;
     t.platform.onBox = [&](const Box& box) {
-        if (box.text == "そこまでーーーー！") captionAtEnd = t.caption(WindowId::FVS);
+        if (box.text == "そこまでーーーー！") captionAtEnd = t.caption(win::FVS);
     };
     t.key('C');
     EXPECT_EQ(captionAtEnd, countCaption(26));

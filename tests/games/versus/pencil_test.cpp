@@ -42,7 +42,7 @@ TEST(Pencil, ThePlayersFaceByTheGamesPencilType) {
         t.startPlaying(27 + c.type);
         playerRolls(t, c.face);
         EXPECT_EQ(fvs(t).PencilFace(1), c.face);
-        EXPECT_EQ(t.caption(WindowId::FVS), std::string("残りHP 200  ") + c.text + "  相手残りHP 200")
+        EXPECT_EQ(t.caption(win::FVS), std::string("残りHP 200  ") + c.text + "  相手残りHP 200")
             << c.type << "/" << c.face;
         computerThrows(t, attack, 1);  // a miss
         t.key('X');
@@ -78,13 +78,13 @@ TEST(Pencil, TheCaptionWaitsForTheNextRoll) {
     t.startPlaying(29);
     playerRolls(t, 5);
     std::vector<std::string> captionsAtBoxes;
-    t.platform.onBox = [&](const Box&) { captionsAtBoxes.push_back(t.caption(WindowId::FVS)); };
+    t.platform.onBox = [&](const Box&) { captionsAtBoxes.push_back(t.caption(win::FVS)); };
     computerThrows(t, balance, 2);
     t.key('X');
     const std::string before = "残りHP 200  相手に40  相手残りHP 200";
     EXPECT_EQ(captionsAtBoxes, (std::vector<std::string>{before, before}));
     playerRolls(t, 1);
-    EXPECT_EQ(t.caption(WindowId::FVS), "残りHP 170  ミス！  相手残りHP 160");
+    EXPECT_EQ(t.caption(win::FVS), "残りHP 170  ミス！  相手残りHP 160");
 }
 
 TEST(Pencil, HpHasNoUpperLimit) {
@@ -96,7 +96,7 @@ TEST(Pencil, HpHasNoUpperLimit) {
         t.key('X');
     }
     playerRolls(t, 2);
-    EXPECT_EQ(t.caption(WindowId::FVS), "残りHP 290  相手に20  相手残りHP 290");
+    EXPECT_EQ(t.caption(win::FVS), "残りHP 290  相手に20  相手残りHP 290");
 }
 
 TEST(Pencil, ZAndCDoNothing) {

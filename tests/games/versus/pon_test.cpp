@@ -22,7 +22,7 @@ TEST(Pon, TheDealShowsInTheCaptionAndTheTickOnlyRedrawsIt) {
     EXPECT_EQ(t.m.RandVal, 2);
     const int draws = t.platform.draws;
     t.tick(50);
-    EXPECT_EQ(t.caption(WindowId::FVS), "自　[3・3・7]　牌　5　敵[？・？・？]　捨　2");
+    EXPECT_EQ(t.caption(win::FVS), "自　[3・3・7]　牌　5　敵[？・？・？]　捨　2");
     EXPECT_EQ(tiles(t), (std::vector<int>{3, 3, 7, 1, 4, 8, 5, 2}));
     EXPECT_EQ(t.platform.draws, draws);
     EXPECT_EQ(t.m.GameState, 2);
@@ -37,7 +37,7 @@ TEST(Pon, OneMoveIsAFullExchange) {
     // The player lays the 7 and takes the 5; the computer (no pair, nothing pairs
     // with the 6) lays its first tile and takes the 6.
     EXPECT_EQ(tiles(t), (std::vector<int>{3, 3, 5, 6, 4, 8, 9, 1}));
-    EXPECT_EQ(t.caption(WindowId::FVS), "自　[3・3・5]　牌　9　敵[？・？・？]　捨　1");
+    EXPECT_EQ(t.caption(win::FVS), "自　[3・3・5]　牌　9　敵[？・？・？]　捨　1");
     EXPECT_EQ(t.m.RandVal, 9);
     EXPECT_EQ(t.boxTexts().size(), 1u);  // only the rules
 }
@@ -73,7 +73,7 @@ TEST(Pon, TheComputersPonTakesTheDiscardAndCanWin) {
     t.tick();
     std::string captionAtBox;
     t.platform.onBox = [&](const Box& box) {
-        if (box.text == "相手がポン！！") captionAtBox = t.caption(WindowId::FVS);
+        if (box.text == "相手がポン！！") captionAtBox = t.caption(win::FVS);
     };
     forceWhole(t, 9, 1, {8, 5});
     t.key('Z');  // the 4 goes to the computer's pair; the 8 drawn for the offer is lost
@@ -97,7 +97,7 @@ TEST(Pon, ThePlayersPonPutsTheDiscardOnOfferForTheNextMove) {
     ASSERT_EQ(t.boxTexts().back(), "こっちがポン！！");
     EXPECT_EQ(t.platform.boxes.back().title, std::nullopt);
     EXPECT_EQ(tiles(t), (std::vector<int>{5, 5, 7, 9, 2, 3, 5, 5}));
-    EXPECT_EQ(t.caption(WindowId::FVS), "自　[5・5・7]　牌　5　敵[？・？・？]　捨　5");
+    EXPECT_EQ(t.caption(win::FVS), "自　[5・5・7]　牌　5　敵[？・？・？]　捨　5");
     EXPECT_EQ(t.m.GameState, 2);
     forceWhole(t, 9, 1, {4, 1});
     t.key('C');  // whichever tile goes, the 5 on offer comes in

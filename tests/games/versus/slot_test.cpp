@@ -12,11 +12,11 @@ TEST(Slot, ReelsSpinOnEveryFifthTickWithThreeDraws) {
     const int draws = t.platform.draws;
     t.tick(4);
     EXPECT_EQ(t.platform.draws, draws);
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・０]");
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・０]");
     forceWhole(t, 9, 1, {3, 5, 9});
     t.tick();
     EXPECT_EQ(t.platform.draws, draws + 3);
-    EXPECT_EQ(t.caption(WindowId::FVS), "[３・５・９]");
+    EXPECT_EQ(t.caption(win::FVS), "[３・５・９]");
     EXPECT_EQ(t.m.DispText, "３・５・９");
     EXPECT_EQ(t.m.RandVal, 9);
     EXPECT_EQ(t.m.TickCount, 0);
@@ -35,11 +35,11 @@ TEST(Slot, StoppedReelsLetTheirDrawsGo) {
     EXPECT_EQ(t.m.TimeLeft, 2);
     forceWhole(t, 9, 1, {1, 2, 3});
     t.tick(5);
-    EXPECT_EQ(t.caption(WindowId::FVS), "[４・２・３]");
+    EXPECT_EQ(t.caption(win::FVS), "[４・２・３]");
     t.key('X');
     forceWhole(t, 9, 1, {5, 6, 7});
     t.tick(5);
-    EXPECT_EQ(t.caption(WindowId::FVS), "[４・２・７]");
+    EXPECT_EQ(t.caption(win::FVS), "[４・２・７]");
     EXPECT_EQ(listed(fvs(t).Reels), (std::vector<int>{4, 2, 7}));
 }
 
@@ -47,16 +47,16 @@ TEST(Slot, ReachTextShowsOnlyWhileTheLastReelTurnsAfterAPair) {
     TestProgram t;
     t.startPlaying(24);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・０]");  // three turning, though equal
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・０]");  // three turning, though equal
     t.key('X');
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・０]");  // two turning
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・０]");  // two turning
     t.key('X');
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・０]　なんと！リーチ！！");
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・０]　なんと！リーチ！！");
     forceWhole(t, 9, 1, {1, 2, 6});
     t.tick(4);
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・６]　なんと！リーチ！！");
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・６]　なんと！リーチ！！");
     t.key('X');
-    EXPECT_EQ(t.caption(WindowId::FVS), "[０・０・６]");  // all stopped
+    EXPECT_EQ(t.caption(win::FVS), "[０・０・６]");  // all stopped
 }
 
 TEST(Slot, NoReachWithoutAPair) {
@@ -67,7 +67,7 @@ TEST(Slot, NoReachWithoutAPair) {
     t.key('X');
     t.key('X');
     EXPECT_EQ(t.m.TimeLeft, 1);
-    EXPECT_EQ(t.caption(WindowId::FVS), "[２・８・８]");
+    EXPECT_EQ(t.caption(win::FVS), "[２・８・８]");
 }
 
 TEST(Slot, ThreeEqualStopsWinWithTheirNumberAndAlwaysSave) {
@@ -80,11 +80,11 @@ TEST(Slot, ThreeEqualStopsWinWithTheirNumberAndAlwaysSave) {
     forceWhole(t, 9, 1, {1, 7, 4});
     t.tick(5);
     t.key('X');
-    EXPECT_EQ(t.caption(WindowId::FVS), "[７・７・４]　なんと！リーチ！！");
+    EXPECT_EQ(t.caption(win::FVS), "[７・７・４]　なんと！リーチ！！");
     forceWhole(t, 9, 1, {2, 3, 7});
     t.tick(5);
     t.key('X');
-    EXPECT_EQ(t.caption(WindowId::FVS), "[７・７・７]");
+    EXPECT_EQ(t.caption(win::FVS), "[７・７・７]");
     EXPECT_EQ(t.m.GameState, 2);  // the end comes with the next tick
     t.tick();
     EXPECT_EQ(endBoxes(t), (std::vector<std::string>{"そこまでーーーー！", "結果　7でフィーバー！！",
@@ -125,7 +125,7 @@ TEST(Slot, AnExtraStopOnlyLowersTheCounter) {
     t.tick(5);
     for (int stop = 0; stop < 4; ++stop) t.key('X');
     EXPECT_EQ(t.m.TimeLeft, -1);
-    EXPECT_EQ(t.caption(WindowId::FVS), "[５・５・５]");
+    EXPECT_EQ(t.caption(win::FVS), "[５・５・５]");
     t.tick();
     EXPECT_EQ(endBoxes(t)[1], "結果　5でフィーバー！！");
 }

@@ -20,7 +20,7 @@ TEST(Speed, TheDealShowsInTheCaption) {
     deal(t, {3, 7, 0, 1, 4, 9, 5});
     EXPECT_EQ(t.m.RandVal, 5);
     t.tick();
-    EXPECT_EQ(t.caption(WindowId::FVS), "残30 自 [3・7・0] 今 5 敵 [1・4・9] 残 30");
+    EXPECT_EQ(t.caption(win::FVS), "残30 自 [3・7・0] 今 5 敵 [1・4・9] 残 30");
 }
 
 TEST(Speed, APlayLaysAnyCardAndDrawsItsReplacement) {
@@ -32,7 +32,7 @@ TEST(Speed, APlayLaysAnyCardAndDrawsItsReplacement) {
     EXPECT_EQ(cards(t), (std::vector<int>{3, 7, 8, 1, 4, 9, 0}));
     EXPECT_EQ(t.m.TimeLeft, 29);
     EXPECT_EQ(t.m.TickCount, 0);
-    EXPECT_EQ(t.caption(WindowId::FVS), "残29 自 [3・7・8] 今 0 敵 [1・4・9] 残 30");
+    EXPECT_EQ(t.caption(win::FVS), "残29 自 [3・7・8] 今 0 敵 [1・4・9] 残 30");
     forceWhole(t, 9, 0, {2});
     t.key('x');  // 7 on the 0
     EXPECT_EQ(cards(t), (std::vector<int>{3, 2, 8, 1, 4, 9, 7}));

@@ -15,14 +15,14 @@ inline void forceWhole(TestProgram& t, int count, int lowest, const std::vector<
     for (int value : values) t.platform.forceRandom({drawFor(value, count, lowest)});
 }
 
-inline FVS& fvs(TestProgram& t) { return t.window<FVS>(WindowId::FVS); }
+inline FVS& fvs(TestProgram& t) { return t.window<FVS>(win::FVS); }
 
 inline std::vector<int> listed(const auto& values) { return {values.begin(), values.end()}; }
 
 // The last caption the versus window showed, also once the end of the game has closed it.
 inline std::string lastCaption(const TestProgram& t) {
     for (auto change = t.platform.captionHistory.rbegin(); change != t.platform.captionHistory.rend(); ++change)
-        if (change->window == WindowId::FVS) return change->text;
+        if (change->window == win::FVS) return change->text;
     return {};
 }
 
@@ -37,8 +37,8 @@ inline std::vector<std::string> endBoxes(const TestProgram& t) {
 inline void expectBackAtTheMenu(const TestProgram& t) {
     EXPECT_EQ(t.m.GameState, 0);
     EXPECT_EQ(t.m.GameNo, 0);
-    EXPECT_FALSE(t.program.isOpen(WindowId::FVS));
-    EXPECT_TRUE(t.platform.isShown(WindowId::Fmain));
+    EXPECT_FALSE(t.program.isOpen(win::FVS));
+    EXPECT_TRUE(t.platform.isShown(win::Fmain));
 }
 
 }  // namespace yubisaki::testing
