@@ -1,7 +1,9 @@
 # stall_probe.sh: sourced; a 900 ms stall of a program whose game clock is running, made from outside.
 # stall_probe PID READ: READ is a command that prints the caption with the
 # clock ("残り時間 9.3   現在 0"). The program is stopped for 900 ms, then the
-# clock's first change after the stall is read. Every front end stands the
+# clock's first change after the stall is read. What the program sent just
+# before it stopped can reach the screen late on a loaded machine, so the
+# clock is read all through the stall and the last reading is where it stood. Every front end stands the
 # game still for a stall that long, so the clock goes on from where it stood:
 # by the time its first change is read it has fallen by no more ticks than
 # fit in the time since the program went on, never by the nine the stall
@@ -11,11 +13,14 @@ stall_now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 stall_tenths() { echo "$(($1 / 10)).$(($1 % 10))"; }
 
 stall_probe() {
-    local pid="$1" read="$2" before after="" continued seen
+    local pid="$1" read="$2" before="" reading after="" stopped continued seen
     kill -STOP "$pid" || return 1
-    sleep 0.3 # what was on its way to the screen lands
-    before="$(stall_clock_of "$($read)")"
-    sleep 0.6
+    stopped="$(stall_now_ms)"
+    while [ "$(($(stall_now_ms) - stopped))" -lt 900 ]; do
+        reading="$(stall_clock_of "$($read)")"
+        [ -n "$reading" ] && before="$reading"
+        sleep 0.05
+    done
     continued="$(stall_now_ms)"
     kill -CONT "$pid"
     [ -n "$before" ] || { echo "stall: no clock on show when the program stopped"; return 1; }

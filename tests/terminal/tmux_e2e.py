@@ -501,10 +501,16 @@ def scenario_stall(s):
     s.wait_for("残り時間")
     pid = s.pid()
     os.kill(pid, signal.SIGSTOP)
+    before = None
     try:
-        time.sleep(0.3)  # what was on its way to the screen lands
-        before = game_clock(s.screen())
-        time.sleep(0.6)
+        # What the program wrote just before it stopped can reach the screen
+        # late on a loaded machine: the clock is read all through the stall,
+        # and the last reading is where it stood.
+        stopped = time.monotonic()
+        while time.monotonic() - stopped < 0.9:
+            reading = game_clock(s.screen())
+            before = before if reading is None else reading
+            time.sleep(0.05)
     finally:
         continued = time.monotonic()
         os.kill(pid, signal.SIGCONT)
