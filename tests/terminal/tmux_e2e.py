@@ -7,6 +7,7 @@ it failed, 77 when tmux is missing (ctest then reports it skipped).
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -27,6 +28,51 @@ class Failure(Exception):
     pass
 
 
+class Control:
+    """A tmux client in control mode, for reading the screen often: a command and its answer over a pipe, where
+    a tmux process started for each look costs enough on a loaded machine to miss a box shown for a second."""
+
+    def __init__(self, command, env):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
+        self.unread = b""
+        self.answer()  # to the attach itself
+
+    def line(self, deadline):
+        while b"\n" not in self.unread:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+                raise Failure("tmux's control client did not answer")
+            data = os.read(self.process.stdout.fileno(), 65536)
+            if not data:
+                raise Failure("tmux's control client ended")
+            self.unread += data
+        line, self.unread = self.unread.split(b"\n", 1)
+        return line.decode("utf-8")
+
+    def answer(self, seconds=20):
+        """The output of the command sent last, between its %begin and %end; notifications are passed over."""
+        deadline = time.monotonic() + seconds
+        while not self.line(deadline).startswith("%begin "):
+            pass
+        lines = []
+        while True:
+            line = self.line(deadline)
+            if line.startswith("%end ") or line.startswith("%error "):
+                if line.startswith("%error "):
+                    raise Failure("tmux: " + "\n".join(lines))
+                return "".join(line + "\n" for line in lines)
+            lines.append(line)
+
+    def command(self, *arguments):
+        self.process.stdin.write((" ".join(arguments) + "\n").encode("utf-8"))
+        self.process.stdin.flush()
+        return self.answer()
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=20)
+
+
 class Session:
     """One tmux server of our own running a plain bash, in which the program is started."""
 
@@ -42,6 +88,9 @@ class Session:
                   "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile")
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "24")
+        # It sends no pane output and, having no size of its own, never sizes the window.
+        self.control = Control(["tmux", "-f", "/dev/null", "-L", self.socket, "-C", "attach-session", "-f", "no-output",
+                                "-t", "e2e"], env)
 
     def tmux(self, *arguments):
         result = subprocess.run(["tmux", "-f", "/dev/null", "-L", self.socket] + list(arguments),
@@ -53,6 +102,7 @@ class Session:
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], env=self.env,
                        capture_output=True, timeout=20)
+        self.control.close()
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -70,10 +120,10 @@ class Session:
         self.wait_for("ゆびさき横丁")
 
     def screen(self):
-        return self.tmux("capture-pane", "-p", "-t", "e2e")
+        return self.control.command("capture-pane", "-p", "-t", "e2e")
 
     def screen_with_attributes(self):
-        return self.tmux("capture-pane", "-p", "-e", "-t", "e2e")
+        return self.control.command("capture-pane", "-p", "-e", "-t", "e2e")
 
     def keys(self, *names):
         self.tmux("send-keys", "-t", "e2e", *names)
