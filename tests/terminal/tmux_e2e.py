@@ -550,13 +550,27 @@ def scenario_stall(s):
     open_game_8(s)
     s.wait_for("残り時間")
     pid = s.pid()
+    # What the screen shows lags the program on a loaded machine, so where the
+    # clock stood is pinned from both sides. The stop comes just after a change
+    # of the clock is seen: the program draws once it has delivered every tick
+    # then due, so only the ticks due since the look before can be waiting at
+    # the stop, and they count as fitting too. And the clock is read all
+    # through the stop, the last reading kept: what the program wrote just
+    # before it stopped may reach the screen late.
+    before = game_clock(s.screen())
+    looked = watched = time.monotonic()
+    changed = False
+    while not changed and looked - watched < 5:
+        time.sleep(0.01)
+        looked_before, looked = looked, time.monotonic()
+        reading = game_clock(s.screen())
+        changed = None not in (reading, before) and reading != before
+        before = reading
+    if not changed:
+        raise Failure("the clock did not run before the stop:\n" + s.screen())
     os.kill(pid, signal.SIGSTOP)
-    before = None
+    stopped = time.monotonic()
     try:
-        # What the program wrote just before it stopped can reach the screen
-        # late on a loaded machine: the clock is read all through the stall,
-        # and the last reading is where it stood.
-        stopped = time.monotonic()
         while time.monotonic() - stopped < 0.9:
             reading = game_clock(s.screen())
             before = before if reading is None else reading
@@ -564,14 +578,14 @@ def scenario_stall(s):
     finally:
         continued = time.monotonic()
         os.kill(pid, signal.SIGCONT)
-    if before is None:
-        raise Failure("no clock on show when the program stopped:\n" + s.screen())
     after = game_clock(s.wait_until(lambda screen: game_clock(screen) not in (None, before),
                                     "the clock going on after the stall"))
     seen = time.monotonic()
-    fit = int((seen - continued) * 1000 + 1) // 100 + 1
-    print("stall: the clock stood at %.1f through 900 ms; its first change, read %d ms after, %.1f: "
-          "%d ticks, at most %d fit" % (before / 10, (seen - continued) * 1000, after / 10, before - after, fit))
+    waiting = int((stopped - looked_before) * 1000) // 100 + 1
+    fit = int((seen - continued) * 1000 + 1) // 100 + 1 + waiting
+    print("stall: the clock stood at %.1f through 900 ms, stopped %d ms after a look; its first change, read %d ms "
+          "after, %.1f: %d ticks, at most %d fit" % (before / 10, (stopped - looked_before) * 1000,
+                                                     (seen - continued) * 1000, after / 10, before - after, fit))
     if not 1 <= before - after <= fit:
         raise Failure("the clock ran on through the stall")
     finish_game_8(s, 0)
