@@ -259,7 +259,8 @@ def test_faults(folder):
     # dangling link.
     copy = Copy(records, strace("inject=openat:error=ENOENT:when=1", "trace=openat") + ["-P", records])
     ops = copy.finish()
-    check(ops == ["loaded"], f"a file that appeared after a failed open is loaded: {ops}")
+    told = [event.get("detail") for event in copy.events if event["ev"] == "records"]
+    check(ops == ["loaded"], f"a file that appeared after a failed open is loaded: {ops} {told}")
 
     # A failed flush of the folder after the rename leaves the new file unsure on the disk: a failure, and the
     # player's next try saves.
