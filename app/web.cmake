@@ -65,3 +65,17 @@ endforeach()
 # The program has one icon; the page shows the same.
 configure_file(${PROJECT_SOURCE_DIR}/frontends/desktop/resources/yubisaki.svg ${PROJECT_BINARY_DIR}/yubisaki.svg COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/frontends/desktop/resources/yubisaki.png ${PROJECT_BINARY_DIR}/yubisaki.png COPYONLY)
+
+# For a page opened from a file, the wasm as a script; for playing offline,
+# the worker with every file's hash. Made anew whenever any file changes.
+set(web_offline ${PROJECT_BINARY_DIR}/service_worker.js ${PROJECT_BINARY_DIR}/yubisaki_wasm.js)
+set(web_offline_inputs)
+foreach(file IN LISTS web_files)
+  list(APPEND web_offline_inputs ${PROJECT_BINARY_DIR}/${file})
+endforeach()
+add_custom_command(OUTPUT ${web_offline}
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/frontends/web/make_offline.py ${PROJECT_BINARY_DIR}
+  DEPENDS yubisaki_web_bundle ${web_offline_inputs} ${PROJECT_SOURCE_DIR}/frontends/web/make_offline.py
+          ${web_page}/service_worker.js
+  COMMENT "The engine for pages opened from a file, and the offline worker")
+add_custom_target(yubisaki_web_offline ALL DEPENDS ${web_offline})

@@ -237,6 +237,36 @@ std::string ReplayFault::told() const {
     return std::to_string(line) + "行目は再生できません（" + reason + "）: " + text;
 }
 
+namespace {
+// What a comment line says of the game, into `file`; true for one that says
+// what earlier games left, as files written before the `set` lines did.
+bool noteComment(ReplayFile& file, std::string_view text) {
+    std::istringstream words{std::string(text.substr(1))};
+    std::string name, value;
+    words >> name >> value;
+    if (name == "game") {
+        int game = 0;
+        if (leadingNumber(value, game) && isGameNumber(game)) file.game = game;
+    } else if (name == "record-before") {
+        file.recordBefore = Fixed4::parse(value);
+    } else if (name == "start-disp-text") {
+        // A file saved with Windows line ends keeps the title without its carriage return.
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        const std::size_t after = text.find("start-disp-text ");
+        file.start.dispText = std::string(text.substr(after + std::string_view("start-disp-text ").size()));
+        return true;
+    } else if (name == "start-tick-count") {
+        leadingNumber(value, file.start.tickCount);
+        return true;
+    }
+    return false;
+}
+
+bool isTheGamesX(const ReplayLine& read) {
+    return read.kind == ReplayLineKind::Event && read.command.verb == Verb::Up && read.command.key.code == 'X';
+}
+}  // namespace
+
 ReplayFile parseReplayFile(std::string text) {
     ReplayFile file{0, std::nullopt, {}, std::move(text), std::nullopt};
     const std::string_view script = file.script;
@@ -248,37 +278,17 @@ ReplayFile parseReplayFile(std::string text) {
         const std::size_t lineStart = at;
         const ReplayLine read = readReplayLine(script, at);
         if (read.kind == ReplayLineKind::End) break;
-        setLines = setLines || read.kind == ReplayLineKind::Setting;
-        if (!firstX && read.kind == ReplayLineKind::Event && read.command.verb == Verb::Up &&
-            read.command.key.code == 'X')
-            firstX = lineStart;
-        if (read.kind == ReplayLineKind::Fault && !file.fault)
-            file.fault = ReplayFault{number, read.reason, quotedLine(read.text)};
-        if (read.kind == ReplayLineKind::Setting &&
-            !noteStartLine(file.start, read.command.variable, read.command.values) && !file.fault)
-            file.fault =
-                ReplayFault{number, "ゲームの始めの状態にない変数か、その値ではありません", quotedLine(read.text)};
-        if (read.kind != ReplayLineKind::Blank || read.text.empty() || read.text[0] != '#') continue;
-        // What the comments say of the game.
-        std::istringstream words{std::string(read.text.substr(1))};
-        std::string name, value;
-        words >> name >> value;
-        if (name == "game") {
-            int game = 0;
-            if (leadingNumber(value, game) && isGameNumber(game)) file.game = game;
-        } else if (name == "record-before") {
-            file.recordBefore = Fixed4::parse(value);
-        } else if (name == "start-disp-text") {
-            startComments = true;
-            std::string_view line = read.text;
-            // A file saved with Windows line ends keeps the title without its carriage return.
-            if (line.ends_with('\r')) line.remove_suffix(1);
-            const std::size_t after = line.find("start-disp-text ");
-            file.start.dispText = std::string(line.substr(after + std::string_view("start-disp-text ").size()));
-        } else if (name == "start-tick-count") {
-            startComments = true;
-            leadingNumber(value, file.start.tickCount);
+        if (!firstX && isTheGamesX(read)) firstX = lineStart;
+        std::optional<std::string> fault;
+        if (read.kind == ReplayLineKind::Fault) fault = read.reason;
+        if (read.kind == ReplayLineKind::Setting) {
+            setLines = true;
+            if (!noteStartLine(file.start, read.command.variable, read.command.values))
+                fault = "ゲームの始めの状態にない変数か、その値ではありません";
         }
+        if (fault && !file.fault) file.fault = ReplayFault{number, *fault, quotedLine(read.text)};
+        if (read.kind == ReplayLineKind::Blank && read.text.starts_with('#'))
+            startComments = noteComment(file, read.text) || startComments;
     }
     // A file written before the `set` lines says what earlier games left in
     // comments: the lines they stand for go in before its X, so that it

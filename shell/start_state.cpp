@@ -80,6 +80,16 @@ bool isFresh(const OwnValue& value) {
         value);
 }
 
+template <typename T>
+std::optional<T> readWord(std::string_view word) {
+    if constexpr (std::is_same_v<T, int>)
+        return wholeNumber(word);
+    else if constexpr (std::is_same_v<T, bool>)
+        return flag(word);
+    else
+        return Fixed4::parse(word);
+}
+
 // The words read as a value of the kind and length of `like`.
 std::optional<OwnValue> valueLike(const OwnValue& like, std::string_view values) {
     const std::vector<std::string_view> words = wordsOf(values);
@@ -87,23 +97,14 @@ std::optional<OwnValue> valueLike(const OwnValue& like, std::string_view values)
         [&](const auto& held) -> std::optional<OwnValue> {
             using T = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool> || std::is_same_v<T, Fixed4>) {
-                if (words.size() != 1) return std::nullopt;
-                std::optional<T> read;
-                if constexpr (std::is_same_v<T, int>) read = wholeNumber(words[0]);
-                if constexpr (std::is_same_v<T, bool>) read = flag(words[0]);
-                if constexpr (std::is_same_v<T, Fixed4>) read = Fixed4::parse(words[0]);
+                const auto read = words.size() == 1 ? readWord<T>(words[0]) : std::nullopt;
                 if (!read) return std::nullopt;
                 return OwnValue(*read);
             } else {
-                using Element = typename T::value_type;
                 if (words.size() != held.size()) return std::nullopt;
                 T elements;
                 for (std::string_view word : words) {
-                    std::optional<Element> read;
-                    if constexpr (std::is_same_v<Element, int>)
-                        read = wholeNumber(word);
-                    else
-                        read = flag(word);
+                    const auto read = readWord<typename T::value_type>(word);
                     if (!read) return std::nullopt;
                     elements.push_back(*read);
                 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/localized.h"
 #include "core/fixed4.h"
 #include "frontends/terminal/canvas.h"
 #include "shell/board.h"
@@ -22,6 +23,7 @@ struct PanelFacts {
     // The history's view of each game; read again when a game has ended, so
     // a new one compares unequal and the panel is drawn again.
     std::shared_ptr<const Board> board;
+    int chosenReplay = 0;  // the kept replay R plays, by its number; 0: none
     // The world board's line under the record at the menu: the world rank, the
     // key that sends, or what a send came to; empty without a server.
     std::string world;
@@ -33,17 +35,27 @@ struct PanelFacts {
 std::string recordText(int game, Fixed4 record);
 
 // The selected game's history in rows of at most `width` columns: the date
-// of its record and how often it was played, its last results, its results
-// as a chart; the record's bar is `chartRecordColumn` columns into the chart
-// row, counted as the canvas counts them, and a row under the chart marks
-// it. Rows without anything to say are left out.
+// of its record and how often it was played, its last results, the numbers
+// of its kept replays (the `chosen` one among them, where not all fit the
+// newest and it), its results as a chart; the record's bar is
+// `chartRecordColumn` columns into the chart row, counted as the canvas
+// counts them, and a row under the chart marks it. Rows without anything
+// to say are left out.
 struct HistoryRows {
     std::vector<std::string> rows;
+    int replaysRow = -1;                   // which of them holds the replays' numbers
+    std::optional<int> chosenColumn;       // where in it the chosen one starts
+    std::string chosenLabel;               // and how it reads
     int chartRow = -1;                     // which of them holds the chart
     std::optional<int> chartRecordColumn;  // where in it the record's bar starts
     std::string recordBar;                 // that bar's glyph
 };
-HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous);
+inline constexpr std::string_view replaysLabel = translatable("リプレイ（R・←→）：");
+HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous, int chosen = 0);
+
+// The kept replay next to `chosen` among a game's (`step` -1: older, 1:
+// newer), or the newest when none is chosen; 0 where there is none.
+int nextReplay(const BoardGame& game, int chosen, int step);
 
 // Draws the panel from `top` down, in what fits; leaves it out where it does not.
 void drawPanel(Canvas& canvas, int top, const PanelFacts& facts);

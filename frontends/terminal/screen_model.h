@@ -94,7 +94,8 @@ struct Whereabouts {
     int menuIndex = 0;  // the menu's position
     int gameNo = 0;     // the game being played; 0 at the menu
     bool boxScrolls = false;
-    bool replaying = false;  // a replay plays: no key of the player's reaches a game
+    bool replaying = false;    // a replay plays: no key of the player's reaches a game
+    bool replaysKept = false;  // the menu's game has kept replays, which R plays
     bool operator==(const Whereabouts&) const = default;
 };
 

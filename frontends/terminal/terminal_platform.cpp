@@ -1,5 +1,7 @@
 // terminal_platform.cpp: time from absolute deadlines, keys to the active window, modal boxes, all in one poll loop.
 #include "frontends/terminal/terminal_platform.h"
+
+#include "core/localized.h"
 #include "frontends/terminal/run_terminal.h"
 
 #include <cerrno>
@@ -25,7 +27,7 @@ constexpr std::int64_t sequenceWaitMs = 30;
 
 // The terminal went away (hang-up, end of input): nothing can be shown or asked any more.
 struct TerminalGone : std::runtime_error {
-    TerminalGone() : std::runtime_error("端末が閉じられました") {}
+    TerminalGone() : std::runtime_error(localized("端末が閉じられました")) {}
 };
 
 // How long the start waits for the terminal's answers; a terminal that
@@ -39,8 +41,23 @@ OpenBox boxOf(std::string_view text, std::optional<std::string_view> title, Butt
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptions& options)
-    : session_(session), screen_(session.colour()), random_(options.seed), program_(*this, options.program) {
+    : session_(session),
+      screen_(session.colour()),
+      random_(options.seed),
+      options_(options),
+      program_(*this, options.program) {
     resize();
+}
+
+TerminalPlatform::TerminalPlatform(TerminalPlatform& player, const FrontEndOptions& options)
+    : TerminalPlatform(player.session_, options) {
+    answered_ = true;
+    screen_.setAmbiguousWidth(player.screen_.ambiguous());
+    keyboardProtocol_ = player.keyboardProtocol_;
+    if (keyboardProtocol_ == KeyboardProtocol::On) {
+        decoder_.setReportsReleases(true);
+        model_.setKeyReleases(true);
+    }
 }
 
 void TerminalPlatform::reseedRandomFromClock() { random_.reseed(seedFromClock()); }
@@ -76,7 +93,8 @@ void TerminalPlatform::resize() {
 }
 
 void TerminalPlatform::startProgram() {
-    awaitAnswers();
+    if (!answered_) awaitAnswers();
+    answered_ = true;
     program_.start();
     seenRecords_ = program_.m1().Records;
     reloadBoard();
@@ -136,9 +154,55 @@ bool TerminalPlatform::endsReplay(const InputEvent& event) {
     return event.kind == InputEvent::Kind::Key && event.code == vk::escape && event.action != KeyAction::Release;
 }
 
-Whereabouts TerminalPlatform::whereabouts() const { return {shownMenuIndex_, program_.m1().GameNo, false, replaying_}; }
+Whereabouts TerminalPlatform::whereabouts() const {
+    Whereabouts where{shownMenuIndex_, program_.m1().GameNo, false, replaying_};
+    where.replaysKept = model_.active() == menuWindow && chosenReplay(shownMenuIndex_) != 0;
+    return where;
+}
+
+int TerminalPlatform::chosenReplay(int game) const {
+    if (!board_ || !isGameNumber(game)) return 0;
+    const BoardGame& shown = board_->games[static_cast<std::size_t>(game - 1)];
+    // Until the player chooses, the newest.
+    const int chosen = chosenFor_ == game ? chosenReplay_ : 0;
+    return nextReplay(shown, chosen, 0);
+}
+
+bool TerminalPlatform::replayKey(const InputEvent& event) {
+    const bool play = event.code == 'R', older = event.code == vk::left, newer = event.code == vk::right;
+    if ((!play && !older && !newer) || model_.box() || model_.active() != menuWindow) return false;
+    const int game = shownMenuIndex_;
+    const int chosen = chosenReplay(game);
+    if (chosen == 0 || event.action == KeyAction::Release) return chosen != 0;
+    if (older || newer) {
+        chosenReplay_ = nextReplay(board_->games[static_cast<std::size_t>(game - 1)], chosen, older ? -1 : 1);
+        chosenFor_ = game;
+        return true;
+    }
+    if (event.action != KeyAction::Repeat) playKeptGame(chosen);  // a held R plays once
+    return true;
+}
+
+void TerminalPlatform::playKeptGame(int entry) {
+    const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
+    if (!found.replay) {
+        messageBox(found.problem, localized("リプレイ"), Buttons::Ok);
+        return;
+    }
+    FrontEndOptions options = options_;
+    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+    // The player's game stands still, as in a box, and the screen is the replay's.
+    pump_.hold();
+    {
+        TerminalPlatform kept(*this, options);
+        kept.replay(found.replay->script);
+    }
+    pump_.release();
+    resize();  // drawn again whole, at the size there is now
+}
 
 void TerminalPlatform::reloadBoard() {
+    chosenFor_ = 0;  // the newest again, which may be the game just played
     const std::string& records = program_.options().recordsPath;
     board_ = std::make_shared<const Board>(loadBoard(*this, records, program_.m1().Records));
 #ifdef YUBISAKI_WITH_WORLD
@@ -157,7 +221,7 @@ bool TerminalPlatform::worldKey(const InputEvent& event) {
     const auto best = worldBest_.find(game);
     if (best == worldBest_.end() || worldSend_.busy()) return true;
     worldSaidGame_ = game;
-    worldSaid_ = "世界記録へ送っています…";
+    worldSaid_ = localized("世界記録へ送っています…");
     worldSend_.start([records = program_.options().recordsPath, server = worldServer_, entry = best->second.entry] {
         return world::sendKeptGame(records, server, entry);
     });
@@ -182,9 +246,9 @@ std::string TerminalPlatform::worldLine(int game) {
     if (game == worldSaidGame_ && !worldSaid_.empty()) return worldSaid_;
     const auto best = worldBest_.find(game);
     if (best == worldBest_.end() || !board_) return "";
-    if (best->second.rank) return "世界記録：世界" + std::to_string(*best->second.rank) + "位";
-    return "世界記録へ送る：F2キー（" +
-           resultText(board_->games[static_cast<std::size_t>(game - 1)], best->second.result) + "）";
+    if (best->second.rank) return localized("世界記録：世界") + std::to_string(*best->second.rank) + localized("位");
+    return localized("世界記録へ送る：F2キー（") +
+           resultText(board_->games[static_cast<std::size_t>(game - 1)], best->second.result) + localized("）");
 #else
     (void)game;
     return "";
@@ -196,7 +260,8 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     RecordTable records = program_.m1().Records;
     // The new record is stored when its box closes: shown while it is open.
     const M1& m1 = program_.m1();
-    if (model_.box() && model_.box()->title == recordBoxTitle && isGameNumber(m1.GameNo)) records(m1.GameNo) = m1.Score;
+    if (model_.box() && model_.box()->title == localized(recordBoxTitle) && isGameNumber(m1.GameNo))
+        records(m1.GameNo) = m1.Score;
     for (int game = 1; game <= gameCount; ++game)
         if (records(game) != seenRecords_(game)) justSet_ = game;
     seenRecords_ = records;
@@ -210,6 +275,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     wasPlaying_ = facts.playing;
     facts.board = board_;
     facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
+    if (!facts.playing) facts.chosenReplay = chosenReplay(facts.game);
     if (!facts.playing && isGameNumber(facts.game)) facts.world = worldLine(facts.game);
     return facts;
 }
@@ -340,7 +406,7 @@ void TerminalPlatform::handleEvent(const InputEvent& event) {
             closeBoxOf(screen_.closeBoxAt(event.column, event.row));
             return;
         case InputEvent::Kind::Key:
-            if (worldKey(event)) return;
+            if (worldKey(event) || replayKey(event)) return;
             // Esc is the close box; its release has nothing left to do.
             if (event.code == vk::escape) {
                 if (event.action != KeyAction::Release) closeBoxOf(program_.activeWindow());

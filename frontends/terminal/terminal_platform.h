@@ -89,6 +89,13 @@ private:
     // The world board, where the player has set a server: F2 at the menu
     // sends the selected game's best provable run, on a thread of its own.
     bool worldKey(const InputEvent& event);
+    // R, Left and Right at the menu: the panel's kept replays, chosen and played.
+    bool replayKey(const InputEvent& event);
+    int chosenReplay(int game) const;
+    // Plays entry `entry` of the history over this screen, then gives it back.
+    void playKeptGame(int entry);
+    // For a kept game played over `player`'s screen: what the terminal said at start is known.
+    TerminalPlatform(TerminalPlatform& player, const FrontEndOptions& options);
     std::string worldLine(int game);
 #ifdef YUBISAKI_WITH_WORLD
     std::string worldServer_;
@@ -102,8 +109,11 @@ private:
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::Asked;
     bool quit_ = false;
     bool replaying_ = false;
-    bool replayStopped_ = false;  // Esc or Ctrl-C during a replay
-    Program program_;             // last: it talks to everything above
+    bool answered_ = false;  // the terminal's answers to the start's questions are in
+    FrontEndOptions options_;
+    int chosenReplay_ = 0, chosenFor_ = 0;  // the kept replay chosen, and of which game
+    bool replayStopped_ = false;            // Esc or Ctrl-C during a replay
+    Program program_;                       // last: it talks to everything above
 };
 
 }  // namespace yubisaki::terminal

@@ -23,6 +23,7 @@ public:
 
     void setSize(int rows, int columns);
     void setAmbiguousWidth(AmbiguousWidth ambiguous);
+    AmbiguousWidth ambiguous() const { return ambiguous_; }
     // The terminal lost what it showed: the next frame starts from a cleared screen.
     void forget() { shown_ = Canvas(); }
 

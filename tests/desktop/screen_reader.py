@@ -21,6 +21,8 @@ lock = threading.Lock()
 
 
 def heard(event):
+    # An event tells no title: it is read when the event is handled, so a
+    # late one tells the title of its time. Each step waits for its own title.
     try:
         if event.host_application.name != "yubisaki":
             return

@@ -19,8 +19,9 @@ dsc=("$dist"/yubisaki_*.dsc)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Lintian, pedantic: no tag at all (the overrides in debian/ say why each is there).
-lintian --pedantic --info --fail-on error,warning,info,pedantic "${dsc[0]}" "${program_deb[0]}" "${desktop_deb[0]}" \
+# Lintian, pedantic, on the source and every binary package: no tag at all (the overrides in debian/ say
+# why each is there).
+lintian --pedantic --info --fail-on error,warning,info,pedantic "${dsc[0]}" "$dist"/*+deb*_amd64.deb \
     >"$work/lintian.txt" 2>&1
 status=$?
 grep -v '^running with root privileges' "$work/lintian.txt"

@@ -100,6 +100,11 @@ TEST(ScreenModel, KeyHelpSaysWhatTheKeysDoWhereThePlayerIs) {
     const Case cases[] = {
         {"menu on a game", win::Fmain, {8, 0}, std::nullopt, "Z：前　C：次　X：決定　8／33　Esc：終了"},
         {"menu on the collection", win::Fmain, {0, 0}, std::nullopt, "Z：前　C：次　X：終了　Esc：終了"},
+        {"menu on a game with kept replays",
+         win::Fmain,
+         {8, 0, false, false, true},
+         std::nullopt,
+         "Z：前　C：次　X：決定　8／33　R：リプレイ　Esc：終了"},
         {"game 8, X only", win::Fren, {8, 8}, std::nullopt, "X：操作　Esc：メニューに戻る"},
         {"game 9, Z and C", win::Fren, {9, 9}, std::nullopt, "Z・C：操作　Esc：メニューに戻る"},
         {"game 22, Z X C not its Y", win::Felse, {22, 22}, std::nullopt, "Z・X・C：操作　Esc：メニューに戻る"},

@@ -58,22 +58,25 @@ TEST(Panel, HistoryRowsFitTheirWidthAndMarkTheRecordsBar) {
             SCOPED_TRACE(std::to_string(width) + (ambiguous == AmbiguousWidth::Wide ? " wide" : " narrow"));
             const HistoryRows history = historyRows(game, width, ambiguous);
             for (const std::string& row : history.rows) EXPECT_LE(widthOf(row, ambiguous), width) << row;
-            ASSERT_EQ(history.rows.size(), 4u);
-            ASSERT_EQ(history.chartRow, 2);
+            ASSERT_EQ(history.rows.size(), 3u);
+            ASSERT_EQ(history.chartRow, 1);
+            EXPECT_EQ(history.replaysRow, -1) << "none of these games' replays is kept";
             // The chart gets a column per result where they fit, the record's bar the highest; where
             // the terminal draws block elements wide, from a Japanese font that may lack them, digits.
             const bool wide = ambiguous == AmbiguousWidth::Wide;
-            const std::string& chart = history.rows[2];
+            const std::string& chart = history.rows[1];
             if (width >= 40) {
                 EXPECT_EQ(chart, wide ? "推移：２４１８３" : "推移：▂▄▁█▃");
-                EXPECT_NE(history.rows[0].find("記録の日付：2025-06-04"), std::string::npos);
-                EXPECT_EQ(history.rows[1], "最近：3回 5回 2回 9回 4回 ") << "oldest first, as the chart runs";
-            }
-            if (width == 20) {
-                EXPECT_EQ(history.rows[1], "最近：2回 9回 4回 ") << "the newest stay where not all fit";
             }
             if (width >= 76) {
-                EXPECT_EQ(history.rows[0], "記録の日付：2025-06-04　5回プレイ（中断1回）");
+                EXPECT_EQ(history.rows[0], "5回プレイ（中断1回）　最近：3回 5回 2回 9回 4回 ")
+                    << "oldest first, as the chart runs";
+            }
+            if (width == 40) {
+                EXPECT_EQ(history.rows[0], "5回プレイ（中断1回）　最近：2回 9回 4回 ") << "the newest stay";
+            }
+            if (width == 20) {
+                EXPECT_EQ(history.rows[0], "5回プレイ（中断1回）") << "the count first; the results where they fit";
             }
             ASSERT_TRUE(history.chartRecordColumn);
             EXPECT_EQ(history.recordBar, wide ? "８" : "█");
@@ -81,10 +84,80 @@ TEST(Panel, HistoryRowsFitTheirWidthAndMarkTheRecordsBar) {
             EXPECT_EQ((*history.chartRecordColumn - widthOf("推移：", ambiguous)) % barWidth, 0);
             EXPECT_LE(*history.chartRecordColumn + barWidth, width);
             // The row under the chart points at the record's bar, for a terminal without colours.
-            const std::string& mark = history.rows[3];
+            const std::string& mark = history.rows[2];
             EXPECT_EQ(widthOf(mark.substr(0, mark.find("▲")), ambiguous), *history.chartRecordColumn) << mark;
         }
     }
+}
+
+// The text of a row from a column on, as the canvas counts columns.
+std::string fromColumn(const std::string& row, int column) {
+    std::string rest;
+    int at = 0;
+    for (const Glyph& glyph : glyphsOf(row)) {
+        if (at >= column) rest += glyph.bytes;
+        at += glyph.width;
+    }
+    return rest;
+}
+
+// Game 8's results with their replays kept: 1 to 5, the fourth a record.
+std::shared_ptr<const Board> boardWithReplays() {
+    Board board = *playedBoard();
+    for (BoardResult& result : board.games[7].results) result.hasReplay = true;
+    return std::make_shared<const Board>(std::move(board));
+}
+
+TEST(Panel, KeptReplaysAreNumberedTheChosenOneAmongThem) {
+    const auto board = boardWithReplays();
+    const BoardGame& game = board->games[7];
+    struct Case {
+        int width;
+        int chosen;
+        const char* row;
+        const char* chosenLabel;
+    };
+    const Case cases[] = {
+        {76, 0, "リプレイ（R・←→）：1 2 3 4（記録） 5", "5"},  // none chosen: the newest
+        {76, 2, "リプレイ（R・←→）：1 2 3 4（記録） 5", "2"},
+        {34, 0, "リプレイ（R・←→）：… 3 4（記録） 5", "5"},  // the newest stay
+        {30, 1, "リプレイ（R・←→）：1 2 3 …", "1"},          // and the chosen one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.chosen));
+        const HistoryRows history = historyRows(game, c.width, AmbiguousWidth::Narrow, c.chosen);
+        ASSERT_EQ(history.replaysRow, 1) << "under the count and results";
+        const std::string& row = history.rows[1];
+        EXPECT_EQ(row, c.row);
+        EXPECT_LE(widthOf(row), c.width);
+        ASSERT_TRUE(history.chosenColumn);
+        EXPECT_EQ(history.chosenLabel, c.chosenLabel);
+        EXPECT_EQ(fromColumn(row, *history.chosenColumn).substr(0, history.chosenLabel.size()), c.chosenLabel)
+            << "where the chosen one starts";
+    }
+    EXPECT_EQ(nextReplay(game, 0, 0), 5) << "the newest";
+    EXPECT_EQ(nextReplay(game, 5, -1), 4);
+    EXPECT_EQ(nextReplay(game, 1, -1), 1) << "no older one";
+    EXPECT_EQ(nextReplay(game, 5, 1), 5) << "no newer one";
+    EXPECT_EQ(nextReplay(board->games[0], 0, 0), 0) << "game 1 has none";
+}
+
+// At 80x24 the whole board, the chart and the replays all show.
+TEST(Panel, AtEightyByTwentyFourTheReplaysAndTheChartShowBesideTheWholeBoard) {
+    Canvas canvas(24, 80, AmbiguousWidth::Narrow);
+    PanelFacts facts = factsFor(boardWithReplays(), 8);
+    facts.chosenReplay = 4;
+    drawPanel(canvas, layoutStack(1, 24).helpRow + 2, facts);
+    EXPECT_TRUE(canvasHas(canvas, "記録：9回（2025-06-04）")) << "the record with its date";
+    EXPECT_TRUE(canvasHas(canvas, "リプレイ（R・←→）：1 2 3 4（記録） 5"));
+    EXPECT_TRUE(canvasHas(canvas, "推移："));
+    EXPECT_TRUE(canvasHas(canvas, "記録一覧"));
+    EXPECT_FALSE(canvasHas(canvas, "／33")) << "the whole board";
+    int focused = 0;
+    for (int row = 0; row < canvas.rows(); ++row)
+        for (int column = 0; column < canvas.columns(); ++column)
+            if (canvas.at(row, column).look == Look::focused) ++focused;
+    EXPECT_EQ(focused, widthOf("4（記録）")) << "the chosen one stands out";
 }
 
 TEST(Panel, UnplayedGameShowsItsPlayCountOnly) {

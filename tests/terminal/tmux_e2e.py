@@ -250,11 +250,11 @@ def play_game_8_to_its_record(s):
 
 
 def scenario_board(s):
-    """After a game the panel tells its record's date, the play count, the last results and a chart."""
+    """After a game the panel tells its record's date, the play count, the last results, the kept replays and a chart."""
     s.start()
     play_game_8_to_its_record(s)
     screen = s.wait_for("1回プレイ")
-    for text in ("記録の日付：", "最近：5回", "推移：", "記録一覧"):
+    for text in ("記録：5回（", "1回プレイ　最近：5回", "リプレイ（R・←→）：1（記録）", "推移：", "記録一覧"):
         if text not in screen:
             raise Failure("the panel lacks %r:\n%s" % (text, screen))
     # The record's bar is drawn bold and red, never reversed (which shows a block's complement).
@@ -342,6 +342,45 @@ def scenario_replay(s):
     s.keys("Escape")
     if s.exit_status(seconds=10) != 0:
         raise Failure("exit status after Esc is not 0")
+    s.expect_terminal_restored()
+
+
+def scenario_panel_replay(s):
+    """At the menu the panel numbers the game's kept replays; R plays the chosen one and gives the menu back."""
+    s.start()
+    play_game_8_to_its_record(s)
+    screen = s.wait_for("リプレイ（R・←→）：1（記録）")
+    if "R：リプレイ" not in screen:
+        raise Failure("the key help does not name R:\n" + screen)
+    history = os.path.join(os.path.dirname(s.records), "ゆびさき履歴.jsonl")
+    with open(history) as kept:
+        history_before = kept.read()
+    s.keys("r")
+    s.wait_for("リプレイ中 連DADADA(中央連打）")
+    s.wait_for("現在 5", seconds=20)
+    s.wait_for("結果　5回", seconds=20)
+    # Played out, the player's menu is back where it was, the game not counted again.
+    screen = s.wait_for("右[Z]  連DADADA(中央連打）  左[C]", seconds=20)
+    s.wait_for("リプレイ中", gone=True)
+    if "1回プレイ" not in s.screen():
+        raise Failure("the replay was counted as a game:\n" + s.screen())
+    with open(history) as kept:
+        if kept.read() != history_before:
+            raise Failure("the replay changed the history")
+    # Esc ends one at once; the menu goes on.
+    s.keys("r")
+    s.wait_for("リプレイ中 連DADADA(中央連打）")
+    s.keys("Escape")
+    s.wait_for("リプレイ中", gone=True)
+    s.keys("c")
+    s.wait_for("右[Z]  連DADADA(左右連打）  左[C]")
+    s.keys("z")
+    s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+    quit_with_yes(s)
+    if s.exit_status() != 0:
+        raise Failure("exit status is not 0")
+    if s.record(8) != "5":
+        raise Failure("line 8 of the records file is %r, not 5" % s.record(8))
     s.expect_terminal_restored()
 
 
@@ -725,6 +764,7 @@ SCENARIOS = {
     "layout": scenario_layout,
     "board": scenario_board,
     "replay": scenario_replay,
+    "panel-replay": scenario_panel_replay,
     "world": scenario_world,
 }
 

@@ -55,6 +55,7 @@ const boardNotice = page => page.evaluate(() => {
 // Game 8 from the menu's start: `presses` presses of X, up to the end message.
 async function startGame8(page, presses) {
   const { waitView, waitBox } = waitersOf(page);
+  await page.bringToFront();  // keys go to the tab in front, as a player's do
   for (let i = 0; i < 8; ++i) await page.keyboard.press('c');
   await atMenu(page, game8);
   await page.keyboard.press('x');
@@ -97,19 +98,26 @@ await step('three tabs open; A and B play game 8 at once, A to 5 presses, B to 3
   await open(b);
   c = await tab();
   await open(c);
-  await Promise.all([startGame8(a, 5), startGame8(b, 3)]);
+  // B starts while A plays on behind it.
+  await startGame8(a, 5);
+  await startGame8(b, 3);
   await Promise.all([finishGame(a), finishGame(b)]);
   assert.equal(await record8(a), '0', 'a record reached the storage before a save');
-  assert.equal(await results8(a), 2, 'each tab keeps its game in the history');
+  // Each tab appends its game once its last box has closed.
+  await until(async () => await results8(a) === 2, 'each tab\'s game in the history');
+  await sleep(300);
+  assert.equal(await results8(a), 2);
 });
 
 await step('B saves first; the board of C, open meanwhile, shows B\'s record', async () => {
   current = c;
+  await c.bringToFront();
   await c.keyboard.press('F1');
   await until(async () => await boardRecord8(c) === '0回', 'C\'s board');
   await saveAndQuit(b);
   assert.equal(await record8(a), '3');
   await until(async () => await boardRecord8(c) === '3回', 'C\'s board to show B\'s record');
+  await c.bringToFront();
   await shot('board-after-other-tab', c);
   await c.keyboard.press('Escape');
 });
@@ -126,7 +134,7 @@ await step('A, closed unsaved, asked first; the next tab saves its record on Yes
   await shot('unsaved-question', next);
   await next.keyboard.press('Enter');
   await atMenu(next);
-  assert.equal(await record8(next), '5', 'the closed tab\'s record was not merged');
+  await until(async () => await record8(next) === '5', 'the closed tab\'s record in the storage');
   await next.keyboard.press('F1');
   await until(async () => await boardRecord8(next) === '5回', 'the new tab\'s board');
   await next.keyboard.press('Escape');
@@ -135,6 +143,7 @@ await step('A, closed unsaved, asked first; the next tab saves its record on Yes
 
 await step('C, open since before any save and never played, saves: the records and the history stay', async () => {
   current = c;
+  await c.bringToFront();
   await until(async () => await boardRecord8(c) === null, 'C\'s board to close');
   await saveAndQuit(c);
   assert.equal(await record8(c), '5');

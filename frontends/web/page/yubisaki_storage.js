@@ -103,7 +103,10 @@ window.yubisakiStorage = (() => {
 
   // ---- what the engine calls (the sizes and failures as web_platform.cpp reads them) ----
   const known = new Map();  // each file as this tab last read or wrote it
+  // The engine starts before the storage has opened (its first caption
+  // needs none): the file calls wait for it.
   storage.read = async path => {
+    await storage.ready;
     try {
       const bytes = await readBytes(keyOf(path));
       if (bytes === null) known.delete(path); else known.set(path, bytes);
@@ -113,6 +116,7 @@ window.yubisakiStorage = (() => {
     }
   };
   storage.write = async (path, bytes) => {
+    await storage.ready;
     try {
       await writeBytes(keyOf(path), bytes);
       known.set(path, bytes);
@@ -123,6 +127,7 @@ window.yubisakiStorage = (() => {
   };
   // A line after what the file holds, in one transaction; a torn last line gets its end first.
   storage.append = async (path, line) => {
+    await storage.ready;
     const key = keyOf(path);
     const joined = old => {
       const gap = old.length > 0 && old[old.length - 1] !== 0x0a ? 1 : 0;
@@ -155,7 +160,7 @@ window.yubisakiStorage = (() => {
   const same = (one, other) => one.length === other.length && one.every((byte, at) => byte === other[at]);
   // A rewrite worked out on the file as `before` held it: written in one
   // transaction, and only if the file still holds just that.
-  let rewriting = Promise.resolve();
+  let rewriting = storage.ready;
   storage.replaceIfUnchanged = (path, before, after) => {
     const key = keyOf(path);
     rewriting = rewriting.then(async () => {
@@ -208,7 +213,7 @@ window.yubisakiStorage = (() => {
   holdSession();
   window.addEventListener('pagehide', () => { if (leaving) leaving(); leaving = null; });
   window.addEventListener('pageshow', event => { if (event.persisted) holdSession(); });
-  let noting = Promise.resolve();
+  let noting = storage.ready;
   storage.unsaved = false;
   storage.note = (loaded, ours) => {
     storage.unsaved = loaded !== '';
@@ -220,6 +225,7 @@ window.yubisakiStorage = (() => {
 
   let stale = [];  // [{ key, loaded, ours }] of closed tabs
   storage.staleNotes = async () => {
+    await storage.ready;
     stale = [];
     if (!database) return 0;
     try {
@@ -254,11 +260,12 @@ window.yubisakiStorage = (() => {
 
   // ---- for the page's own buttons (and the tests) ----
   storage.readText = async path => {
+    await storage.ready;
     const bytes = await readBytes(keyOf(path)).catch(() => null);
     return bytes === null ? null : decoder.decode(bytes);
   };
-  storage.readBytes = path => readBytes(keyOf(path)).catch(() => null);
-  storage.writeText = (path, text) => writeBytes(keyOf(path), encoder.encode(text));
+  storage.readBytes = path => storage.ready.then(() => readBytes(keyOf(path))).catch(() => null);
+  storage.writeText = (path, text) => storage.ready.then(() => writeBytes(keyOf(path), encoder.encode(text)));
 
   return storage;
 })();
