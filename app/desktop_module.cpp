@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/records_location.h"
+#include "core/localized.h"
 #include "frontends/desktop/run_desktop.h"
 #include "games/game_windows.h"
 
@@ -33,6 +34,7 @@ extern "C" __attribute__((visibility("default"))) int yubisaki_run_desktop(const
     // The module has its own copy of the system, so it makes its own game windows.
     yubisaki::FrontEndOptions own = *options;
     own.program.families = yubisaki::gameFamilies();
+    yubisaki::setLanguage(own.language);
     if (notice && !replay) {  // a replay neither loads nor saves the records
         startNotice = notice;
         qAddPreRoutine(showStartNoticeSoon);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/localized.h"
 #include "frontends/web/web_platform.h"
 #include "shell/game_table.h"
 #include "shell/replay.h"
@@ -42,7 +43,7 @@ void playReplay(const ReplayFile& replay) {
     FrontEndOptions options = made;
     options.program.replayRecords = replayRecords(replay.game, replay.recordBefore);
     const int game = replay.game;
-    pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
+    pageReplayStarts(game >= 1 && game <= gameCount ? localized(gameOf(game).catalogue.title).c_str() : "");
     platform->pause();
     replaying = std::make_unique<web::WebPlatform>(options);
     replaying->startReplay(replay.script);
@@ -52,14 +53,15 @@ void playReplay(const ReplayFile& replay) {
 void startReplay(const std::string& which) {
     if (replaying) return;
     if (!isEntryNumber(which)) {
-        platform->tell("リプレイの番号「" + which.substr(0, 40) + "」は記録表の番号ではありません。\r\n" +
-                           "記録表の「リプレイ」ボタンか、1 以上の番号で開いてください。",
-                       "リプレイ");
+        platform->tell(localized("リプレイの番号「") + which.substr(0, 40) +
+                           localized("」は記録表の番号ではありません。") + "\r\n" +
+                           localized("記録表の「リプレイ」ボタンか、1 以上の番号で開いてください。"),
+                       localized("リプレイ"));
         return;
     }
     const FoundReplay found = findReplay(*platform, web::recordsPath, which);
     if (!found.replay) {
-        platform->tell(found.problem, "リプレイ");
+        platform->tell(found.problem, localized("リプレイ"));
         return;
     }
     playReplay(*found.replay);
@@ -70,7 +72,7 @@ void startWorldReplay(int game, const std::string& script) {
     if (replaying) return;
     ReplayFile file = parseReplayFile(script);
     if (file.fault || !isGameNumber(game)) {
-        platform->tell("世界記録の再生を読めませんでした。", "リプレイ");
+        platform->tell(localized("世界記録の再生を読めませんでした。"), localized("リプレイ"));
         return;
     }
     file.game = game;

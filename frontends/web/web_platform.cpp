@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "core/localized.h"
 #include "core/monotonic_clock.h"
 #include "frontends/web/web_keys.h"
 #include "shell/board.h"
 #include "shell/fmain.h"
+#include "shell/world/provable.h"
 
 namespace yubisaki::web {
 
@@ -118,10 +123,13 @@ void WebPlatform::start() {
     if (program_.ended()) return;
     if (!pageStorageKept())
         program_.messageBox(
-            "このウィンドウでは記録がブラウザに残りません（プライベートウィンドウか、保存が許されていないブラウザです）"
-            "。"
-            "\r\n遊ぶことはできます。記録を残すには、終わる前に「ダウンロード」で記録ファイルを保存してください。",
-            "記録", Buttons::Ok);
+            localized("このウィンドウでは記録がブラウザに残りません（プライベートウィンドウか、保存が許されていないブラ"
+                      "ウザです）"
+                      "。") +
+                "\r\n" +
+                localized(
+                    "遊ぶことはできます。記録を残すには、終わる前に「ダウンロード」で記録ファイルを保存してください。"),
+            localized("記録"), Buttons::Ok);
     else
         offerUnsavedRecords();
     noteUnsaved();
@@ -132,7 +140,8 @@ RecordsFile& WebPlatform::recordsFile() { return static_cast<Fmain&>(program_.wi
 void WebPlatform::offerUnsavedRecords() {
     const int notes = pageStaleNotes();
     if (notes == 0) return;
-    if (program_.messageBox("前回保存しなかった記録があります。保存しますか？", "記録", Buttons::YesNo) != answerYes) {
+    if (program_.messageBox(localized("前回保存しなかった記録があります。保存しますか？"), localized("記録"),
+                            Buttons::YesNo) != answerYes) {
         pageDropStaleNotes();
         return;
     }
@@ -149,9 +158,9 @@ void WebPlatform::offerUnsavedRecords() {
             return FileUpdate{formatRecords(merged), std::nullopt};
         });
     if (saved.error) {
-        program_.messageBox(
-            "記録を保存できませんでした。\r\n理由: " + *saved.error + "\r\n次に開いたときにまた聞きます。", "記録",
-            Buttons::Ok);
+        program_.messageBox(localized("記録を保存できませんでした。") + "\r\n" + localized("理由: ") + *saved.error +
+                                "\r\n" + localized("次に開いたときにまた聞きます。"),
+                            localized("記録"), Buttons::Ok);
         return;
     }
     pageDropStaleNotes();
@@ -228,16 +237,17 @@ void WebPlatform::closeBoxUsed(WindowId window) {
 void WebPlatform::loadRecords(const std::string& text) {
     const ParsedRecords parsed = parseRecords(text);
     if (text.size() > recordsFileLimit || parsed.damaged) {
-        program_.messageBox("読み込んだファイルは記録ファイルとして壊れていました。\r\n読めた記録は" +
-                                std::to_string(parsed.numbersRead) + "件でした。\r\n今までの記録をそのまま使います。",
-                            "記録ファイル", Buttons::Ok);
+        program_.messageBox(localized("読み込んだファイルは記録ファイルとして壊れていました。") + "\r\n" +
+                                localized("読めた記録は") + std::to_string(parsed.numbersRead) +
+                                localized("件でした。") + "\r\n" + localized("今までの記録をそのまま使います。"),
+                            localized("記録ファイル"), Buttons::Ok);
         return;
     }
     const auto takeLoaded = [&](const FileContents&) { return FileUpdate{text, std::nullopt}; };
     if (const FileError error = replaceFile(program_.options().recordsPath, recordsFileLimit, takeLoaded).error) {
-        program_.messageBox(
-            "記録ファイルを読み込めませんでした。\r\n理由: " + *error + "\r\n今までの記録をそのまま使います。",
-            "記録ファイル", Buttons::Ok);
+        program_.messageBox(localized("記録ファイルを読み込めませんでした。") + "\r\n" + localized("理由: ") + *error +
+                                "\r\n" + localized("今までの記録をそのまま使います。"),
+                            localized("記録ファイル"), Buttons::Ok);
         return;
     }
     // The menu reads the records when it loads: the page starts anew, with
@@ -250,9 +260,23 @@ void WebPlatform::loadRecords(const std::string& text) {
 }
 
 void WebPlatform::showBoard() {
-    const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
+    const std::string& records = program_.options().recordsPath;
+    const Board board = loadBoard(*this, records, program_.m1().Records);
+    // Each game's best run a world board can prove, for the page to send at the player's click.
+    nlohmann::ordered_json runs = nlohmann::ordered_json::object();
+    const History history = readHistory(*this, historyPathFor(records));
+    for (const auto& [game, entry] : world::bestProvable(history))
+        runs[std::to_string(game)] = {
+            {"entry", entry->number},
+            {"result", entry->result.text()},
+            {"shown", resultText(board.games[static_cast<std::size_t>(game - 1)], entry->result)},
+            {"replay", entry->replay}};
+    const nlohmann::ordered_json world{{"engine", YUBISAKI_VERSION}, {"runs", std::move(runs)}};
     // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
-    pageShowBoard(boardJson(board).c_str());
+    std::ostringstream json;
+    writeBoardJson(board, json,
+                   "\"world\":" + world.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    pageShowBoard(json.str().c_str());
 }
 
 void WebPlatform::tell(const std::string& text, const std::string& title) {
@@ -315,8 +339,9 @@ int WebPlatform::messageBox(std::string_view text, std::optional<std::string_vie
     if (replay_ && replayStopped_) return buttons == Buttons::Ok ? answerOk : answerNo;
     pump_.hold();
     if (replay_) pageArmTimer(-1);  // the driver's wake-up waits for the box too
-    const int answer = pageMessageBox(std::string(text).c_str(), std::string(title.value_or(programTitle)).c_str(),
-                                      buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
+    const int answer =
+        pageMessageBox(std::string(text).c_str(), (title ? std::string(*title) : localized(programTitle)).c_str(),
+                       buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
     pump_.release();  // the ticks that fell due while the box was open are dropped
     if (replay_) {
         if (answer == 0) replayStopped_ = true;
@@ -353,7 +378,7 @@ FileContents WebPlatform::readFile(const std::string& path, std::size_t limit) {
     const double size = pageRead(path.c_str());
     if (size == -1) {
         contents.missing = true;
-        contents.error = "ファイルがありません";
+        contents.error = localized("ファイルがありません");
         return contents;
     }
     if (size < 0) {
@@ -398,10 +423,11 @@ FileReplaced WebPlatform::replaceFile(const std::string& path, std::size_t limit
 void WebPlatform::saveWhenStorageFails(const std::string& contents, FileError& error) {
     // The browser would not keep the file: a download keeps it instead, and
     // the player loads it the next time.
-    const std::string question = "記録をこのブラウザに保存できませんでした。\r\n理由: " + *error +
-                                 "\r\n記録ファイルをダウンロードして残しますか？\r\n"
-                                 "次に遊ぶときは「読み込む」でそのファイルを読み込んでください。";
-    if (program_.messageBox(question, "記録ファイル", Buttons::YesNo) != answerYes) return;
+    const std::string question = localized("記録をこのブラウザに保存できませんでした。") + "\r\n" +
+                                 localized("理由: ") + *error + "\r\n" +
+                                 localized("記録ファイルをダウンロードして残しますか？") + "\r\n" +
+                                 localized("次に遊ぶときは「読み込む」でそのファイルを読み込んでください。");
+    if (program_.messageBox(question, localized("記録ファイル"), Buttons::YesNo) != answerYes) return;
     pageDownload(contents.data(), static_cast<int>(contents.size()));
     error.reset();
 }

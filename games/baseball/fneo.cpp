@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/localized.h"
 #include "core/keys.h"
 #include "core/text.h"
 
@@ -68,16 +69,16 @@ void Fneo::Setup() {
 }
 
 void Fneo::now() {
-    std::string text = m.DispText;
-    text += "　現在";
+    std::string text = localized(m.DispText);
+    text += localized("　現在");
     text += plainText(Inning);
-    text += TopHalf ? "回の表、" : "回の裏、";
+    text += TopHalf ? localized("回の表、") : localized("回の裏、");
     text += plainText(Outs);
-    text += "死、カウント";
+    text += localized("死、カウント");
     text += plainText(Strikes);
     text += "-";
     text += plainText(Balls);
-    text += "投球まであと";
+    text += localized("投球まであと");
     text += PitchWait.text();
     caption(text);
 }

@@ -1,6 +1,7 @@
 // fhae.cpp: the tick, the pattern draws and the keys of the fly and mark games.
 #include "games/fly/fhae.h"
 
+#include "core/localized.h"
 #include "core/keys.h"
 #include "core/text.h"
 
@@ -81,7 +82,8 @@ const SlotPattern* Fhae::patternOnShow() const {
 }
 
 void Fhae::showPlayCaption() {
-    caption(m.DispText + "　ポイント " + plainText(m.Score) + "　残り時間 " + m.TimeLeft.oneDecimal());
+    caption(localized(m.DispText) + localized("　ポイント ") + plainText(m.Score) + localized("　残り時間 ") +
+            m.TimeLeft.oneDecimal());
 }
 
 }  // namespace yubisaki

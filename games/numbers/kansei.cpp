@@ -1,6 +1,7 @@
 // kansei.cpp: game 23, charge power for five seconds, then fly towards the cliff edge.
 #include <string>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/numbers/felse.h"
 
@@ -18,7 +19,7 @@ void Felse::launchTick() {
 
 void Felse::Kansei() {
     if (m.TimeLeft != flightMark) {
-        caption("発射まであと" + m.TimeLeft.oneDecimal() + "秒");
+        caption(localized("発射まであと") + m.TimeLeft.oneDecimal() + localized("秒"));
         if (m.TimeLeft == 0) {
             m.TimeLeft = flightMark;
             // The distance: power plus power squared over 100, whole metres;
@@ -28,7 +29,7 @@ void Felse::Kansei() {
             m.Score = metresToTheEdge;
         }
     } else {
-        caption("ガケップチまであと" + plainText(m.Score) + "m ");
+        caption(localized("ガケップチまであと") + plainText(m.Score) + "m ");
         m.Score -= 1;
         m.SubCount -= 1;
         if (m.SubCount == 0) m.TimeLeft = 0;

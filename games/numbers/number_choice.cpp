@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/numbers/felse.h"
 
@@ -46,7 +47,10 @@ void Felse::numberTick() {
     Keisan();
 }
 
-void Felse::Keisan() { caption(m.DispText + "　得点 " + plainText(m.Score) + "　残り " + m.TimeLeft.oneDecimal()); }
+void Felse::Keisan() {
+    caption(localized(m.DispText) + localized("　得点 ") + plainText(m.Score) + localized("　残り ") +
+            m.TimeLeft.oneDecimal());
+}
 
 void Felse::NumberChange() {
     m.RandVal = drawWhole(9, 0);

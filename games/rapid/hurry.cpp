@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
 
@@ -15,15 +16,16 @@ struct Request {
     GameKey key;
 };
 constexpr std::array<Request, 3> requests{{
-    {"左連打！！", GameKey::Z},
-    {"中連打！！", GameKey::X},
-    {"右連打！！", GameKey::C},
+    {translatable("左連打！！"), GameKey::Z},
+    {translatable("中連打！！"), GameKey::X},
+    {translatable("右連打！！"), GameKey::C},
 }};
 
 }  // namespace
 
 void Fren::aseRen() {
-    caption(m.DispText + "　ポイント " + plainText(m.Score) + "　残り時間 " + m.TimeLeft.oneDecimal());
+    caption(localized(m.DispText) + localized("　ポイント ") + plainText(m.Score) + localized("　残り時間 ") +
+            m.TimeLeft.oneDecimal());
 }
 
 void Fren::AseLoop() {

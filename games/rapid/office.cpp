@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
 
@@ -15,8 +16,8 @@ struct DeskPictures {
     std::string_view signUp;
     std::string_view signDown;
 };
-constexpr DeskPictures zPictures{"[任　・％]", "[任　・　]"};
-constexpr DeskPictures xPictures{"[　務・％]", "[　務・　]"};
+constexpr DeskPictures zPictures{translatable("[任　・％]"), translatable("[任　・　]")};
+constexpr DeskPictures xPictures{translatable("[　務・％]"), translatable("[　務・　]")};
 
 constexpr Int16 efficiencyWhenUp = 3;
 constexpr Int16 efficiencyWhenDown = -2;
@@ -24,8 +25,8 @@ constexpr Int16 efficiencyWhenDown = -2;
 }  // namespace
 
 void Fren::OH() {
-    caption(m.DispText + " こなした仕事 " + plainText(m.Score) + "　作業能率 " + plainText(Efficiency) +
-            "％　〆切まで " + m.TimeLeft.oneDecimal() + "時間");
+    caption(localized(m.DispText) + localized(" こなした仕事 ") + plainText(m.Score) + localized("　作業能率 ") +
+            plainText(Efficiency) + localized("％　〆切まで ") + m.TimeLeft.oneDecimal() + localized("時間"));
 }
 
 void Fren::OHLoop() {

@@ -1,12 +1,13 @@
 // pit.cpp: game 11, press X exactly as often as the caption asks, within 5 seconds a question.
 #include "core/text.h"
+#include "core/localized.h"
 #include "games/rapid/fren.h"
 
 namespace yubisaki {
 
 void Fren::PIT() {
     // The presses made so far are never shown.
-    caption(plainText(m.SubCount) + "回、連打せよ！　残り時間 " + m.TimeLeft.oneDecimal());
+    caption(plainText(m.SubCount) + localized("回、連打せよ！　残り時間 ") + m.TimeLeft.oneDecimal());
 }
 
 void Fren::pitKey(GameKey key) {
@@ -19,7 +20,7 @@ void Fren::questionCheck() {
     m.TimeLeft = 5;
     if (PressCount == m.SubCount) {
         ++m.LoopIdx2;
-        messageBox("正解！！次の問題にもチャレンジ！！");
+        messageBox(localized("正解！！次の問題にもチャレンジ！！"));
         PressCount = 0;
         m.RandVal = drawWhole(16, 15);
         // Each level solved makes the next target one larger.

@@ -2,6 +2,7 @@
 #include <array>
 #include <span>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
 
@@ -16,7 +17,9 @@ constexpr std::array<GameKey, 3> threeButtonCycle{GameKey::Z, GameKey::X, GameKe
 
 }  // namespace
 
-void Fren::renDaDaDa() { caption("残り時間 " + m.TimeLeft.oneDecimal() + "   現在 " + plainText(m.Score)); }
+void Fren::renDaDaDa() {
+    caption(localized("残り時間 ") + m.TimeLeft.oneDecimal() + localized("   現在 ") + plainText(m.Score));
+}
 
 void Fren::counterKey(GameKey key) {
     if (m.GameNo == 8 || m.GameNo == 13) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "games/reaction/fsec.h"
 
 namespace yubisaki {
@@ -11,16 +12,16 @@ namespace {
 
 // The lines that distract the player, drawn 1 to 10.
 constexpr std::array<std::string_view, 10> comicLines{
-    "生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～",
-    "迫る岸、鹿はマル、さてどういう意味でしょう？",
-    "富士山麓Ω泣く！！あれ？",
-    "フリーソフトばんざぁぁぁぁい",
-    "叩け、叩け、叩くな！！",
-    "ばか安ぅぅぅぅカムバァァァァク！",
-    "ま、どうでもいいことなんだけどさぁ・・・。",
-    "ゆびさきさん！秘密があるってホント？",
-    "あっ！",
-    "大都会とTOKIOの区別がつかない・・・。",
+    translatable("生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～"),
+    translatable("迫る岸、鹿はマル、さてどういう意味でしょう？"),
+    translatable("富士山麓Ω泣く！！あれ？"),
+    translatable("フリーソフトばんざぁぁぁぁい"),
+    translatable("叩け、叩け、叩くな！！"),
+    translatable("ばか安ぅぅぅぅカムバァァァァク！"),
+    translatable("ま、どうでもいいことなんだけどさぁ・・・。"),
+    translatable("ゆびさきさん！秘密があるってホント？"),
+    translatable("あっ！"),
+    translatable("大都会とTOKIOの区別がつかない・・・。"),
 };
 
 constexpr int ticksPerLine = 4;
@@ -34,7 +35,7 @@ void Fsec::Kagekidan() {
         if (const std::string_view* line = numbered(comicLines, m.RandVal)) m.DispText = std::string(*line);
         m.TickCount = 0;
     }
-    caption(m.DispText);
+    caption(localized(m.DispText));
 }
 
 // The error is the distance from thirty seconds, taken to one decimal.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/reaction/fsec.h"
 
@@ -22,13 +23,17 @@ struct QuickDrawTexts {
 };
 
 // Game 15 has one place for its signal, whatever slot RandVal names.
-constexpr QuickDrawTexts normalTexts{"   カウンター  ", {" ！ カウンター  ", " ！ カウンター  ", " ！ カウンター  "}};
+constexpr QuickDrawTexts normalTexts{
+    translatable("   カウンター  "),
+    {translatable(" ！ カウンター  "), translatable(" ！ カウンター  "), translatable(" ！ カウンター  ")}};
 constexpr QuickDrawTexts chooseTexts{
-    "[　・　・　] カウンター  ",
-    {"[！・？・？] カウンター  ", "[？・！・？] カウンター  ", "[？・？・！] カウンター  "}};
+    translatable("[　・　・　] カウンター  "),
+    {translatable("[！・？・？] カウンター  "), translatable("[？・！・？] カウンター  "),
+     translatable("[？・？・！] カウンター  ")}};
 constexpr QuickDrawTexts hiddenCharacterTexts{
-    "[　・　・　] カウンター  ",
-    {"[チ・千・千] カウンター  ", "[千・チ・千] カウンター  ", "[千・千・チ] カウンター  "}};
+    translatable("[　・　・　] カウンター  "),
+    {translatable("[チ・千・千] カウンター  "), translatable("[千・チ・千] カウンター  "),
+     translatable("[千・千・チ] カウンター  ")}};
 
 const QuickDrawTexts& textsOf(int game) {
     return game == 16 ? chooseTexts : game == 17 ? hiddenCharacterTexts : normalTexts;
@@ -41,7 +46,7 @@ void Fsec::showQuickDrawCaption() {
     const QuickDrawTexts& texts = textsOf(m.GameNo);
     const std::string_view* signalText = numbered(texts.signal, m.GameNo == 15 ? 1 : m.RandVal);
     const bool signalOnShow = m.TimeLeft == signalSet && signalText != nullptr;
-    caption(std::string(signalOnShow ? *signalText : texts.waiting) + plainText(m.Score));
+    caption(localized(signalOnShow ? *signalText : texts.waiting) + plainText(m.Score));
 }
 
 void Fsec::Normalmikiri() {
@@ -53,7 +58,7 @@ void Fsec::Normalmikiri() {
             const bool signal = m.RandVal == 1;
             if (signal) m.TimeLeft = signalSet;
             const QuickDrawTexts& texts = textsOf(15);
-            caption(std::string(signal ? texts.signal[0] : texts.waiting) + plainText(m.Score));
+            caption(localized(signal ? texts.signal[0] : texts.waiting) + plainText(m.Score));
         }
     } else if (m.TimeLeft == signalSet) {
         m.Score += 1;

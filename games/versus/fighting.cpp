@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -21,16 +22,16 @@ struct Arena {
 };
 
 constexpr std::array<Arena, 10> arenas{{
-    {1, 1, 1, "[人火　　　]"},
-    {1, 2, 2, "[人　火　　]"},
-    {1, 3, 3, "[人　　火　]"},
-    {1, 4, 4, "[人　　　火]"},
-    {2, 2, 5, "[　人火　　]"},
-    {2, 3, 6, "[　人　火　]"},
-    {2, 4, 7, "[　人　　火]"},
-    {3, 3, 8, "[　　人火　]"},
-    {3, 4, 9, "[　　人　火]"},
-    {4, 4, 10, "[　　　人火]"},
+    {1, 1, 1, translatable("[人火　　　]")},
+    {1, 2, 2, translatable("[人　火　　]")},
+    {1, 3, 3, translatable("[人　　火　]")},
+    {1, 4, 4, translatable("[人　　　火]")},
+    {2, 2, 5, translatable("[　人火　　]")},
+    {2, 3, 6, translatable("[　人　火　]")},
+    {2, 4, 7, translatable("[　人　　火]")},
+    {3, 3, 8, translatable("[　　人火　]")},
+    {3, 4, 9, translatable("[　　人　火]")},
+    {4, 4, 10, translatable("[　　　人火]")},
 }};
 
 // The computer's move by its draw of 1 to 5.
@@ -92,7 +93,7 @@ void FVS::Kakutoucom() {
             m.DispText = std::string(arena.picture);
         }
     }
-    caption("1P " + plainText(m.Score) + " " + m.DispText + " " + plainText(m.TimeLeft) + " CPU");
+    caption("1P " + plainText(m.Score) + " " + localized(m.DispText) + " " + plainText(m.TimeLeft) + " CPU");
 }
 
 }  // namespace yubisaki

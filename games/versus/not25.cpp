@@ -1,6 +1,7 @@
 // not25.cpp: game 32, counting to 25 by ones, twos and threes; who says 25 loses.
 #include "games/versus/fvs.h"
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -32,7 +33,7 @@ void FVS::TwentyFivecom() {
         if (m.TimeLeft < 1) m.Score = 1;  // the computer reached 25
     }
     m.SubCount = losingCount - m.TimeLeft;
-    caption("現在カウント " + plainText(m.SubCount) + "　あなたの番です。");
+    caption(localized("現在カウント ") + plainText(m.SubCount) + localized("　あなたの番です。"));
     if (m.TimeLeft < 1) m.ResultShow();
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -57,8 +58,8 @@ bool threeEqual(const OneBased<Int16, 8>& tiles, int first) {
 
 void FVS::drawPonCaption() {
     const auto tile = [this](int index) { return plainText(m.Tiles(index)); };
-    caption("自　[" + tile(1) + "・" + tile(2) + "・" + tile(3) + "]　牌　" + tile(onOffer) + "　敵[？・？・？]　捨　" +
-            tile(discarded));
+    caption(localized("自　[") + tile(1) + localized("・") + tile(2) + localized("・") + tile(3) +
+            localized("]　牌　") + tile(onOffer) + localized("　敵[？・？・？]　捨　") + tile(discarded));
 }
 
 void FVS::discardTile(int tile) {
@@ -72,7 +73,7 @@ void FVS::discardTile(int tile) {
 void FVS::Poncom() {
     if (pon(m.Tiles, computerPons)) {
         m.Tiles(onOffer) = m.Tiles(discarded);  // the tile just drawn is lost
-        messageBox("相手がポン！！");
+        messageBox(localized("相手がポン！！"));
     }
     const int chosen = computerDiscard(m.Tiles);
     m.RandVal = drawWhole(tileCount, 1);
@@ -81,7 +82,7 @@ void FVS::Poncom() {
     m.Tiles(onOffer) = static_cast<Int16>(m.RandVal);
     if (pon(m.Tiles, playerPons)) {
         m.Tiles(onOffer) = m.Tiles(discarded);
-        messageBox("こっちがポン！！");
+        messageBox(localized("こっちがポン！！"));
     }
     drawPonCaption();
     // The computer's hand is tested first: when both complete, the computer wins.

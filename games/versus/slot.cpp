@@ -1,6 +1,7 @@
 // slot.cpp: game 24, three reels stopped one by one with X.
 #include "games/versus/fvs.h"
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -14,10 +15,10 @@ void FVS::Surotto() {
         }
         m.TickCount = 0;
     }
-    m.DispText =
-        fullWidth(plainText(Reels(1))) + "・" + fullWidth(plainText(Reels(2))) + "・" + fullWidth(plainText(Reels(3)));
+    m.DispText = fullWidth(plainText(Reels(1))) + localized("・") + fullWidth(plainText(Reels(2))) + localized("・") +
+                 fullWidth(plainText(Reels(3)));
     const bool reach = Reels(1) == Reels(2) && m.TimeLeft == 1;
-    caption("[" + m.DispText + (reach ? "]　なんと！リーチ！！" : "]"));
+    caption("[" + m.DispText + (reach ? localized("]　なんと！リーチ！！") : "]"));
 }
 
 void FVS::stopReel() {

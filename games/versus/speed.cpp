@@ -1,6 +1,7 @@
 // speed.cpp: game 25, the card race against a computer that plays neighbours once a second.
 #include "games/versus/fvs.h"
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -47,8 +48,9 @@ void FVS::Speedcom() {
         m.TickCount = 0;
     }
     const auto card = [this](int index) { return plainText(m.Cards(index)); };
-    caption("残" + plainText(m.TimeLeft) + " 自 [" + card(1) + "・" + card(2) + "・" + card(3) + "] 今 " +
-            card(tableCard) + " 敵 [" + card(4) + "・" + card(5) + "・" + card(6) + "] 残 " + plainText(m.Score));
+    caption(localized("残") + plainText(m.TimeLeft) + localized(" 自 [") + card(1) + localized("・") + card(2) +
+            localized("・") + card(3) + localized("] 今 ") + card(tableCard) + localized(" 敵 [") + card(4) +
+            localized("・") + card(5) + localized("・") + card(6) + localized("] 残 ") + plainText(m.Score));
 }
 
 }  // namespace yubisaki
