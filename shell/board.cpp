@@ -262,9 +262,9 @@ void writeBoardJson(const Board& board, std::ostream& out, std::string_view lead
     emitBoardJson(board, leadingMembers, [&out](std::string_view piece) { out << piece; });
 }
 
-std::string boardJson(const Board& board) {
+std::string boardJson(const Board& board, std::string_view leadingMembers) {
     std::string json;
-    emitBoardJson(board, {}, [&json](std::string_view piece) { json += piece; });
+    emitBoardJson(board, leadingMembers, [&json](std::string_view piece) { json += piece; });
     return json;
 }
 
