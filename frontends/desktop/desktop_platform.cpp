@@ -59,6 +59,13 @@ int DesktopPlatform::run() {
     return runEventLoop();
 }
 
+int DesktopPlatform::run(std::string_view notice, std::string_view title) {
+    start();
+    // In a box like every other: the program's buttons, its line breaks, beside the menu.
+    if (!ended_) messageBox(notice, title, Buttons::Ok);
+    return runEventLoop();
+}
+
 int DesktopPlatform::replay(std::string_view script) {
     startReplay(script);
     return runEventLoop();

@@ -164,6 +164,27 @@ int nextReplay(const BoardGame& game, int chosen, int step) {
 }
 
 namespace {
+// Which of `labels` a row of `room` columns shows, [from, to): the newest,
+// back as far as they fit; where that leaves the one at `chosenAt` out,
+// from it on. An ellipsis and a blank stand for those left out at each end.
+std::pair<std::size_t, std::size_t> replaysInSight(const std::vector<std::string>& labels, std::size_t chosenAt,
+                                                   int room, AmbiguousWidth ambiguous) {
+    const int mark = widthOf(ellipsis, ambiguous) + 1;
+    const auto fits = [&](std::size_t from, std::size_t to) {
+        int used = (from > 0 ? mark : 0) + (to < labels.size() ? mark : 0);
+        for (std::size_t at = from; at < to; ++at) used += widthOf(labels[at], ambiguous) + (at > from ? 1 : 0);
+        return used <= room;
+    };
+    std::size_t from = labels.size(), to = labels.size();
+    while (from > 0 && fits(from - 1, to)) --from;
+    if (chosenAt < from) {
+        from = chosenAt;
+        to = from;
+        while (to < labels.size() && fits(from, to + 1)) ++to;
+    }
+    return {from, to};
+}
+
 // The row of a game's kept replays: as many as fit, the newest and the chosen
 // one among them, an ellipsis where some are left out; `chosen` none or
 // one of them. Marks in `history` where the chosen one stands.
@@ -176,21 +197,7 @@ void addReplaysRow(HistoryRows& history, const BoardGame& game, int width, Ambig
         labels.push_back(replayLabel(kept[at]));
         if (kept[at].number == chosen) chosenAt = at;
     }
-    const int mark = widthOf(ellipsis, ambiguous) + 1;
-    const int room = width - widthOf(replaysLabel, ambiguous);
-    const auto fits = [&](std::size_t from, std::size_t to) {
-        int used = (from > 0 ? mark : 0) + (to < labels.size() ? mark : 0);
-        for (std::size_t at = from; at < to; ++at) used += widthOf(labels[at], ambiguous) + (at > from ? 1 : 0);
-        return used <= room;
-    };
-    // The newest, back as far as they fit; where that leaves the chosen one out, from it on.
-    std::size_t from = labels.size(), to = labels.size();
-    while (from > 0 && fits(from - 1, to)) --from;
-    if (chosenAt < from) {
-        from = chosenAt;
-        to = from;
-        while (to < labels.size() && fits(from, to + 1)) ++to;
-    }
+    const auto [from, to] = replaysInSight(labels, chosenAt, width - widthOf(replaysLabel, ambiguous), ambiguous);
     if (to == from) return;  // not even the chosen one fits
     std::string row(replaysLabel);
     if (from > 0) row.append(ellipsis).append(" ");

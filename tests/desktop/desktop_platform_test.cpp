@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "desktop_fixture.h"
+#include "games/game_windows.h"
 #include "shell/m1.h"
 
 namespace yubisaki::desktop::testing {
@@ -158,6 +160,27 @@ TEST_F(DesktopTest, RulesBoxHasTheProgramTitleAndOnlyOk) {
     EXPECT_TRUE(boxes.seen[0].applicationModal);
     EXPECT_TRUE(window(win::Fhae).isVisible());
     EXPECT_FALSE(window(win::Fmain).isVisible());
+}
+
+// Where a first start put the records is told in a box like every other,
+// over the menu, with the program's buttons.
+TEST_F(DesktopTest, AStartNoticeIsToldInTheProgramsOwnBoxOverTheMenu) {
+    platform =
+        std::make_unique<DesktopPlatform>(FrontEndOptions{{recordsPath, gameFamilies()}, 1}, [this] { return now; });
+    bool menuShown = false;
+    boxes.whileOpen = [&] {
+        menuShown = window(win::Fmain).isVisible();
+        // Once it is answered the program runs its event loop: end it from there.
+        QTimer::singleShot(50, platform.get(), [this] { platform->quit(); });
+    };
+    EXPECT_EQ(platform->run("記録ファイルをここに作ります。\r\n/a/b\r\nこの案内は初めて起動したときだけ出ます。",
+                            "記録ファイル"),
+              0);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "記録ファイル");
+    EXPECT_EQ(boxes.seen[0].text, "記録ファイルをここに作ります。\n/a/b\nこの案内は初めて起動したときだけ出ます。");
+    EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
+    EXPECT_TRUE(menuShown);
 }
 
 TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
