@@ -67,19 +67,21 @@ void Fneo::Setup() {
     SwingType = 1;
 }
 
-void Fneo::now() {
-    std::string text = m.DispText;
+std::string Fneo::nowCaption(const Standing& standing) {
+    std::string text(standing.track);
     text += "　現在";
-    text += plainText(Inning);
-    text += TopHalf ? "回の表、" : "回の裏、";
-    text += plainText(Outs);
+    text += plainText(standing.inning);
+    text += standing.topHalf ? "回の表、" : "回の裏、";
+    text += plainText(standing.outs);
     text += "死、カウント";
-    text += plainText(Strikes);
+    text += plainText(standing.strikes);
     text += "-";
-    text += plainText(Balls);
+    text += plainText(standing.balls);
     text += "投球まであと";
-    text += PitchWait.text();
-    caption(text);
+    text += standing.pitchWait.text();
+    return text;
 }
+
+void Fneo::now() { caption(nowCaption({m.DispText, Inning, TopHalf, Outs, Strikes, Balls, PitchWait})); }
 
 }  // namespace yubisaki

@@ -3,12 +3,20 @@
 
 #include "core/text.h"
 #include "games/numbers/felse.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
 namespace {
 constexpr int metresToTheEdge = 100;
+std::string countdownCaption(Fixed4 timeLeft) { return "発射まであと" + timeLeft.oneDecimal() + "秒"; }
+std::string flightCaption(Fixed4 metres) { return "ガケップチまであと" + plainText(metres) + "m "; }
 }  // namespace
+
+// A launch past the edge counts the metres below zero.
+std::vector<std::string> Felse::launchCaptions() {
+    return {countdownCaption(widestClock(1)), flightCaption(widestCount(3, true))};
+}
 
 // The clock stops once the power is launched.
 void Felse::launchTick() {
@@ -18,7 +26,7 @@ void Felse::launchTick() {
 
 void Felse::Kansei() {
     if (m.TimeLeft != flightMark) {
-        caption("発射まであと" + m.TimeLeft.oneDecimal() + "秒");
+        caption(countdownCaption(m.TimeLeft));
         if (m.TimeLeft == 0) {
             m.TimeLeft = flightMark;
             // The distance: power plus power squared over 100, whole metres;
@@ -28,7 +36,7 @@ void Felse::Kansei() {
             m.Score = metresToTheEdge;
         }
     } else {
-        caption("ガケップチまであと" + plainText(m.Score) + "m ");
+        caption(flightCaption(m.Score));
         m.Score -= 1;
         m.SubCount -= 1;
         if (m.SubCount == 0) m.TimeLeft = 0;

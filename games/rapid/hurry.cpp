@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "games/rapid/fren.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
@@ -20,10 +21,20 @@ constexpr std::array<Request, 3> requests{{
     {"右連打！！", GameKey::C},
 }};
 
+std::string hurryCaption(std::string_view request, Fixed4 score, Fixed4 timeLeft) {
+    return std::string(request) + "　ポイント " + plainText(score) + "　残り時間 " + timeLeft.oneDecimal();
+}
+
 }  // namespace
 
-void Fren::aseRen() {
-    caption(m.DispText + "　ポイント " + plainText(m.Score) + "　残り時間 " + m.TimeLeft.oneDecimal());
+void Fren::aseRen() { caption(hurryCaption(m.DispText, m.Score, m.TimeLeft)); }
+
+std::vector<std::string> Fren::hurryCaptions() {
+    // A wrong key costs a point: the score may fall below zero.
+    std::vector<std::string> captions;
+    for (const Request& request : requests)
+        captions.push_back(hurryCaption(request.text, widestCount(4, true), widestClock(2)));
+    return captions;
 }
 
 void Fren::AseLoop() {
