@@ -1,11 +1,13 @@
 // desktop_platform_test.cpp: the desktop front end through its real widgets, on the offscreen platform.
 #include <fstream>
+#include <set>
 
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
 
 #include "desktop_fixture.h"
+#include "frontends/desktop/window_frame.h"
 #include "games/game_windows.h"
 #include "shell/m1.h"
 
@@ -194,12 +196,33 @@ TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
     };
     startGame(1);
     EXPECT_FALSE(timerArmedInBox);
-    EXPECT_EQ(captionInBox, TitleWindow::blankTitle);
-    EXPECT_EQ(title(win::Fhae), TitleWindow::blankTitle);
+    EXPECT_EQ(captionInBox, "HAEタタキ") << "the game's title while its rules are read";
+    EXPECT_EQ(title(win::Fhae), "HAEタタキ");
     advance(100);
     EXPECT_EQ(title(win::Fhae), "Ready?　3.0");
     advance(100);
     EXPECT_EQ(title(win::Fhae), "Ready?　2.9");
+}
+
+// The bar is as wide as the game's widest caption from the start: it never widens in play.
+TEST_F(DesktopTest, AGamesBarIsSizedOnceForTheWidestCaptionItShows) {
+    begin();
+    int widthInBox = 0;
+    boxes.whileOpen = [&] { widthInBox = window(win::Fhae).width(); };
+    startGame(1);
+    boxes.whileOpen = nullptr;
+    std::set<int> widths{window(win::Fhae).width()};
+    for (int step = 0; step < 700 && window(win::Fhae).isVisible(); ++step) {
+        for (int press = 0; press < step % 4; ++press) key(win::Fhae, Qt::Key_Z, "z");
+        advance(100);
+        if (window(win::Fhae).isVisible()) {
+            widths.insert(window(win::Fhae).width());
+            EXPECT_GE(window(win::Fhae).width(), widthForTitle(QString::fromStdString(title(win::Fhae))));
+        }
+    }
+    EXPECT_EQ(widths, std::set<int>{widthInBox}) << "one width from the rules box to the end";
+    EXPECT_GT(widthInBox, 457) << "wider than the system's width, as its captions are";
+    EXPECT_FALSE(window(win::Fhae).isVisible()) << "played to its end";
 }
 
 TEST_F(DesktopTest, TicksKeepToAbsoluteDeadlinesWhenDeliveredLate) {
