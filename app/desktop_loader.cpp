@@ -8,6 +8,7 @@
 
 #include "app/desktop_loader.h"
 
+#include "core/localized.h"
 #include "core/program_folder.h"
 #include "core/paths.h"
 
@@ -45,15 +46,18 @@ int runDesktopModule(const FrontEndOptions& options, const std::optional<std::st
         }
         const auto run = reinterpret_cast<RunDesktop>(::dlsym(module, "yubisaki_run_desktop"));
         if (!run) {
-            reasons += "\n  " + candidate.string() + ": 入口（yubisaki_run_desktop）がありません";
+            reasons += "\n  " + candidate.string() + localized(": 入口（yubisaki_run_desktop）がありません");
             ::dlclose(module);
             continue;
         }
         // Qt's threads and handlers outlive the call: the module stays loaded.
         return run(&options, notice ? notice->c_str() : nullptr, replay ? replay->c_str() : nullptr, argc, argv);
     }
-    std::cerr << "yubisaki: デスクトップの画面を読み込めませんでした:" << reasons
-              << "\n--ui terminal なら端末で遊べます。\n";
+    std::cerr << localized("yubisaki: デスクトップの画面を読み込めませんでした:") << reasons << "\n";
+    // Packaged, the module comes in a package of its own, which a player may not have installed.
+    if (!desktopModuleAvailable())
+        std::cerr << localized("デスクトップの画面はパッケージ yubisaki-desktop に入っています。入れると遊べます。\n");
+    std::cerr << localized("--ui terminal なら端末で遊べます。\n");
     return 2;
 }
 

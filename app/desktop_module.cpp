@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/records_location.h"
+#include "core/localized.h"
 #include "frontends/desktop/run_desktop.h"
 #include "games/game_windows.h"
 
@@ -15,6 +16,7 @@ extern "C" __attribute__((visibility("default"))) int yubisaki_run_desktop(const
     // The module has its own copy of the system, so it makes its own game windows.
     yubisaki::FrontEndOptions own = *options;
     own.program.families = yubisaki::gameFamilies();
+    yubisaki::setLanguage(own.language);
     if (replay) return yubisaki::runDesktop(own, argc, argv, std::string(replay));
     // A replay neither loads nor saves the records: only a run tells where they are, in one of its boxes.
     std::optional<yubisaki::DesktopNotice> told;

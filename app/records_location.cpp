@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "core/localized.h"
 #include "core/paths.h"
 #include "core/program_folder.h"
 
@@ -38,10 +39,11 @@ bool usable(const std::optional<std::string>& value) { return value && !value->e
 RecordsLocation chooseRecordsLocation(const RecordsSurroundings& surroundings) {
     const bool leave = surroundings.installed || !surroundings.programFolderWritable;
     if (surroundings.installed && surroundings.dataFolder.empty())
-        return {"", "", false, "",
-                "記録ファイルを置く場所がわかりません。インストールされたプログラムは記録をデータフォルダーに"
-                "置きますが、XDG_DATA_HOME も HOME も設定されておらず、ユーザーのホームフォルダーもわかりません。"
-                "記録ファイルは --records FILE で指定できます。"};
+        return {
+            "", "", false, "",
+            localized("記録ファイルを置く場所がわかりません。インストールされたプログラムは記録をデータフォルダーに"
+                      "置きますが、XDG_DATA_HOME も HOME も設定されておらず、ユーザーのホームフォルダーもわかりません。"
+                      "記録ファイルは --records FILE で指定できます。")};
     // A portable copy with no data folder known has nowhere better: the
     // shell then says why the file beside it could not be made.
     const bool inDataFolder = leave && !surroundings.dataFolder.empty();
@@ -123,11 +125,13 @@ RecordsSurroundings lookAround(const std::string& programFolder, Environment env
 
 std::optional<std::string> firstStartNotice(const RecordsLocation& location, bool recordsExist) {
     if (!location.inDataFolder || recordsExist) return std::nullopt;
-    const std::string why = location.unwritableProgramFolder.empty()
-                                ? ""
-                                : "プログラムのフォルダー（" + location.unwritableProgramFolder +
-                                      "）には書き込めないため、記録ファイルはデータフォルダーに置きます。\r\n";
-    return why + "記録ファイルをここに作ります。\r\n" + location.path + "\r\nこの案内は初めて起動したときだけ出ます。";
+    const std::string why =
+        location.unwritableProgramFolder.empty()
+            ? ""
+            : localized("プログラムのフォルダー（") + location.unwritableProgramFolder +
+                  (localized("）には書き込めないため、記録ファイルはデータフォルダーに置きます。") + "\r\n");
+    return why + (localized("記録ファイルをここに作ります。") + "\r\n") + location.path +
+           ("\r\n" + localized("この案内は初めて起動したときだけ出ます。"));
 }
 
 std::optional<std::string> makeDataFolder(const std::string& folder) {
@@ -142,12 +146,12 @@ std::optional<std::string> makeDataFolder(const std::string& folder) {
         std::error_code ignored;
         const auto status = std::filesystem::status(part, ignored);
         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-            reason = utf8FromPath(part) + " はフォルダーではなくファイルです";
+            reason = utf8FromPath(part) + localized(" はフォルダーではなくファイルです");
             break;
         }
     }
-    return "記録を置くフォルダーを作れません。\r\n" + folder + "\r\n理由: " + reason +
-           "\r\n記録ファイルは --records FILE で指定できます。";
+    return (localized("記録を置くフォルダーを作れません。") + "\r\n") + folder + ("\r\n" + localized("理由: ")) +
+           reason + ("\r\n" + localized("記録ファイルは --records FILE で指定できます。"));
 }
 
 DefaultRecordsFile defaultRecordsFile(bool makeFolder) {

@@ -96,7 +96,7 @@ void BM_BoardOfALongHistory(benchmark::State& state) {
     }
     state.counters["peak_rss_MB"] = peak;
 }
-BENCHMARK(BM_BoardOfALongHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardOfALongHistory)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yubisaki::bench

@@ -13,12 +13,12 @@ namespace {
 // One event noted while a game runs: the whole cost recording adds to a tick or a key.
 void BM_RecordEvent(benchmark::State& state) {
     ReplayRecorder recorder;
-    recorder.begin(1, "HAEタタキ", 0);
+    recorder.begin(1, ReplayStart{"HAEタタキ"});
     std::int64_t events = 0;
     for (auto _ : state) {
         recorder.tick();
         // A long game's worth, then a fresh one, so memory stays that of one game.
-        if (++events % 4096 == 0) recorder.begin(1, "HAEタタキ", 0);
+        if (++events % 4096 == 0) recorder.begin(1, ReplayStart{"HAEタタキ"});
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -28,7 +28,7 @@ BENCHMARK(BM_RecordEvent);
 void BM_FinishSixtySecondGame(benchmark::State& state) {
     for (auto _ : state) {
         ReplayRecorder recorder;
-        recorder.begin(1, "HAEタタキ", 0);
+        recorder.begin(1, ReplayStart{"HAEタタキ"});
         for (int tick = 0; tick < 630; ++tick) {
             recorder.tick();
             if (tick % 5 == 0) recorder.draw(0.123456789 * (tick % 7));

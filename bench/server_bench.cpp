@@ -141,7 +141,7 @@ void submissionsUnderLoad(const std::vector<HistoryEntry>& runs, double seconds,
     const testing::Player player;
     for (const HistoryEntry& run : runs) bodies.push_back(player.run(run, nowMs(), "bench").dump());
     std::atomic<std::size_t> next{0};
-    std::atomic<long> accepted{0}, busy{0}, other{0}, reads{0};
+    std::atomic<long> accepted{0}, busy{0}, duplicate{0}, other{0}, reads{0};
     std::atomic<bool> stop{false};
     const double cpuBefore = cpuSeconds();
     const auto start = Clock::now();
@@ -160,6 +160,10 @@ void submissionsUnderLoad(const std::vector<HistoryEntry>& runs, double seconds,
                     ++accepted;
                 else if (answer && answer->status == 429)
                     ++busy;
+                else if (answer && answer->status == 409)
+                    ++duplicate;  // a variant whose inputs another made already: verified all the same
+                else if (answer && answer->status == 409)
+                    ++duplicate;  // a variant whose inputs another already made
                 else
                     ++other;
             }
@@ -170,10 +174,10 @@ void submissionsUnderLoad(const std::vector<HistoryEntry>& runs, double seconds,
     const double wall = secondsSince(start);
     const double cpu = cpuSeconds() - cpuBefore;
     std::printf(
-        "submissions, %d clients     %8.1f a second (%ld proven, %ld busy, %ld other in %.1f s; "
-        "CPU %.0f%% of %d cores)\n",
-        clients, static_cast<double>(accepted) / wall, accepted.load(), busy.load(), other.load(), wall,
-        100 * cpu / wall / cores, cores);
+        "submissions, %d clients     %8.1f a second (%ld proven, %ld already there, %ld busy, %ld other "
+        "in %.1f s; CPU %.0f%% of %d cores)\n",
+        clients, static_cast<double>(accepted + duplicate) / wall, accepted.load(), duplicate.load(), busy.load(),
+        other.load(), wall, 100 * cpu / wall / cores, cores);
     std::printf("GET /api/board/N under it   p50 %.2f ms  p99 %.2f ms  (%zu reads; goal p99 under 20 ms)\n",
                 percentile(latencies, 0.5), percentile(latencies, 0.99), latencies.size());
     std::atomic<long> idleReads{0};

@@ -11,7 +11,9 @@
 // figure to FILE.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -27,9 +29,9 @@ const quick = args.includes('--quick');
 const jsonFile = option('--json', null);
 const figures = { bundle: {}, browsers: {}, idleSeconds };
 
-function serve() {
+function serve(folder = bundle) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', bundle]);
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder]);
     server.stdout.on('data', data => {
       const port = String(data).match(/port (\d+)/);
       if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/index.html` });
@@ -63,25 +65,27 @@ async function firstCaption(name, url) {
 // another tab, `hiddenInPlay` ms of its play only.
 async function game(name, url, number, { hidden = false, noWorker = false, hiddenInPlay = 0 } = {}) {
   const browser = await launch(name, { throttled: hidden });
-  const page = await browser.newPage();
-  if (noWorker) await page.evaluateOnNewDocument(() => { window.Worker = undefined; });
-  await page.setViewport({ width: 1024, height: 768 });
-  await page.goto(url);
-  await watchCaptions(page, number === 1 ? 'Fhae' : 'Fren');
-  await startGame(page, number);
-  if (hiddenInPlay > 0) {
-    await until(async () => /残り時間/.test(Object.values((await view(page)).bars).join()), 'the play');
-    await (await browser.newPage()).bringToFront();
-    await sleep(hiddenInPlay);
-    await page.bringToFront();
-  } else if (hidden) {
-    await (await browser.newPage()).bringToFront();
-    await sleep(300);
+  try {
+    const page = await browser.newPage();
+    if (noWorker) await page.evaluateOnNewDocument(() => { window.Worker = undefined; });
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(url);
+    await watchCaptions(page, number === 1 ? 'Fhae' : 'Fren');
+    await startGame(page, number);
+    if (hiddenInPlay > 0) {
+      await until(async () => /残り時間/.test(Object.values((await view(page)).bars).join()), 'the play');
+      await (await browser.newPage()).bringToFront();
+      await sleep(hiddenInPlay);
+      await page.bringToFront();
+    } else if (hidden) {
+      await (await browser.newPage()).bringToFront();
+      await sleep(300);
+    }
+    await until(async () => (await view(page)).box?.text === 'そこまでーーーー！', 'the end of the game', 120000);
+    return { ...(await playTimes(page)), ideal: idealPlay[number] };
+  } finally {
+    await browser.close();
   }
-  await until(async () => (await view(page)).box?.text === 'そこまでーーーー！', 'the end of the game', 120000);
-  const times = await playTimes(page);
-  await browser.close();
-  return { ...times, ideal: idealPlay[number] };
 }
 
 // The page's main-thread work and the whole browser's CPU while the menu idles.
@@ -89,7 +93,7 @@ async function idle(name, url) {
   const browser = await launch(name);
   const page = await browser.newPage();
   await page.goto(url);
-  await until(async () => (await view(page)).bars.Fmain, 'the menu');
+  await until(() => page.evaluate(() => window.yubisakiTimes && window.yubisakiTimes.firstCaption), 'the first caption');
   await sleep(2000);
   // CPU seconds of the browser and every process below it.
   const tree = () => {
@@ -135,36 +139,66 @@ const percent = value => value === null ? '-' : `${(value * 100).toFixed(2)} %`;
 const deviation = run => `${run.play.toFixed(1)} ms (ideal ${run.ideal}, ${run.play - run.ideal >= 0 ? '+' : ''}${(run.play - run.ideal).toFixed(1)}; ` +
   `${run.steps.length} clock readings${run.hiddenThroughout ? ', hidden throughout' : ''})`;
 
-const sizes = ['yubisaki.wasm', 'yubisaki.js', 'yubisaki_page.js', 'index.html', 'yubisaki.css'].map(file =>
+const sizes = ['yubisaki.wasm', 'yubisaki.js', 'yubisaki_page.js', 'yubisaki_storage.js', 'index.html', 'yubisaki.css'].map(file =>
   [file, fs.statSync(path.join(bundle, file)).size]);
 console.log('bundle:', sizes.map(([file, size]) => `${file} ${size} B`).join(', '));
-console.log(`  wasm + engine script: ${sizes[0][1] + sizes[1][1]} B (limit 1048576)`);
-figures.bundle = { files: Object.fromEntries(sizes), engineBytes: sizes[0][1] + sizes[1][1] };
+// The engine as a server would send it, compressed with brotli at its best.
+const engine = Buffer.concat(['yubisaki.wasm', 'yubisaki.js'].map(file => fs.readFileSync(path.join(bundle, file))));
+const brotli = ['yubisaki.wasm', 'yubisaki.js'].reduce((sum, file) => sum + zlib.brotliCompressSync(
+  fs.readFileSync(path.join(bundle, file)), { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length, 0);
+console.log(`  wasm + engine script: ${engine.length} B raw (goal 400000), ${brotli} B with brotli (goal 150000)`);
+figures.bundle = { files: Object.fromEntries(sizes), engineBytes: engine.length, engineBrotli: brotli };
+
+// A minimal page beside the game's: one caption, rewritten by a 100 ms timer.
+const minimalFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'yubisaki-minimal-'));
+fs.writeFileSync(path.join(minimalFolder, 'index.html'), `<!doctype html><meta charset="utf-8"><title>minimal</title>
+<p id="caption"></p><script>
+window.yubisakiTimes = { firstCaption: null };
+const caption = document.getElementById('caption');
+const show = () => { caption.textContent = '右[Z]  ゆびさき横丁  左[C]　　決定[X]';
+  if (window.yubisakiTimes.firstCaption === null) window.yubisakiTimes.firstCaption = performance.now(); };
+show(); setInterval(show, 100);
+</script>`);
 
 const { server, url } = await serve();
+const minimal = await serve(minimalFolder);
 try {
   for (const name of browsers) {
     const seen = figures.browsers[name] = {};
+    const base = median(await firstCaption(name, minimal.url));
     const first = await firstCaption(name, url);
     seen.firstCaption = median(first);
-    console.log(`${name}: first menu caption ${first.map(v => v.toFixed(0)).join(', ')} ms after navigation (median ${median(first).toFixed(0)})`);
-    // One game's run: printed, and kept as ms off the ideal.
-    const played = async (label, run) => {
-      console.log(`${name}: ${label}: ${deviation(run)}`);
-      seen[label] = run.play - run.ideal;
+    seen.minimalFirstCaption = base;
+    console.log(`${name}: first menu caption ${first.map(v => v.toFixed(0)).join(', ')} ms after navigation (median ${median(first).toFixed(0)}; ` +
+      `minimal page ${base.toFixed(0)} ms, goal within 2x)`);
+    // One game's run: printed, and kept as ms off the ideal; one that never ends is kept as such.
+    const played = async (label, number, how) => {
+      try {
+        const run = await game(name, url, number, how);
+        console.log(`${name}: ${label}: ${deviation(run)}`);
+        seen[label] = run.play - run.ideal;
+      } catch (error) {
+        console.log(`${name}: ${label}: ${error.message}`);
+        seen[label] = 'did not end';
+      }
     };
-    await played('game 8 visible', await game(name, url, 8));
-    await played('game 8 hidden', await game(name, url, 8, { hidden: true }));
-    if (name === 'chromium') await played('game 8 hidden 3 s of play, no worker', await game(name, url, 8, { hidden: true, noWorker: true, hiddenInPlay: 3000 }));
+    await played('game 8 visible', 8);
+    await played('game 8 hidden', 8, { hidden: true });
+    if (name === 'chromium') await played('game 8 hidden 3 s of play, no worker', 8, { hidden: true, noWorker: true, hiddenInPlay: 3000 });
     if (!quick) {
-      await played('game 1 visible', await game(name, url, 1));
-      await played('game 1 hidden', await game(name, url, 1, { hidden: true }));
+      await played('game 1 visible', 1);
+      await played('game 1 hidden', 1, { hidden: true });
     }
     const still = await idle(name, url);
+    const calm = await idle(name, minimal.url);
     seen.idle = still;
-    console.log(`${name}: menu idle ${idleSeconds} s: browser processes ${percent(still.cpu)} of a core, page main thread ${percent(still.pageTask)}`);
+    seen.minimalIdle = calm;
+    console.log(`${name}: menu idle ${idleSeconds} s: browser processes ${percent(still.cpu)} of a core, page main thread ${percent(still.pageTask)}; ` +
+      `minimal page ${percent(calm.cpu)}, ${percent(calm.pageTask)} (goal within 1.5x)`);
   }
 } finally {
   server.kill();
+  minimal.server.kill();
+  fs.rmSync(minimalFolder, { recursive: true, force: true });
 }
 if (jsonFile) fs.writeFileSync(jsonFile, JSON.stringify(figures));

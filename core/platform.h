@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
+
 namespace yubisaki {
 
 // A window of the system. The core knows windows only as values: which
@@ -156,6 +158,6 @@ public:
 };
 
 // The title of message boxes that have none of their own.
-inline constexpr std::string_view programTitle = "ゆびさき横丁";
+inline constexpr std::string_view programTitle = translatable("ゆびさき横丁");
 
 }  // namespace yubisaki

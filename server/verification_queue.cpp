@@ -13,7 +13,7 @@ VerificationQueue::~VerificationQueue() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    ready_.notify_all();
+    ready_.release(static_cast<std::ptrdiff_t>(workers_.size()));
     for (std::thread& worker : workers_) worker.join();
 }
 
@@ -25,14 +25,14 @@ std::optional<std::future<Verdict>> VerificationQueue::submit(int game, Fixed4 r
         jobs_.push_back(Job{game, result, std::move(replay), {}});
         verdict = jobs_.back().verdict.get_future();
     }
-    ready_.notify_one();
+    ready_.release();
     return verdict;
 }
 
 void VerificationQueue::work() {
     for (;;) {
+        ready_.acquire();
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return;  // stopping, and nothing left to judge
         Job job = std::move(jobs_.front());
         jobs_.pop_front();

@@ -1,12 +1,12 @@
 // verification_queue.h: a fixed set of threads that judge runs, behind a queue of bounded length.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,7 +38,9 @@ private:
     VerifyLimits limits_;
     std::size_t capacity_;
     std::mutex mutex_;
-    std::condition_variable ready_;
+    // A job for each release: a semaphore, not a condition variable, since a
+    // signal on a busy condition variable can wait for the woken to run.
+    std::counting_semaphore<> ready_{0};
     std::deque<Job> jobs_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;

@@ -9,12 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/localized.h"
+#include "shell/catalogue.h"
 #include "shell/records.h"
 
 namespace yubisaki {
 
 namespace {
 using Json = nlohmann::ordered_json;
+
+// The words unitOf cuts out of the result lines, marked for the catalogs.
+[[maybe_unused]] constexpr std::array cutWords{translatable("差"), translatable("枚差"), translatable("ｍ")};
 
 // The unit a result message puts after the number: the whole text after it
 // for a count, the words before "で" for a won game ("枚差で勝利！！"), none
@@ -24,7 +29,7 @@ std::string unitOf(const Game& game) {
     const ResultLine& line = game.result.won;
     if (line.value != Shows::score) return "";
     if (game.result.judged == Judged::count) return std::string(line.after);
-    return std::string(line.after.substr(0, line.after.find("で")));
+    return std::string(line.after.substr(0, line.after.find("で")));  // see cutWords
 }
 
 constexpr std::array<std::string_view, 8> blocks{"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
@@ -37,7 +42,7 @@ std::string valueWithUnit(Fixed4 value, const BoardGame& game) { return resultTe
 std::string replayNumbersText(const BoardGame& game) {
     const auto kept = keptReplays(game);
     if (kept.empty()) return "";
-    std::string text = "   リプレイ（--replay 番号）:";
+    std::string text = localized("   リプレイ（--replay 番号）:");
     int column = 29;
     for (const BoardResult& result : kept) {
         // The numbers are ASCII; the mark is two columns a character.
@@ -55,8 +60,8 @@ std::string replayNumbersText(const BoardGame& game) {
 
 std::string resultText(const BoardGame& game, Fixed4 value) {
     // Such a game's lost result is no count of anything (the slot's 0).
-    if (game.rule == RecordRule::SavedWhenPositive && value <= Fixed4(0)) return std::string(lostResult);
-    return value.text() + game.unit;
+    if (game.rule == RecordRule::SavedWhenPositive && value <= Fixed4(0)) return localized(lostResult);
+    return value.text() + localized(game.unit);
 }
 
 BoardTally::BoardTally(const RecordTable& records) {
@@ -170,21 +175,27 @@ std::string chartText(const ResultChart& chart, ChartGlyphs glyphs) {
 
 std::string boardText(const Board& board) {
     // Built by appending piece after piece: GCC 12 warns falsely on chains of "text" + string.
-    std::string text = "ゆびさき横丁　記録ボード\n";
+    std::string text = localized("ゆびさき横丁　記録ボード") + "\n";
     const auto add = [&text](std::initializer_list<std::string_view> pieces) {
         for (std::string_view piece : pieces) text.append(piece);
     };
-    if (board.historyError) add({"履歴を読めませんでした（", *board.historyError, "）。記録だけを表示します。\n"});
-    if (board.skippedLines > 0) add({"履歴の壊れた行を", std::to_string(board.skippedLines), "行読み飛ばしました。\n"});
+    if (board.historyError)
+        add({localized("履歴を読めませんでした（"), *board.historyError, localized("）。記録だけを表示します。"),
+             "\n"});
+    if (board.skippedLines > 0)
+        add({localized("履歴の壊れた行を"), std::to_string(board.skippedLines), localized("行読み飛ばしました。"),
+             "\n"});
     constexpr int chartWidth = 40;
     for (const BoardGame& game : board.games) {
-        add({"\n", std::to_string(game.game), ". ", game.title, "\n   記録 ", valueWithUnit(game.record, game)});
-        if (!game.recordSet.empty()) add({"（", std::string_view(game.recordSet).substr(0, 10), "）"});
-        if (game.recordReplay) add({"  再生: --replay ", std::to_string(*game.recordReplay)});
-        add({"\n   ", std::to_string(game.played), "回プレイ"});
-        if (game.brokenOff > 0) add({"（中断", std::to_string(game.brokenOff), "回）"});
+        add({"\n", std::to_string(game.game), ". ", shownTitle(game.title), "\n   ", localized("記録 "),
+             valueWithUnit(game.record, game)});
+        if (!game.recordSet.empty())
+            add({localized("（"), std::string_view(game.recordSet).substr(0, 10), localized("）")});
+        if (game.recordReplay) add({localized("  再生: --replay "), std::to_string(*game.recordReplay)});
+        add({"\n   ", std::to_string(game.played), localized("回プレイ")});
+        if (game.brokenOff > 0) add({localized("（中断"), std::to_string(game.brokenOff), localized("回）")});
         const auto last = lastResults(game);
-        if (!last.empty()) add({"  最近:"});
+        if (!last.empty()) add({localized("  最近:")});
         for (const BoardResult& result : last) add({" ", valueWithUnit(result.value, game)});
         add({"\n"});
         // From the history, not the records file: also the games of a run not saved.
@@ -193,7 +204,8 @@ std::string boardText(const Board& board) {
         if (chart.columns == 0) continue;
         add({"   ", chart.bars, "\n"});
         if (chart.recordColumn)
-            add({"   ", std::string(static_cast<std::size_t>(*chart.recordColumn), ' '), recordMark, " 記録\n"});
+            add({"   ", std::string(static_cast<std::size_t>(*chart.recordColumn), ' '), recordMark, localized(" 記録"),
+                 "\n"});
     }
     return text;
 }

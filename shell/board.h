@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fixed4.h"
+#include "core/localized.h"
 #include "core/platform.h"
 #include "shell/game_table.h"
 #include "shell/history.h"
@@ -57,7 +58,7 @@ private:
 
 // A result as the boards show it: with its unit ("15匹殺", "8点"); a game
 // lost where only a win counts (a score of 0 or less) as 「負け」.
-inline constexpr std::string_view lostResult = "負け";
+inline constexpr std::string_view lostResult = translatable("負け");
 std::string resultText(const BoardGame& game, Fixed4 value);
 
 Board makeBoard(const History& history, const RecordTable& records);

@@ -1,6 +1,7 @@
 // fmain.cpp: menu caption, C/Z/X on key up, starting a game, the quit prompts.
 #include "shell/fmain.h"
 
+#include "core/localized.h"
 #include "core/keys.h"
 #include "shell/catalogue.h"
 #include "shell/game_window.h"
@@ -32,7 +33,9 @@ void Fmain::KeyLoop() {
     showMenuCaption();
 }
 
-void Fmain::showMenuCaption() { caption("右[Z]  " + m.DispText + "  左[C]　　決定[X]"); }
+void Fmain::showMenuCaption() {
+    caption(localized("右[Z]  ") + localized(m.DispText) + localized("  左[C]　　決定[X]"));
+}
 
 void Fmain::Form_KeyUp(int keyCode, int /*shift*/) {
     // The key code is read as a character code, so F11, F9 and keypad 3
@@ -61,7 +64,8 @@ void Fmain::startGame() {
     program.show(program.familyWindow(m.GameNo));
     m.GameState = 1;
     const CatalogueEntry& entry = catalogueEntry(m.GameNo);
-    for (int rule = 0; rule < entry.ruleCount; ++rule) messageBox(entry.rules[static_cast<std::size_t>(rule)]);
+    for (int rule = 0; rule < entry.ruleCount; ++rule)
+        messageBox(localized(entry.rules[static_cast<std::size_t>(rule)]));
 }
 
 void Fmain::quitPrompt() {
@@ -73,7 +77,7 @@ void Fmain::quitPrompt() {
     m.TimeLeft = 0;
     setTimer(100);
     PromptText = quitQuestion;
-    Answer = static_cast<Int16>(question(PromptText, "終了？"));
+    Answer = static_cast<Int16>(question(localized(PromptText), localized("終了？")));
     if (Answer != answerYes) return;
     showStaffMessage();
     // A save that fails keeps the program at the menu, so no record is lost.
@@ -82,7 +86,7 @@ void Fmain::quitPrompt() {
 
 bool Fmain::Form_Unload() {
     PromptText = saveAndQuitQuestion;
-    Answer = static_cast<Int16>(question(PromptText, "終了？"));
+    Answer = static_cast<Int16>(question(localized(PromptText), localized("終了？")));
     showStaffMessage();
     if (Answer != answerYes) return true;  // closes without saving
     if (!saved()) return false;
@@ -92,6 +96,8 @@ bool Fmain::Form_Unload() {
 
 bool Fmain::saved() { return program.replaying() || saveRecords(program, recordsFile_); }
 
-void Fmain::showStaffMessage() { messageBox("企画・製作　zenmai\r\n協力・編集　kobuna", "スタッフ"); }
+void Fmain::showStaffMessage() {
+    messageBox(localized("企画・製作　zenmai") + "\r\n" + localized("協力・編集　kobuna"), localized("スタッフ"));
+}
 
 }  // namespace yubisaki

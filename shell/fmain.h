@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "shell/m1.h"
 #include "shell/records.h"
 #include "shell/window.h"
@@ -11,8 +12,8 @@
 namespace yubisaki {
 
 // The two quit questions, which front ends tell apart for their key help.
-inline constexpr std::string_view quitQuestion = "ゲームを終了しますか？";
-inline constexpr std::string_view saveAndQuitQuestion = "ゲームをセーブして終了しますか？";
+inline constexpr std::string_view quitQuestion = translatable("ゲームを終了しますか？");
+inline constexpr std::string_view saveAndQuitQuestion = translatable("ゲームをセーブして終了しますか？");
 
 // Fmain: the main window, the menu.
 class Fmain : public Window {

@@ -319,46 +319,66 @@ std::optional<std::string> compactHistory(std::string_view text) {
     return compacted;
 }
 
+namespace {
+const std::string changedMidway = "履歴が読み直しの途中で変わりました";
+
+// What each line of the file is, and how many bytes it takes.
+struct Survey {
+    std::vector<LineFacts> lines;
+    std::vector<std::uint64_t> damagedBytes;  // what dropping each line that is no entry saves
+    std::uint64_t size = 0;
+    FileError error;
+};
+
+Survey surveyed(Platform& files, const std::string& path) {
+    Survey survey;
+    survey.error = files
+                       .readLines(path, longestHistoryLine,
+                                  [&](std::string_view text, bool tooLong) {
+                                      survey.lines.push_back(factsOf(text, tooLong));
+                                      const std::uint64_t bytes = (tooLong ? longestHistoryLine : text.size()) + 1;
+                                      survey.damagedBytes.push_back(survey.lines.back().blank ? 0 : bytes);
+                                      survey.size += bytes;
+                                  })
+                       .error;
+    return survey;
+}
+
+// The file's lines again, as the survey planned them: each kept one as it
+// was, one whose replay goes without it, one that is no entry not at all.
+FileError copyKept(Platform& files, const std::string& path, const std::vector<LineFacts>& lines,
+                   const std::function<FileError(std::string_view)>& write) {
+    std::size_t at = 0;
+    FileError failed;
+    const auto copyLine = [&](std::string_view text) -> FileError {
+        if (at >= lines.size()) return changedMidway;
+        const LineFacts& line = lines[at++];
+        if (line.game == 0) return std::nullopt;
+        if (line.dropsReplay) return write(withoutReplay(*content(text)) + "\n");
+        if (FileError error = write(text)) return error;
+        return write("\n");
+    };
+    const FileLines copied = files.readLines(path, longestHistoryLine, [&](std::string_view text, bool) {
+        if (!failed) failed = copyLine(text);
+    });
+    if (copied.error) return copied.error;
+    if (!failed && at != lines.size()) return changedMidway;
+    return failed;
+}
+}  // namespace
+
 CompactionOutcome compactHistoryFile(Platform& files, const std::string& path) {
     CompactionOutcome outcome;
     outcome.error = files.rewriteFile(path, [&]() -> FileUpdate {
-        // First a survey: what each line is, and what compaction would drop.
-        std::vector<LineFacts> lines;
-        std::vector<std::uint64_t> damagedBytes;
-        std::uint64_t size = 0;
-        const FileLines surveyed = files.readLines(path, longestHistoryLine, [&](std::string_view text, bool tooLong) {
-            lines.push_back(factsOf(text, tooLong));
-            const std::uint64_t bytes = (tooLong ? longestHistoryLine : text.size()) + 1;
-            damagedBytes.push_back(lines.back().blank ? 0 : bytes);
-            size += bytes;
-        });
-        if (surveyed.error) return {.refusal = surveyed.error};
-        outcome.size = size;
-        outcome.droppable = planDrops(lines, damagedBytes);
+        Survey survey = surveyed(files, path);
+        if (survey.error) return {.refusal = survey.error};
+        outcome.size = survey.size;
+        outcome.droppable = planDrops(survey.lines, survey.damagedBytes);
         // Rewriting the whole file pays only when it drops a real share of it.
-        if (outcome.droppable < size / compactionShare || outcome.droppable == 0) return {.unchanged = true};
+        if (outcome.droppable < survey.size / compactionShare || outcome.droppable == 0) return {.unchanged = true};
         outcome.rewritten = true;
-        return {.writer = [&, lines = std::move(lines)](const auto& write) -> FileError {
-            // Then the lines again, each kept one as it was, in the new file.
-            std::size_t at = 0;
-            FileError failed;
-            const FileLines copied = files.readLines(path, longestHistoryLine, [&](std::string_view text, bool) {
-                if (failed || at >= lines.size()) {
-                    failed = failed ? failed : FileError("履歴が読み直しの途中で変わりました");
-                    return;
-                }
-                const LineFacts& line = lines[at++];
-                if (line.game == 0) return;
-                if (line.dropsReplay) {
-                    failed = write(withoutReplay(*content(text)) + "\n");
-                } else {
-                    failed = write(text);
-                    if (!failed) failed = write("\n");
-                }
-            });
-            if (copied.error) return copied.error;
-            if (!failed && at != lines.size()) failed = "履歴が読み直しの途中で変わりました";
-            return failed;
+        return {.writer = [&files, &path, lines = std::move(survey.lines)](const auto& write) {
+            return copyKept(files, path, lines, write);
         }};
     });
     if (outcome.error) outcome.rewritten = false;
@@ -393,6 +413,10 @@ bool HistoryKeeper::compactionDue(std::uint64_t size) {
 }
 
 FileError HistoryKeeper::keep(Platform& platform, const HistoryEntry& entry) {
+    // A compaction of ours still under way holds the lock: the line waits
+    // for it (a game that ends within a moment of the one before), rather
+    // than for the lock's patience, which a huge file could outlast.
+    settle();
     const FileAppend appended = platform.appendLine(path_, formatHistoryLine(entry));
     if (appended.error) return appended.error;
     if (!compactionDue(appended.size)) return std::nullopt;

@@ -1,6 +1,7 @@
 // m1.cpp: TitleSet, the Ready countdown that gives a game its start values, and ResultShow; both read the game table.
 #include "shell/m1.h"
 
+#include "core/localized.h"
 #include "shell/catalogue.h"
 #include "shell/program.h"
 #include "shell/records.h"
@@ -12,7 +13,7 @@ void M1::TitleSet() {
 }
 
 void M1::ReadyLoop() {
-    program_.setCaption(program_.familyWindow(MenuIndex), "Ready?　" + TimeLeft.oneDecimal());
+    program_.setCaption(program_.familyWindow(MenuIndex), localized("Ready?　") + TimeLeft.oneDecimal());
     if (TimeLeft != 0) return;
     GameState = 2;
     TickCount = 0;
@@ -62,7 +63,7 @@ void M1::dealInto(OneBased<Int16, N>& hand, const Deal& deal) {
 
 void M1::ResultShow() {
     HistoryEntry finished = finishedGame();  // before the record check replaces the record
-    program_.messageBox("そこまでーーーー！", "終了", Buttons::Ok);
+    program_.messageBox(localized("そこまでーーーー！"), localized("終了"), Buttons::Ok);
     showResult();
     checkRecord();
     resetSharedState();
@@ -94,17 +95,17 @@ const ResultLine& lineOf(const ResultText& result, Fixed4 score, Fixed4 timeLeft
 }
 
 std::string messageOf(const ResultLine& line, Fixed4 score, Fixed4 timeLeft) {
-    std::string message(line.before);
+    std::string message = localized(line.before);
     if (line.value == Shows::score) message += score.text();
     if (line.value == Shows::timeLeft) message += timeLeft.text();
-    return message + std::string(line.after);
+    return message + localized(line.after);
 }
 }  // namespace
 
 void M1::showResult() {
     if (!isGameNumber(GameNo)) return;  // no game, no result
     const ResultLine& line = lineOf(gameOf(GameNo).result, Score, TimeLeft);
-    program_.messageBox(messageOf(line, Score, TimeLeft), "成績", Buttons::Ok);
+    program_.messageBox(messageOf(line, Score, TimeLeft), localized("成績"), Buttons::Ok);
 }
 
 void M1::checkRecord() {
@@ -114,11 +115,13 @@ void M1::checkRecord() {
     const RecordRule rule = recordRule(game);
     const bool newRecord = beatsRecord(rule, Score, record, TimeLeft);
     if (newRecord) {
-        program_.messageBox(savesEveryResult(rule) ? "今回の記録をセーブしました。" : "新記録樹立！！！",
-                            recordBoxTitle, Buttons::Ok);
+        program_.messageBox(
+            savesEveryResult(rule) ? localized("今回の記録をセーブしました。") : localized("新記録樹立！！！"),
+            localized(recordBoxTitle), Buttons::Ok);
         record = Score;
     } else if (!savesEveryResult(rule)) {
-        program_.messageBox("現在の最高記録は" + record.text() + "です｡", std::nullopt, Buttons::Ok);
+        program_.messageBox(localized("現在の最高記録は") + record.text() + localized("です｡"), std::nullopt,
+                            Buttons::Ok);
     }
 }
 

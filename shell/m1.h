@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/fixed4.h"
+#include "core/localized.h"
 #include "shell/game_table.h"
 #include "shell/one_based.h"
 
@@ -22,7 +23,7 @@ using Int16 = std::int16_t;
 // The title of the box that tells of a new record; the record is replaced
 // when it closes, so a front end that shows records shows the new one while
 // it is open.
-inline constexpr std::string_view recordBoxTitle = "記録更新";
+inline constexpr std::string_view recordBoxTitle = translatable("記録更新");
 
 // M1, "module 1": the one module that all windows share.
 struct M1 {

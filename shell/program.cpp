@@ -6,6 +6,7 @@
 
 #include "shell/catalogue.h"
 #include "shell/fmain.h"
+#include "shell/start_state.h"
 #include "shell/script.h"
 
 namespace yubisaki {
@@ -225,11 +226,8 @@ int Program::drawWhole(int count, int lowest) {
 }
 
 void Program::gameStarts() {
-    if (replaying()) {
-        m1_.DispText = options_.replayStart.dispText;
-        m1_.TickCount = static_cast<Int16>(options_.replayStart.tickCount);
-    }
-    recorder_.begin(m1_.MenuIndex, m1_.DispText, m1_.TickCount);
+    // A replay has set what earlier games left before its X, as a script does.
+    recorder_.begin(m1_.MenuIndex, startStateOf(*this, m1_.MenuIndex));
 }
 
 void Program::gameEnds(HistoryEntry finished) {

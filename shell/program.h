@@ -31,7 +31,6 @@ struct ProgramOptions {
     // A replay plays against these records, and neither loads nor saves
     // records nor keeps history.
     std::optional<RecordTable> replayRecords{};
-    ReplayStart replayStart{};  // what a replayed game starts from
     // Told of every game that ends, replayed or not, with the script the
     // engine recorded of it; for a judge of replays.
     std::function<void(const HistoryEntry&)> gameEnded{};

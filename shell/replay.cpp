@@ -11,6 +11,7 @@
 #include "shell/history.h"
 #include "shell/program.h"
 #include "shell/records.h"
+#include "shell/start_state.h"
 
 namespace yubisaki {
 
@@ -64,11 +65,10 @@ void ReplayRecorder::tick() {
         steps_.push_back({Kind::Tick, 1, 0, 0.0});
 }
 
-void ReplayRecorder::begin(int menuIndex, std::string dispText, int tickCount) {
+void ReplayRecorder::begin(int menuIndex, ReplayStart start) {
     steps_.clear();
     menuIndex_ = menuIndex;
-    dispText_ = std::move(dispText);
-    tickCount_ = tickCount;
+    start_ = std::move(start);
     recording_ = true;
 }
 
@@ -88,14 +88,12 @@ std::string ReplayRecorder::finish() {
     // From a fresh start at the menu's first position: the title the menu
     // showed last (the game windows show it too; a player quick enough
     // starts a game before the menu has shown the title of its position),
-    // then the game's position, and X.
-    const std::optional<int> titlePosition = positionOfTitle(dispText_);
-    line("# start-disp-text " + dispText_);
-    line("# start-tick-count " + std::to_string(tickCount_));
-    const int shownPosition = titlePosition.value_or(menuIndex_);
+    // then the game's position, what earlier games left, and X.
+    const int shownPosition = positionOfTitle(start_.dispText).value_or(menuIndex_);
     menuSteps(script, 0, shownPosition);
     line("tick " + std::to_string(menuTicksBeforeGame));
     menuSteps(script, shownPosition, menuIndex_);
+    for (const std::string& set : startLines(start_)) line(set);
     line("up x");
     std::size_t at = 0;
     while (at < steps_.size() && !isEvent(steps_[at].kind)) ++at;
@@ -156,7 +154,7 @@ std::string replayFileText(const HistoryEntry& entry) {
 
 namespace {
 // What a line of a replay is to the driver that plays it.
-enum class ReplayLineKind : std::uint8_t { Blank, Tick, Event, Answer, Draws, Fault, End };
+enum class ReplayLineKind : std::uint8_t { Blank, Tick, Event, Answer, Draws, Setting, Fault, End };
 struct ReplayLine {
     ReplayLineKind kind = ReplayLineKind::End;
     ScriptCommand command;
@@ -200,6 +198,9 @@ ReplayLine readReplayLine(std::string_view script, std::size_t& at) {
             case Verb::Rand:
                 read.kind = ReplayLineKind::Draws;
                 break;
+            case Verb::Set:
+                read.kind = ReplayLineKind::Setting;
+                break;
             case Verb::Wait:
             case Verb::State:
             case Verb::Sync:
@@ -236,40 +237,76 @@ std::string ReplayFault::told() const {
     return std::to_string(line) + "行目は再生できません（" + reason + "）: " + text;
 }
 
+namespace {
+// What a comment line says of the game, into `file`; true for one that says
+// what earlier games left, as files written before the `set` lines did.
+bool noteComment(ReplayFile& file, std::string_view text) {
+    std::istringstream words{std::string(text.substr(1))};
+    std::string name, value;
+    words >> name >> value;
+    if (name == "game") {
+        int game = 0;
+        if (leadingNumber(value, game) && isGameNumber(game)) file.game = game;
+    } else if (name == "record-before") {
+        file.recordBefore = Fixed4::parse(value);
+    } else if (name == "start-disp-text") {
+        // A file saved with Windows line ends keeps the title without its carriage return.
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        const std::size_t after = text.find("start-disp-text ");
+        file.start.dispText = std::string(text.substr(after + std::string_view("start-disp-text ").size()));
+        return true;
+    } else if (name == "start-tick-count") {
+        leadingNumber(value, file.start.tickCount);
+        return true;
+    }
+    return false;
+}
+
+bool isTheGamesX(const ReplayLine& read) {
+    return read.kind == ReplayLineKind::Event && read.command.verb == Verb::Up && read.command.key.code == 'X';
+}
+}  // namespace
+
 ReplayFile parseReplayFile(std::string text) {
     ReplayFile file{0, std::nullopt, {}, std::move(text), std::nullopt};
     const std::string_view script = file.script;
     std::size_t at = 0;
+    bool setLines = false;
+    bool startComments = false;
+    std::optional<std::size_t> firstX;  // where the line of the game's X starts
     for (int number = 1;; ++number) {
+        const std::size_t lineStart = at;
         const ReplayLine read = readReplayLine(script, at);
         if (read.kind == ReplayLineKind::End) break;
-        if (read.kind == ReplayLineKind::Fault && !file.fault)
-            file.fault = ReplayFault{number, read.reason, quotedLine(read.text)};
-        if (read.kind != ReplayLineKind::Blank || read.text.empty() || read.text[0] != '#') continue;
-        // What the comments say of the game.
-        std::istringstream words{std::string(read.text.substr(1))};
-        std::string name, value;
-        words >> name >> value;
-        if (name == "game") {
-            int game = 0;
-            if (leadingNumber(value, game) && isGameNumber(game)) file.game = game;
-        } else if (name == "record-before") {
-            file.recordBefore = Fixed4::parse(value);
-        } else if (name == "start-disp-text") {
-            std::string_view line = read.text;
-            // A file saved with Windows line ends keeps the title without its carriage return.
-            if (line.ends_with('\r')) line.remove_suffix(1);
-            const std::size_t after = line.find("start-disp-text ");
-            file.start.dispText = std::string(line.substr(after + std::string_view("start-disp-text ").size()));
-        } else if (name == "start-tick-count") {
-            leadingNumber(value, file.start.tickCount);
+        if (!firstX && isTheGamesX(read)) firstX = lineStart;
+        std::optional<std::string> fault;
+        if (read.kind == ReplayLineKind::Fault) fault = read.reason;
+        if (read.kind == ReplayLineKind::Setting) {
+            setLines = true;
+            if (!noteStartLine(file.start, read.command.variable, read.command.values))
+                fault = "ゲームの始めの状態にない変数か、その値ではありません";
         }
+        if (fault && !file.fault) file.fault = ReplayFault{number, *fault, quotedLine(read.text)};
+        if (read.kind == ReplayLineKind::Blank && read.text.starts_with('#'))
+            startComments = noteComment(file, read.text) || startComments;
+    }
+    // A file written before the `set` lines says what earlier games left in
+    // comments: the lines they stand for go in before its X, so that it
+    // plays the same through --replay and piped to the protocol.
+    if (startComments && !setLines && firstX) {
+        std::string lines;
+        for (const std::string& set : startLines(file.start)) lines += set + "\n";
+        file.script.insert(*firstX, lines);
     }
     return file;
 }
 
 FoundReplay findReplay(const std::string& recordsPath, const std::string& which) {
     WindowlessPlatform files;
+    return findReplay(files, recordsPath, which);
+}
+
+FoundReplay findReplay(Platform& files, const std::string& recordsPath, const std::string& which) {
     int number = 0;
     const bool isNumber = !which.empty() && std::from_chars(which.data(), which.data() + which.size(), number).ptr ==
                                                 which.data() + which.size();
@@ -336,6 +373,11 @@ bool ReplayDriver::readStep() {
                 return true;
             case ReplayLineKind::Draws:
                 if (!program_.forceDraws(read.command.draws)) noteFault(cursor_.line, read.text);
+                break;
+            case ReplayLineKind::Setting:
+                // What earlier games left, set as the protocol sets it, at the menu before the game's X.
+                if (setStartValue(program_, read.command.variable, read.command.values))
+                    noteFault(cursor_.line, read.text);
                 break;
             case ReplayLineKind::Fault:
                 noteFault(cursor_.line, read.text);

@@ -19,14 +19,18 @@ namespace yubisaki {
 class Program;
 struct HistoryEntry;
 
-// What an earlier game of the run left in the shared state and a game
-// started from: no protocol command sets it, so a replay file keeps it in
-// comments and `--replay` puts it back. A script piped to the headless
-// front end starts from a fresh menu's (the menu's title, 0), and is exact
-// when the game did too.
+// What an earlier game of the run left and a game started from (see
+// start_state.h): a replay file gives it in `set` lines before the game's X,
+// which the protocol and the replay driver carry out alike. A fresh program
+// has this one; a replay file that says nothing else starts fresh. (Files
+// written before the `set` lines gave the first two in comments, which
+// `--replay` puts back when the game starts.)
 struct ReplayStart {
     std::string dispText = "ゆびさき横丁";
     int tickCount = 0;
+    // The own variables of the game's window that were not 0, each as its
+    // `set` line gives it: "FVS.FighterPos 3 5".
+    std::vector<std::string> ownValues{};
     bool operator==(const ReplayStart&) const = default;
 };
 
@@ -36,11 +40,9 @@ struct ReplayStart {
 // share one.
 class ReplayRecorder {
 public:
-    // A game starts from the menu at `menuIndex`, the menu's title as it
-    // was then in `dispText` (the game windows show it); what came before
-    // is dropped.
-    // `tickCount` too: the count the last game left, which some games go on from.
-    void begin(int menuIndex, std::string dispText, int tickCount);
+    // A game starts from the menu at `menuIndex` and from `start`, what the
+    // games before it left; what came before is dropped.
+    void begin(int menuIndex, ReplayStart start);
     bool recording() const { return recording_; }
 
     void tick();
@@ -71,8 +73,7 @@ private:
 
     std::vector<Step> steps_;
     int menuIndex_ = 0;
-    std::string dispText_;
-    int tickCount_ = 0;
+    ReplayStart start_;
     bool recording_ = false;
 };
 
@@ -110,6 +111,8 @@ struct FoundReplay {
     std::string problem;
 };
 FoundReplay findReplay(const std::string& recordsPath, const std::string& which);
+// The same, with the files of `files` (a browser's storage, say).
+FoundReplay findReplay(Platform& files, const std::string& recordsPath, const std::string& which);
 
 // The records a replay plays against: the defaults, and its game's record as it was.
 RecordTable replayRecords(int game, std::optional<Fixed4> recordBefore);

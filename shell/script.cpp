@@ -21,7 +21,8 @@ enum class Arguments : std::uint8_t {
     KeyWithCharacter,
     Hold,
     Draws,
-    Id
+    Id,
+    Setting
 };
 
 struct Rule {
@@ -35,7 +36,7 @@ struct Rule {
 constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
 
 // A new command is one row here and one case where it is carried out.
-constexpr std::array<Rule, 14> grammar{{
+constexpr std::array<Rule, 15> grammar{{
     {"tick", Verb::Tick, Arguments::Ticks, 0, 1},
     {"wait", Verb::Wait, Arguments::Milliseconds, 1, 1},
     {"key", Verb::Key, Arguments::AnyKey, 1, 1},
@@ -50,6 +51,7 @@ constexpr std::array<Rule, 14> grammar{{
     {"state", Verb::State, Arguments::None, 0, 0},
     {"sync", Verb::Sync, Arguments::Id, 0, 1},
     {"board", Verb::Board, Arguments::None, 0, 0},
+    {"set", Verb::Set, Arguments::Setting, 1, unlimited},
 }};
 
 std::string_view nameOf(Verb verb) {
@@ -122,8 +124,16 @@ std::optional<ScriptError> readDraws(const std::vector<std::string_view>& words,
     return std::nullopt;
 }
 
-std::optional<ScriptError> readArguments(const Rule& rule, const std::vector<std::string_view>& words,
-                                         ScriptCommand& command) {
+// The line after a word of it, blanks at either end left out.
+std::string_view after(std::string_view line, std::string_view word) {
+    std::string_view rest = line.substr(static_cast<std::size_t>(word.data() + word.size() - line.data()));
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    return rest;
+}
+
+std::optional<ScriptError> readArguments(const Rule& rule, std::string_view line,
+                                         const std::vector<std::string_view>& words, ScriptCommand& command) {
     const Verb verb = rule.verb;
     switch (rule.arguments) {
         case Arguments::None:
@@ -157,6 +167,11 @@ std::optional<ScriptError> readArguments(const Rule& rule, const std::vector<std
             if (!printableAscii(words[1])) return fault(ScriptFault::BadSyncId, verb);
             command.id = std::string(words[1]);
             return std::nullopt;
+        case Arguments::Setting:
+            if (!printableAscii(words[1])) return fault(ScriptFault::BadVariableName, verb);
+            command.variable = std::string(words[1]);
+            command.values = std::string(after(line, words[1]));
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -189,6 +204,8 @@ std::string ScriptError::message() const {
             return "rand: every value must be a number with 0 <= r < 1: " + word;
         case ScriptFault::BadSyncId:
             return "sync: ID must be printable ASCII";
+        case ScriptFault::BadVariableName:
+            return "set: the name must be printable ASCII";
         case ScriptFault::LineTooLong:
             return "line longer than " + std::to_string(scriptLineLimit) + " bytes, skipped: " + word + "...";
     }
@@ -218,6 +235,8 @@ std::string ScriptError::reason() const {
             return "乱数は0以上1未満の数で書きます";
         case ScriptFault::BadSyncId:
             return "同期の名前には半角の英数字と記号しか使えません";
+        case ScriptFault::BadVariableName:
+            return "変数の名前には半角の英数字と記号しか使えません";
         case ScriptFault::LineTooLong:
             return "行が長すぎます（" + std::to_string(scriptLineLimit) + "バイトまで）";
     }
@@ -234,7 +253,7 @@ ScriptLine parseScriptLine(std::string_view line) {
     if (rule == grammar.end()) return ScriptError{ScriptFault::UnknownCommand, std::nullopt, std::string(words[0])};
     ScriptCommand command;
     command.verb = rule->verb;
-    if (auto wrong = readArguments(*rule, words, command)) return std::move(*wrong);
+    if (auto wrong = readArguments(*rule, line, words, command)) return std::move(*wrong);
     return command;
 }
 

@@ -23,7 +23,23 @@ inline constexpr int scriptHoldLimit = 100'000;                 // auto-repeats:
 // than a game draws between two of its events.
 inline constexpr std::size_t forcedDrawLimit = 100'000;
 
-enum class Verb : std::uint8_t { Tick, Wait, Key, Down, Press, Up, Hold, Close, Yes, No, Rand, State, Sync, Board };
+enum class Verb : std::uint8_t {
+    Tick,
+    Wait,
+    Key,
+    Down,
+    Press,
+    Up,
+    Hold,
+    Close,
+    Yes,
+    No,
+    Rand,
+    State,
+    Sync,
+    Board,
+    Set
+};
 
 // One line that is a command, its arguments checked against the limits.
 struct ScriptCommand {
@@ -33,6 +49,8 @@ struct ScriptCommand {
     Key key{};                      // key, down, press, up, hold
     std::vector<double> draws;      // rand: each 0 <= r < 1
     std::optional<std::string> id;  // sync: printable ASCII
+    std::string variable;           // set: the name of what is set, printable ASCII
+    std::string values;             // set: the rest of the line, as written; what it means is the variable's
 };
 
 // Why a line is not a command.
@@ -49,6 +67,7 @@ enum class ScriptFault : std::uint8_t {
     NoKeyCode,
     BadDraw,
     BadSyncId,
+    BadVariableName,
     LineTooLong,
 };
 

@@ -13,6 +13,8 @@ packages=(
     libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     # the style checks: layout and static analysis
     clang-format clang-tidy
+    # the translation catalogs: extraction and checks
+    gettext
     # the terminal and desktop front ends
     libncurses-dev libunistring-dev qt6-base-dev libxcb-xkb-dev qt6-wayland fonts-ipafont-gothic
     # their tests: tmux, X, screenshots, fault injection, fuzzing

@@ -17,8 +17,10 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "core/localized.h"
 #include "frontends/desktop/qt_text.h"
 #include "frontends/desktop/window_frame.h"
+#include "shell/catalogue.h"
 
 namespace yubisaki::desktop {
 
@@ -26,15 +28,15 @@ namespace {
 QString withUnit(Fixed4 value, const BoardGame& game) { return qtText(resultText(game, value)); }
 
 QString playedText(const BoardGame& game) {
-    QString text = QStringLiteral("%1回").arg(game.played);
-    if (game.brokenOff > 0) text += QStringLiteral("（中断%1回）").arg(game.brokenOff);
+    QString text = qtText(localized("%1回")).arg(game.played);
+    if (game.brokenOff > 0) text += qtText(localized("（中断%1回）")).arg(game.brokenOff);
     return text;
 }
 
 QString lastResultsText(const BoardGame& game) {
     QStringList shown;
     for (const BoardResult& result : lastResults(game)) shown << withUnit(result.value, game);
-    return shown.join(QStringLiteral("　"));
+    return shown.join(qtText(localized("　")));
 }
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -135,7 +137,7 @@ QRect boardPlace(QRect available, QRect bar, QSize wanted) {
 }
 
 ReplayCell::ReplayCell(const BoardGame& game, const std::function<void(int entry)>& play, QWidget* parent)
-    : QWidget(parent), button_(new QPushButton(QStringLiteral("リプレイ"), this)) {
+    : QWidget(parent), button_(new QPushButton(qtText(localized("リプレイ")), this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     const std::vector<BoardResult> kept = keptReplays(game);
@@ -144,8 +146,9 @@ ReplayCell::ReplayCell(const BoardGame& game, const std::function<void(int entry
     for (const BoardResult& result : kept) {
         labels << qtText(replayLabel(result));
         numbers << QString::number(result.number);
-        QString text =
-            QStringLiteral("%1番　%2　%3").arg(result.number).arg(shortTime(result.when), withUnit(result.value, game));
+        QString text = qtText(localized("%1番　%2　%3"))
+                           .arg(result.number)
+                           .arg(shortTime(result.when), withUnit(result.value, game));
         if (result.record) text += qtText(recordReplayMark);
         menu->addAction(text, this, [play, number = result.number] {
             if (play) play(number);
@@ -160,9 +163,9 @@ ReplayCell::ReplayCell(const BoardGame& game, const std::function<void(int entry
     layout->addWidget(numbers_, 1);
     button_->setMenu(menu);
     button_->setEnabled(!kept.empty());
-    button_->setAccessibleName(QStringLiteral("%1のリプレイ").arg(qtText(game.title)));
+    button_->setAccessibleName(qtText(localized("%1のリプレイ")).arg(qtText(localized(game.title))));
     numbers_->setToolTip(kept.empty() ? QString()
-                                      : QStringLiteral("リプレイの番号（--replay 番号）: ") + numbers_->text());
+                                      : qtText(localized("リプレイの番号（--replay 番号）: ")) + numbers_->text());
     numbers_->setAccessibleName(numbers_->toolTip());
 }
 
@@ -174,9 +177,9 @@ ResultChartView::ResultChartView(const BoardGame& game, QWidget* parent) : QWidg
     }
     if (!values_.empty()) {
         QStringList told;
-        told << QStringLiteral("%1件の結果").arg(values_.size());
-        if (recordIndex_) told << QStringLiteral("%1件目が記録").arg(*recordIndex_ + 1);
-        setAccessibleName(told.join(QStringLiteral("、")));
+        told << qtText(localized("%1件の結果")).arg(values_.size());
+        if (recordIndex_) told << qtText(localized("%1件目が記録")).arg(*recordIndex_ + 1);
+        setAccessibleName(told.join(qtText(localized("、"))));
     }
 }
 
@@ -230,7 +233,7 @@ struct BoardWindow::Sending {
 BoardWindow::BoardWindow(std::function<void(int entry)> playReplay) : playReplay_(std::move(playReplay)) {
     answerTimer_.setInterval(100);
     connect(&answerTimer_, &QTimer::timeout, this, [this] { collectAnswers(); });
-    setWindowTitle(QStringLiteral("ゆびさき横丁　記録ボード（Escで閉じる）"));
+    setWindowTitle(qtText(localized("ゆびさき横丁　記録ボード（Escで閉じる）")));
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     notice_.setWordWrap(true);
@@ -238,10 +241,10 @@ BoardWindow::BoardWindow(std::function<void(int entry)> playReplay) : playReplay
     layout->addWidget(&notice_);
     layout->addWidget(&table_);
     table_.setColumnCount(ColumnCount);
-    table_.setHorizontalHeaderLabels({QStringLiteral("ゲーム"), QStringLiteral("記録"), QStringLiteral("世界記録"),
-                                      QStringLiteral("記録の日"), QStringLiteral("プレイ回数"),
-                                      QStringLiteral("最近の結果"), QStringLiteral("リプレイ（番号）"),
-                                      QStringLiteral("推移（赤：記録）")});
+    table_.setHorizontalHeaderLabels({qtText(localized("ゲーム")), qtText(localized("記録")),
+                                      qtText(localized("世界記録")), qtText(localized("記録の日")),
+                                      qtText(localized("プレイ回数")), qtText(localized("最近の結果")),
+                                      qtText(localized("リプレイ（番号）")), qtText(localized("推移（赤：記録）"))});
     table_.setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_.setSelectionMode(QAbstractItemView::SingleSelection);
     table_.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -262,10 +265,10 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     table_.setColumnHidden(World, !world_);
     QStringList notices;
     if (board.historyError)
-        notices
-            << QStringLiteral("履歴を読めませんでした（%1）。記録だけを表示します。").arg(qtText(*board.historyError));
+        notices << qtText(localized("履歴を読めませんでした（%1）。記録だけを表示します。"))
+                       .arg(qtText(*board.historyError));
     if (board.skippedLines > 0)
-        notices << QStringLiteral("履歴の壊れた行を%1行読み飛ばしました。").arg(board.skippedLines);
+        notices << qtText(localized("履歴の壊れた行を%1行読み飛ばしました。")).arg(board.skippedLines);
     notice_.setText(notices.join(QStringLiteral("\n")));
     notice_.setVisible(!notices.isEmpty());
 
@@ -275,7 +278,7 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     for (int row = 0; row < table_.rowCount(); ++row) {
         const BoardGame& game = board.games[static_cast<std::size_t>(row)];
         numbers << QString::number(game.game);
-        table_.setItem(row, Title, cell(qtText(game.title)));
+        table_.setItem(row, Title, cell(qtText(shownTitle(game.title))));
         table_.setItem(row, Record, cell(withUnit(game.record, game), Qt::AlignRight | Qt::AlignVCenter));
         table_.setItem(row, RecordSet, cell(qtText(std::string_view(game.recordSet).substr(0, 10))));
         table_.setItem(row, Played, cell(playedText(game), Qt::AlignRight | Qt::AlignVCenter));
@@ -376,14 +379,14 @@ void BoardWindow::fitColumnsOnce() {
 
 void BoardWindow::worldCell(int row, const WorldColumn::Standing& standing) {
     if (standing.rank) {
-        auto* item = cell(QStringLiteral("世界%1位").arg(*standing.rank), Qt::AlignRight | Qt::AlignVCenter);
-        item->setToolTip(QStringLiteral("%1 を送ったときの順位").arg(qtText(standing.result)));
+        auto* item = cell(qtText(localized("世界%1位")).arg(*standing.rank), Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(qtText(localized("%1 を送ったときの順位")).arg(qtText(standing.result)));
         table_.setItem(row, World, item);
         return;
     }
-    auto* button = new QPushButton(QStringLiteral("世界記録へ送る"));
+    auto* button = new QPushButton(qtText(localized("世界記録へ送る")));
     button->setToolTip(
-        QStringLiteral("いちばんよい %1 を送ります（%2番）").arg(qtText(standing.result)).arg(standing.entry));
+        qtText(localized("いちばんよい %1 を送ります（%2番）")).arg(qtText(standing.result)).arg(standing.entry));
     const int entry = standing.entry;
     connect(button, &QPushButton::clicked, this, [this, row, entry] { send(row, entry); });
     table_.setCellWidget(row, World, button);
@@ -393,7 +396,7 @@ void BoardWindow::send(int row, int entry) {
     if (!world_ || !world_->send) return;
     if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(row, World))) {
         button->setEnabled(false);
-        button->setText(QStringLiteral("送っています…"));
+        button->setText(qtText(localized("送っています…")));
     }
     auto sending = std::make_shared<Sending>();
     sending->row = row;
@@ -425,7 +428,7 @@ void BoardWindow::collectAnswers() {
             worldCell(sending->row, {sending->entry, answer->rank, sending->result});
         } else if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(sending->row, World))) {
             button->setEnabled(true);
-            button->setText(QStringLiteral("世界記録へ送る"));
+            button->setText(qtText(localized("世界記録へ送る")));
         }
         return true;
     });

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "frontends/desktop/x11_keyboard.h"
+#include "core/localized.h"
 #include "shell/board.h"
 #include "shell/game_table.h"
 #include "shell/replay.h"
@@ -143,7 +144,7 @@ TitleWindow* DesktopPlatform::boxParent() const {
 int DesktopPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {
     pump_.hold();
     // A replay's boxes close themselves; the recorded answer overrides theirs.
-    const int answer = boxes_.show(text, title.value_or(programTitle), buttons, boxParent(),
+    const int answer = boxes_.show(text, title ? std::string(*title) : localized(programTitle), buttons, boxParent(),
                                    replay_ ? std::optional<int>(replayBoxPauseMs_) : std::nullopt);
     pump_.release();  // the ticks that fell due while the box was open are dropped
     return answer;
@@ -172,12 +173,11 @@ void DesktopPlatform::playKeptGame(int entry) {
     if (keptGame_ || ended_) return;
     const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
     if (!found.replay) {
-        messageBox(found.problem, "リプレイ", Buttons::Ok);
+        messageBox(found.problem, localized("リプレイ"), Buttons::Ok);
         return;
     }
     FrontEndOptions options = options_;
     options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-    options.program.replayStart = found.replay->start;
     // The player's windows step aside and their clock stands still.
     pump_.hold();
     steppedAside_.clear();

@@ -167,8 +167,8 @@ QMessageBox& MessageBoxes::box(Buttons buttons) {
     if (buttons == Buttons::YesNo) {
         made.setIcon(QMessageBox::Question);
         made.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        made.button(QMessageBox::Yes)->setText(qtText(yesText));
-        made.button(QMessageBox::No)->setText(qtText(noText));
+        made.button(QMessageBox::Yes)->setText(qtText(localized(yesText)));
+        made.button(QMessageBox::No)->setText(qtText(localized(noText)));
         made.setDefaultButton(QMessageBox::Yes);
         made.setEscapeButton(QMessageBox::No);
     } else {

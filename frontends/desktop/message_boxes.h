@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "core/localized.h"
 #include "core/platform.h"
 #include "frontends/desktop/title_window.h"
 
@@ -33,8 +34,8 @@ QString wrappedBoxText(std::string_view text, const QFont& font, int width);
 int widestLine(const QString& shown, const QFontMetrics& metrics);
 
 // The button texts of a Japanese Windows, whatever the locale.
-inline constexpr std::string_view yesText = "はい";
-inline constexpr std::string_view noText = "いいえ";
+inline constexpr std::string_view yesText = translatable("はい");
+inline constexpr std::string_view noText = translatable("いいえ");
 inline constexpr std::string_view okText = "OK";
 
 class MessageBoxes {

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "core/localized.h"
 #include "frontends/desktop/desktop_platform.h"
 #include "frontends/desktop/run_desktop.h"
 
@@ -58,14 +59,14 @@ int runDesktop(const FrontEndOptions& options, int argc, char** argv, const std:
                const std::optional<DesktopNotice>& notice) {
     // Qt aborts when it finds no display; say so plainly instead.
     if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") && !variableSet("QT_QPA_PLATFORM")) {
-        std::cerr
-            << "yubisaki: デスクトップの画面にはディスプレイが必要です（DISPLAY も WAYLAND_DISPLAY もありません）。"
-               "--ui terminal なら端末で遊べます。\n";
+        std::cerr << localized(
+            "yubisaki: デスクトップの画面にはディスプレイが必要です（DISPLAY も WAYLAND_DISPLAY もありません）。"
+            "--ui terminal なら端末で遊べます。\n");
         return 2;
     }
     if (!displayReachable()) {
-        std::cerr << "yubisaki: ディスプレイ「" << std::getenv("DISPLAY")
-                  << "」を開けません。DISPLAY を確かめるか、--ui terminal で端末で遊んでください。\n";
+        std::cerr << localized("yubisaki: ディスプレイ「") << std::getenv("DISPLAY")
+                  << localized("」を開けません。DISPLAY を確かめるか、--ui terminal で端末で遊んでください。\n");
         return 2;
     }
     QApplication application(argc, argv);

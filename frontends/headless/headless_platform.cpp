@@ -10,6 +10,7 @@
 #include "shell/board.h"
 #include "shell/m1.h"
 #include "shell/replay.h"
+#include "shell/start_state.h"
 
 namespace yubisaki {
 
@@ -51,7 +52,6 @@ PlayedReplay playReplay(std::string replayFileText, const std::vector<GameFamily
     FrontEndOptions options;
     options.program.families = families;
     options.program.replayRecords = replayRecords(file.game, file.recordBefore);
-    options.program.replayStart = file.start;
     options.program.gameEnded = [&](const HistoryEntry& game) { played.games.push_back(game); };
     options.seed = seed;
     std::ostringstream out;
@@ -144,6 +144,9 @@ void HeadlessPlatform::execute(const ScriptCommand& command) {
             return emitSync(command.id);
         case Verb::Board:
             return emitBoard();
+        case Verb::Set:
+            if (auto refused = setStartValue(program_, command.variable, command.values)) return error(*refused);
+            return;
     }
 }
 

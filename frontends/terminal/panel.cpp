@@ -2,7 +2,9 @@
 #include "frontends/terminal/panel.h"
 
 #include <algorithm>
+#include <array>
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki::terminal {
@@ -10,8 +12,10 @@ namespace yubisaki::terminal {
 namespace {
 constexpr std::string_view resultPrefix = "結果　";
 constexpr int boardEntryWidth = 25, boardGap = 1;
-constexpr std::string_view chartLabel = "推移：";
-constexpr std::string_view recordMark = "▲", recordMarkLabel = " 記録";
+constexpr std::string_view chartLabel = translatable("推移：");
+constexpr std::string_view recordMark = "▲", recordMarkLabel = translatable(" 記録");
+// The words recordText cuts out of the result lines, marked for the catalogs.
+[[maybe_unused]] constexpr std::array cutWords{translatable("利益"), translatable("誤差")};
 
 bool isDefault(int game, Fixed4 record) {
     const RecordRule rule = gameOf(game).record;
@@ -25,18 +29,18 @@ std::string_view withoutPrefix(std::string_view text) {
 }
 
 // What a record beats by, in a few words.
-std::string_view ruleText(RecordRule rule) {
+std::string_view ruleText(RecordRule rule) {  // in Japanese: shown through localized
     switch (rule) {
         case RecordRule::Higher:
-            return "これを上回れば新記録";
+            return translatable("これを上回れば新記録");
         case RecordRule::Lower:
-            return "これを下回れば新記録";
+            return translatable("これを下回れば新記録");
         case RecordRule::LowerAboveZero:
-            return "0より大きく、これを下回れば新記録";
+            return translatable("0より大きく、これを下回れば新記録");
         case RecordRule::SavedWhenPositive:
-            return "勝てば今回の記録をセーブ";
+            return translatable("勝てば今回の記録をセーブ");
         case RecordRule::SavedWhenWon:
-            return "勝てば今回の記録をセーブ";
+            return translatable("勝てば今回の記録をセーブ");
     }
     return "";
 }
@@ -45,7 +49,7 @@ std::string allRules(int game) {
     const CatalogueEntry& entry = gameOf(game).catalogue;
     std::string rules;
     for (int rule = 0; rule < entry.ruleCount; ++rule)
-        rules += std::string(rule > 0 ? "\n" : "") + std::string(entry.rules[static_cast<std::size_t>(rule)]);
+        rules += std::string(rule > 0 ? "\n" : "") + localized(entry.rules[static_cast<std::size_t>(rule)]);
     return rules;
 }
 
@@ -76,17 +80,16 @@ int drawGame(Canvas& canvas, int top, int left, int width, const PanelFacts& fac
     if (canvas.rows() - top < 3) return top;
     const auto lines = rulesLines(facts.game, width, canvas.rows() - top, canvas.ambiguous());
     const Game& game = gameOf(facts.game);
-    canvas.put(top, left, std::string(game.catalogue.title), Look::heading, left + width);
+    canvas.put(top, left, localized(game.catalogue.title), Look::heading, left + width);
     int row = top + 1;
     for (const std::string& line : lines) canvas.put(row++, left + 2, line, Look::plain, left + width);
     const Fixed4 record = facts.records(facts.game);
-    std::string text = "記録：" + recordText(facts.game, record);
-    if (facts.playing) text += "　（" + std::string(ruleText(game.record)) + "）";
+    std::string text = localized("記録：") + recordText(facts.game, record);
+    if (facts.playing) text += localized("　（") + localized(ruleText(game.record)) + localized("）");
     // When it was set, where the history tells and there is room.
     const std::string& set = facts.board ? facts.board->games[static_cast<std::size_t>(facts.game - 1)].recordSet : "";
-    if (!facts.playing && !set.empty() &&
-        widthOf(text + "（" + set.substr(0, 10) + "）", canvas.ambiguous()) <= width - 2)
-        text += "（" + set.substr(0, 10) + "）";
+    const std::string when = localized("（") + set.substr(0, 10) + localized("）");
+    if (!facts.playing && !set.empty() && widthOf(text + when, canvas.ambiguous()) <= width - 2) text += when;
     canvas.put(row++, left + 2, text, facts.justSet == facts.game ? Look::marked : Look::plain, left + width);
     if (!facts.playing && !facts.world.empty() && row < canvas.rows())
         canvas.put(row++, left + 2, facts.world, Look::plain, left + width);
@@ -119,9 +122,14 @@ void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& f
     const int count = std::min(perRow * rows, gameCount);
     const int first = std::clamp(std::max(facts.game, 1) - count / 2, 1, gameCount - count + 1);
     const int last = first + count - 1;
-    std::string heading = "記録一覧";
+    std::string heading = localized("記録一覧");
     if (count < gameCount)
-        heading.append("　").append(std::to_string(first)).append("〜").append(std::to_string(last)).append("／33");
+        heading.append(localized("　"))
+            .append(std::to_string(first))
+            .append(localized("〜"))
+            .append(std::to_string(last))
+            .append(localized("／"))
+            .append("33");
     canvas.put(top, left, heading, Look::heading, left + width);
     for (int game = first; game <= last; ++game) {
         // Down the columns, as a list is read.
@@ -135,21 +143,22 @@ void drawBoard(Canvas& canvas, int top, int left, int width, const PanelFacts& f
         const Look look = game == facts.justSet ? Look::marked : (game == facts.game ? Look::heading : Look::plain);
         canvas.fill(row, column, entryWidth, look);
         canvas.put(row, column, number, look);
-        canvas.put(row, column + 3, cutWithEllipsis(gameOf(game).catalogue.title, titleRoom, canvas.ambiguous()), look);
+        canvas.put(row, column + 3,
+                   cutWithEllipsis(localized(gameOf(game).catalogue.title), titleRoom, canvas.ambiguous()), look);
         canvas.put(row, column + entryWidth - recordWidth, record, look);
     }
 }
 }  // namespace
 
 std::string recordText(int game, Fixed4 record) {
-    if (isDefault(game, record)) return "－";
+    if (isDefault(game, record)) return localized("－");
     const ResultText& result = gameOf(game).result;
     if (result.judged == Judged::count)
-        return std::string(withoutPrefix(result.won.before)) + plainText(record) + std::string(result.won.after);
+        return localized(withoutPrefix(result.won.before)) + plainText(record) + localized(result.won.after);
     // The won line's unit, without the cheer after it ("枚差で勝利！！" gives 枚差).
     std::string_view after = result.won.after;
     after = result.unit.empty() ? after.substr(0, after.find("で")) : result.unit;
-    return plainText(record) + std::string(after);
+    return plainText(record) + localized(after);
 }
 
 int nextReplay(const BoardGame& game, int chosen, int step) {
@@ -197,9 +206,10 @@ void addReplaysRow(HistoryRows& history, const BoardGame& game, int width, Ambig
         labels.push_back(replayLabel(kept[at]));
         if (kept[at].number == chosen) chosenAt = at;
     }
-    const auto [from, to] = replaysInSight(labels, chosenAt, width - widthOf(replaysLabel, ambiguous), ambiguous);
+    const auto [from, to] =
+        replaysInSight(labels, chosenAt, width - widthOf(localized(replaysLabel), ambiguous), ambiguous);
     if (to == from) return;  // not even the chosen one fits
-    std::string row(replaysLabel);
+    std::string row = localized(replaysLabel);
     if (from > 0) row.append(ellipsis).append(" ");
     for (std::size_t at = from; at < to; ++at) {
         if (at == chosenAt) history.chosenColumn = widthOf(row, ambiguous);
@@ -217,8 +227,8 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
     HistoryRows history;
     std::string counts;
     std::vector<std::string> pieces;
-    pieces.push_back(std::to_string(game.played) + "回プレイ");
-    if (game.brokenOff > 0) pieces.push_back("（中断" + std::to_string(game.brokenOff) + "回）");
+    pieces.push_back(std::to_string(game.played) + localized("回プレイ"));
+    if (game.brokenOff > 0) pieces.push_back(localized("（中断") + std::to_string(game.brokenOff) + localized("回）"));
     appendWhileFits(counts, pieces, width, ambiguous);
     if (game.results.empty()) {
         history.rows.push_back(counts);
@@ -226,7 +236,7 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
     }
 
     // On the same row, oldest first as the chart runs; where not all fit, the newest stay.
-    std::string last = counts + "　最近：";
+    std::string last = counts + localized("　最近：");
     const auto results = lastResults(game);
     std::size_t from = results.size();
     int used = widthOf(last, ambiguous);
@@ -244,13 +254,14 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
     // wide it takes them from its Japanese font, which may lack them (the
     // IPA fonts do); digits are in every such font, and as wide.
     const ChartGlyphs glyphs = ambiguous == AmbiguousWidth::Wide ? ChartGlyphs::digits : ChartGlyphs::blocks;
-    const int labelWidth = widthOf(chartLabel, ambiguous);
+    const std::string label = localized(chartLabel);
+    const int labelWidth = widthOf(label, ambiguous);
     const int barWidth = widthOf(glyphs == ChartGlyphs::digits ? "１" : "█", ambiguous);
     const ResultChart chart = resultChart(game, (width - labelWidth) / barWidth);
     if (chart.columns == 0) return history;
     const std::string bars = chartText(chart, glyphs);
     history.chartRow = static_cast<int>(history.rows.size());
-    history.rows.push_back(std::string(chartLabel) + bars);
+    history.rows.push_back(label + bars);
     if (chart.recordColumn) {
         // Every bar is one glyph of three bytes.
         history.recordBar = bars.substr(static_cast<std::size_t>(*chart.recordColumn) * 3, 3);
@@ -258,8 +269,8 @@ HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguo
         // Marked beside it too, for a terminal without colours.
         const int markColumn = *history.chartRecordColumn;
         const std::string mark =
-            widthOf(recordMark, ambiguous) + markColumn + widthOf(recordMarkLabel, ambiguous) <= width
-                ? std::string(recordMark) + std::string(recordMarkLabel)
+            widthOf(recordMark, ambiguous) + markColumn + widthOf(localized(recordMarkLabel), ambiguous) <= width
+                ? std::string(recordMark) + localized(recordMarkLabel)
                 : std::string(recordMark);
         history.rows.push_back(std::string(static_cast<std::size_t>(markColumn), ' ') + mark);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/localized.h"
 #include "core/fixed4.h"
 #include "frontends/terminal/canvas.h"
 #include "shell/board.h"
@@ -49,7 +50,7 @@ struct HistoryRows {
     std::optional<int> chartRecordColumn;  // where in it the record's bar starts
     std::string recordBar;                 // that bar's glyph
 };
-inline constexpr std::string_view replaysLabel = "リプレイ（R・←→）：";
+inline constexpr std::string_view replaysLabel = translatable("リプレイ（R・←→）：");
 HistoryRows historyRows(const BoardGame& game, int width, AmbiguousWidth ambiguous, int chosen = 0);
 
 // The kept replay next to `chosen` among a game's (`step` -1: older, 1:

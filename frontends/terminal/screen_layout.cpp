@@ -1,6 +1,8 @@
 // screen_layout.cpp: cutting, wrapping and placing texts by display width.
 #include "frontends/terminal/screen_layout.h"
 
+#include "core/localized.h"
+
 #include <algorithm>
 
 #include <uniwidth.h>
@@ -199,7 +201,7 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
         } else if (shortForm) {
             box.buttons = {{"[Y]", 0, 0, answerYes}, {"[N]", 0, 0, answerNo}};
         } else {
-            box.buttons = {{"[はい(Y)]", 0, 0, answerYes}, {"[いいえ(N)]", 0, 0, answerNo}};
+            box.buttons = {{localized("[はい(Y)]"), 0, 0, answerYes}, {localized("[いいえ(N)]"), 0, 0, answerNo}};
         }
         buttonsWidth = 2 * (static_cast<int>(box.buttons.size()) - 1);
         for (ButtonLayout& button : box.buttons) {
@@ -216,7 +218,7 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
     int textWidth = 0;
     for (const std::string& line : lines) textWidth = std::max(textWidth, widthOf(line, ambiguous));
 
-    const std::string fullTitle = shownText(title ? *title : programTitle);
+    const std::string fullTitle = shownText(title ? std::string(*title) : localized(programTitle));
     const int inner = std::max({iconWidth + textWidth, buttonsWidth, widthOf(fullTitle) + 2}) + 2 * padding;
     box.width = std::min(inner + 2 * box.edge, screenColumns);
     box.left = (screenColumns - box.width) / 2;

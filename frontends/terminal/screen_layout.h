@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/localized.h"
 #include "core/platform.h"
 
 namespace yubisaki::terminal {
@@ -55,7 +56,7 @@ inline constexpr std::string_view closeMark = "×";
 
 // Below this the screen shows only a notice that asks for a larger window.
 inline constexpr int leastColumns = 20, leastRows = 6;
-inline constexpr std::string_view tooSmallNotice = "画面が小さすぎます。ウィンドウを広げてください";
+inline constexpr std::string_view tooSmallNotice = translatable("画面が小さすぎます。ウィンドウを広げてください");
 
 // Where a bar sits. It stays put while its window is shown: a caption that
 // grows narrower leaves it as it is, one that grows wider widens it only

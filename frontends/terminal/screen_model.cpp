@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
+#include "core/localized.h"
 #include "shell/fmain.h"
 #include "shell/game_table.h"
 
 namespace yubisaki::terminal {
 
 namespace {
+std::string allKeys() { return localized("key list", "Z・X・C"); }
+
 // The game keys a game's rules name: full-width letters, or half-width ones
 // named as keys ("Zキー", "Xで"), so that "A→B→C" names none.
 std::string keysOfGame(int gameNo) {
@@ -22,9 +25,9 @@ std::string keysOfGame(int gameNo) {
                    text.find(std::string(half) + "キー") != std::string_view::npos ||
                    text.find(std::string(half) + "で") != std::string_view::npos;
         }
-        if (used) keys += std::string(keys.empty() ? "" : "・") + half;
+        if (used) keys += (keys.empty() ? "" : localized("key list", "・")) + half;
     }
-    return keys.empty() ? "Z・X・C" : keys;
+    return keys.empty() ? allKeys() : keys;
 }
 }  // namespace
 
@@ -38,21 +41,25 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
 
 // Only the end of a replay is the player's; its boxes close by themselves.
 std::vector<std::string> replayHelpForms(const ScreenModel& model, const Whereabouts& where) {
-    const std::string title = isGameNumber(where.gameNo) ? joined({" ", gameOf(where.gameNo).catalogue.title}) : "";
-    const std::string_view closes = model.box() ? "　自動で閉じます" : "";
-    return {joined({"リプレイ中", title, closes, "　Esc・Ctrl-C：リプレイを終わる"}),
-            joined({"リプレイ中", title, "　Esc：終わる"}), "リプレイ中 Esc：終了"};
+    const std::string title =
+        isGameNumber(where.gameNo) ? joined({" ", localized(gameOf(where.gameNo).catalogue.title)}) : "";
+    const std::string closes = model.box() ? localized("　自動で閉じます") : "";
+    const std::string replaying = localized("リプレイ中");
+    return {joined({replaying, title, closes, localized("　Esc・Ctrl-C：リプレイを終わる")}),
+            joined({replaying, title, localized("　Esc：終わる")}), localized("リプレイ中 Esc：終了")};
 }
 
 std::vector<std::string> boxHelpForms(const OpenBox& box, const Whereabouts& where) {
-    const std::string_view scroll = where.boxScrolls ? "　↑↓：スクロール" : "";
+    const std::string scroll = where.boxScrolls ? localized("　↑↓：スクロール") : "";
+    const std::string closes = localized("Enter：閉じる");
     if (box.focus.buttons == Buttons::Ok)
-        return {joined({"Enter・Esc・Ctrl-C：閉じる", scroll}), joined({"Enter：閉じる", scroll}), "Enter：閉じる"};
-    const std::string_view answers = box.text == quitQuestion ? "Y：保存して終了　N：メニューに戻る"
-                                     : box.text == saveAndQuitQuestion ? "Y：保存して終了　N：保存せずに終了"
-                                                                       : "Y：はい　N：いいえ";
-    const std::string_view nudge = box.nudged ? "Y か N で答えてください　" : "";
-    return {joined({nudge, answers, scroll}), joined({nudge, answers}), std::string(answers), "Y／N"};
+        return {joined({localized("Enter・Esc・Ctrl-C：閉じる"), scroll}), joined({closes, scroll}), closes};
+    const std::string answers = box.text == localized(quitQuestion) ? localized("Y：保存して終了　N：メニューに戻る")
+                                : box.text == localized(saveAndQuitQuestion)
+                                    ? localized("Y：保存して終了　N：保存せずに終了")
+                                    : localized("Y：はい　N：いいえ");
+    const std::string nudge = box.nudged ? localized("Y か N で答えてください　") : "";
+    return {joined({nudge, answers, scroll}), joined({nudge, answers}), answers, localized("Y／N")};
 }
 
 std::vector<std::string> helpForms(const ScreenModel& model, const Whereabouts& where) {
@@ -61,20 +68,22 @@ std::vector<std::string> helpForms(const ScreenModel& model, const Whereabouts& 
     const auto active = model.active();
     if (!active) return {""};
     // Without reported releases every auto-repeat arrives as a key of its own.
-    const std::string_view repeats = model.keyReleases() ? "" : "　長押しはリピートも数えます";
+    const std::string repeats = model.keyReleases() ? "" : localized("　長押しはリピートも数えます");
     if (*active == menuWindow) {
-        const std::string position =
-            where.menuIndex == 0 ? ""
-                                 : joined({"　", std::to_string(where.menuIndex), "／", std::to_string(gameCount)});
-        const std::string_view decide = where.menuIndex == 0 ? "X：終了" : "X：決定";
-        const std::string keys = joined({"Z：前　C：次　", decide, position});
-        const std::string_view replays = where.replaysKept ? "　R：リプレイ" : "";
-        return {joined({keys, replays, "　Esc：終了", repeats}), joined({keys, replays, "　Esc：終了"}),
-                joined({keys, "　Esc：終了"}), keys, joined({"Z前 C次 ", where.menuIndex == 0 ? "X終了" : "X決定"})};
+        const std::string position = where.menuIndex == 0 ? ""
+                                                          : joined({localized("　"), std::to_string(where.menuIndex),
+                                                                    localized("／"), std::to_string(gameCount)});
+        const std::string decide = where.menuIndex == 0 ? localized("X：終了") : localized("X：決定");
+        const std::string keys = joined({localized("Z：前　C：次　"), decide, position});
+        const std::string escape = localized("　Esc：終了");
+        const std::string replays = where.replaysKept ? localized("　R：リプレイ") : "";
+        return {joined({keys, replays, escape, repeats}), joined({keys, replays, escape}), joined({keys, escape}), keys,
+                joined({localized("Z前 C次 "), where.menuIndex == 0 ? localized("X終了") : localized("X決定")})};
     }
-    const std::string keys = isGameNumber(where.gameNo) ? keysOfGame(where.gameNo) : "Z・X・C";
-    return {joined({keys, "：操作　Esc：メニューに戻る", repeats}), joined({keys, "：操作　Esc：メニューに戻る"}),
-            joined({keys, "：操作　Esc：戻る"}), joined({keys, "：操作"})};
+    const std::string keys = isGameNumber(where.gameNo) ? keysOfGame(where.gameNo) : allKeys();
+    const std::string back = localized("：操作　Esc：メニューに戻る");
+    return {joined({keys, back, repeats}), joined({keys, back}), joined({keys, localized("：操作　Esc：戻る")}),
+            joined({keys, localized("：操作")})};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // terminal_platform.cpp: time from absolute deadlines, keys to the active window, modal boxes, all in one poll loop.
 #include "frontends/terminal/terminal_platform.h"
+
+#include "core/localized.h"
 #include "frontends/terminal/run_terminal.h"
 
 #include <cerrno>
@@ -25,7 +27,7 @@ constexpr std::int64_t sequenceWaitMs = 30;
 
 // The terminal went away (hang-up, end of input): nothing can be shown or asked any more.
 struct TerminalGone : std::runtime_error {
-    TerminalGone() : std::runtime_error("端末が閉じられました") {}
+    TerminalGone() : std::runtime_error(localized("端末が閉じられました")) {}
 };
 
 // How long the start waits for the terminal's answers; a terminal that
@@ -184,12 +186,11 @@ bool TerminalPlatform::replayKey(const InputEvent& event) {
 void TerminalPlatform::playKeptGame(int entry) {
     const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
     if (!found.replay) {
-        messageBox(found.problem, "リプレイ", Buttons::Ok);
+        messageBox(found.problem, localized("リプレイ"), Buttons::Ok);
         return;
     }
     FrontEndOptions options = options_;
     options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-    options.program.replayStart = found.replay->start;
     // The player's game stands still, as in a box, and the screen is the replay's.
     pump_.hold();
     {
@@ -220,7 +221,7 @@ bool TerminalPlatform::worldKey(const InputEvent& event) {
     const auto best = worldBest_.find(game);
     if (best == worldBest_.end() || worldSend_.busy()) return true;
     worldSaidGame_ = game;
-    worldSaid_ = "世界記録へ送っています…";
+    worldSaid_ = localized("世界記録へ送っています…");
     worldSend_.start([records = program_.options().recordsPath, server = worldServer_, entry = best->second.entry] {
         return world::sendKeptGame(records, server, entry);
     });
@@ -245,9 +246,9 @@ std::string TerminalPlatform::worldLine(int game) {
     if (game == worldSaidGame_ && !worldSaid_.empty()) return worldSaid_;
     const auto best = worldBest_.find(game);
     if (best == worldBest_.end() || !board_) return "";
-    if (best->second.rank) return "世界記録：世界" + std::to_string(*best->second.rank) + "位";
-    return "世界記録へ送る：F2キー（" +
-           resultText(board_->games[static_cast<std::size_t>(game - 1)], best->second.result) + "）";
+    if (best->second.rank) return localized("世界記録：世界") + std::to_string(*best->second.rank) + localized("位");
+    return localized("世界記録へ送る：F2キー（") +
+           resultText(board_->games[static_cast<std::size_t>(game - 1)], best->second.result) + localized("）");
 #else
     (void)game;
     return "";
@@ -259,7 +260,8 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     RecordTable records = program_.m1().Records;
     // The new record is stored when its box closes: shown while it is open.
     const M1& m1 = program_.m1();
-    if (model_.box() && model_.box()->title == recordBoxTitle && isGameNumber(m1.GameNo)) records(m1.GameNo) = m1.Score;
+    if (model_.box() && model_.box()->title == localized(recordBoxTitle) && isGameNumber(m1.GameNo))
+        records(m1.GameNo) = m1.Score;
     for (int game = 1; game <= gameCount; ++game)
         if (records(game) != seenRecords_(game)) justSet_ = game;
     seenRecords_ = records;

@@ -1,6 +1,8 @@
 // terminal_screen.cpp: title bars, the key help, the panel and message boxes, composed cell by cell.
 #include "frontends/terminal/terminal_screen.h"
 
+#include "core/localized.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -91,7 +93,7 @@ std::string TerminalScreen::frame(const ScreenModel& model, const Whereabouts& w
 }
 
 void TerminalScreen::drawNotice(Canvas& canvas) {
-    const auto lines = wrapLines(tooSmallNotice, std::max(columns_, 1), ambiguous_);
+    const auto lines = wrapLines(localized(tooSmallNotice), std::max(columns_, 1), ambiguous_);
     const int top = std::max((rows_ - static_cast<int>(lines.size())) / 2, 0);
     for (std::size_t at = 0; at < lines.size(); ++at)
         canvas.put(top + static_cast<int>(at), 0, lines[at], Look::heading);

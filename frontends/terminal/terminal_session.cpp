@@ -1,6 +1,8 @@
 // terminal_session.cpp: terminal modes, the alternate screen and the signals that must give them back.
 #include "frontends/terminal/terminal_session.h"
 
+#include "core/localized.h"
+
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -172,7 +174,7 @@ termios rawModes(termios modes) {
 TerminalSession::TerminalSession() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw std::runtime_error(
-            "端末の画面が必要です（標準入力と標準出力が端末ではありません）。--ui headless も使えます");
+            localized("端末の画面が必要です（標準入力と標準出力が端末ではありません）。--ui headless も使えます"));
     // Every text is Japanese: a terminal that is not told UTF-8 would show
     // garbage, so say so in words that any character set can show.
     // Only the character set: numbers keep the C locale's period, which the
@@ -186,15 +188,17 @@ TerminalSession::TerminalSession() {
 
     int failure = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &failure) != OK)
-        throw std::runtime_error("この端末の種類がわかりません（TERM）。別の端末か --ui headless を使ってください");
+        throw std::runtime_error(
+            localized("この端末の種類がわかりません（TERM）。別の端末か --ui headless を使ってください"));
     if (capability("cup") == nullptr) {
         del_curterm(cur_term);
-        throw std::runtime_error("この端末はカーソルを動かせません（TERM）。別の端末か --ui headless を使ってください");
+        throw std::runtime_error(
+            localized("この端末はカーソルを動かせません（TERM）。別の端末か --ui headless を使ってください"));
     }
     colour_ = tigetnum(const_cast<char*>("colors")) >= 8 && !noColorAsked();
 
     if (tcgetattr(STDIN_FILENO, &savedModes) == 0) modesSaved = true;
-    if (pipe(signalPipe) != 0) throw std::runtime_error("シグナルを受け取るパイプを作れませんでした");
+    if (pipe(signalPipe) != 0) throw std::runtime_error(localized("シグナルを受け取るパイプを作れませんでした"));
     for (const int end : signalPipe) {
         fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
         fcntl(end, F_SETFD, FD_CLOEXEC);

@@ -7,16 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "core/localized.h"
 #include "frontends/web/web_platform.h"
 #include "shell/game_table.h"
 #include "shell/replay.h"
 
 namespace yubisaki {
 
-namespace {
-std::unique_ptr<web::WebPlatform> platform;   // the player's
-std::unique_ptr<web::WebPlatform> replaying;  // a kept game played over it, while one plays
-FrontEndOptions made;                         // what the player's was made with
+// In the web front end's namespace, which the engine's list of functions
+// that may wait for a box names whole.
+namespace web {
+std::unique_ptr<WebPlatform> platform;   // the player's
+std::unique_ptr<WebPlatform> replaying;  // a kept game played over it, while one plays
+FrontEndOptions made;                    // what the player's was made with
 
 EM_JS(void, pageReplayStarts, (const char* title), { Module.page.replayStarts(UTF8ToString(title)); });
 EM_JS(void, pageReplayEnds, (), { Module.page.replayEnds(); });
@@ -39,9 +42,8 @@ void endReplayIfOver() {
 void playReplay(const ReplayFile& replay) {
     FrontEndOptions options = made;
     options.program.replayRecords = replayRecords(replay.game, replay.recordBefore);
-    options.program.replayStart = replay.start;
     const int game = replay.game;
-    pageReplayStarts(game >= 1 && game <= gameCount ? std::string(gameOf(game).catalogue.title).c_str() : "");
+    pageReplayStarts(game >= 1 && game <= gameCount ? localized(gameOf(game).catalogue.title).c_str() : "");
     platform->pause();
     replaying = std::make_unique<web::WebPlatform>(options);
     replaying->startReplay(replay.script);
@@ -51,14 +53,15 @@ void playReplay(const ReplayFile& replay) {
 void startReplay(const std::string& which) {
     if (replaying) return;
     if (!isEntryNumber(which)) {
-        platform->tell("リプレイの番号「" + which.substr(0, 40) + "」は記録表の番号ではありません。\r\n" +
-                           "記録表の「リプレイ」ボタンか、1 以上の番号で開いてください。",
-                       "リプレイ");
+        platform->tell(localized("リプレイの番号「") + which.substr(0, 40) +
+                           localized("」は記録表の番号ではありません。") + "\r\n" +
+                           localized("記録表の「リプレイ」ボタンか、1 以上の番号で開いてください。"),
+                       localized("リプレイ"));
         return;
     }
-    const FoundReplay found = findReplay(web::recordsPath, which);
+    const FoundReplay found = findReplay(*platform, web::recordsPath, which);
     if (!found.replay) {
-        platform->tell(found.problem, "リプレイ");
+        platform->tell(found.problem, localized("リプレイ"));
         return;
     }
     playReplay(*found.replay);
@@ -69,7 +72,7 @@ void startWorldReplay(int game, const std::string& script) {
     if (replaying) return;
     ReplayFile file = parseReplayFile(script);
     if (file.fault || !isGameNumber(game)) {
-        platform->tell("世界記録の再生を読めませんでした。", "リプレイ");
+        platform->tell(localized("世界記録の再生を読めませんでした。"), localized("リプレイ"));
         return;
     }
     file.game = game;
@@ -77,12 +80,12 @@ void startWorldReplay(int game, const std::string& script) {
     file.start = ReplayStart{};
     playReplay(file);
 }
-}  // namespace
+}  // namespace web
 
 void runWeb(const FrontEndOptions& options) {
-    made = options;
-    made.program.recordsPath = web::recordsPath;
-    platform = std::make_unique<web::WebPlatform>(made);
+    web::made = options;
+    web::made.program.recordsPath = web::recordsPath;
+    web::platform = std::make_unique<web::WebPlatform>(web::made);
 }
 
 }  // namespace yubisaki
@@ -91,35 +94,39 @@ void runWeb(const FrontEndOptions& options) {
 // page calls them with ccall's async option and waits. While a replay plays,
 // the page sends no keys; ticks go to the replay.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void yubisaki_start() { yubisaki::platform->start(); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_start() { yubisaki::web::platform->start(); }
 EMSCRIPTEN_KEEPALIVE void yubisaki_ticks() {
-    if (!yubisaki::replaying) {
-        yubisaki::platform->deliverDueTicks();
+    if (!yubisaki::web::replaying) {
+        yubisaki::web::platform->deliverDueTicks();
         return;
     }
-    yubisaki::replaying->deliverDueTicks();
-    yubisaki::endReplayIfOver();
+    yubisaki::web::replaying->deliverDueTicks();
+    yubisaki::web::endReplayIfOver();
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_key_down(const char* code, const char* key, int shift, int repeat) {
-    if (!yubisaki::replaying) yubisaki::platform->keyDown(code, key, shift, repeat != 0);
+    if (!yubisaki::web::replaying) yubisaki::web::platform->keyDown(code, key, shift, repeat != 0);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_key_up(const char* code, const char* key, int shift) {
-    if (!yubisaki::replaying) yubisaki::platform->keyUp(code, key, shift);
+    if (!yubisaki::web::replaying) yubisaki::web::platform->keyUp(code, key, shift);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_close_box(int window) {
-    if (!yubisaki::replaying && window >= 0)
-        yubisaki::platform->closeBoxUsed(yubisaki::WindowId(static_cast<std::size_t>(window)));
+    if (!yubisaki::web::replaying && window >= 0)
+        yubisaki::web::platform->closeBoxUsed(yubisaki::WindowId(static_cast<std::size_t>(window)));
 }
-EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* path) { yubisaki::platform->loadRecords(path); }
-EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::platform->showBoard(); }
+// `text`: a file the player picked, of `size` bytes.
+EMSCRIPTEN_KEEPALIVE void yubisaki_load_records(const char* text, int size) {
+    yubisaki::web::platform->loadRecords(std::string(text, static_cast<std::size_t>(std::max(size, 0))));
+}
+EMSCRIPTEN_KEEPALIVE void yubisaki_others_saved() { yubisaki::web::platform->takeOthersRecords(); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_board() { yubisaki::web::platform->showBoard(); }
 // `which`: a kept game's number, as the board shows it.
-EMSCRIPTEN_KEEPALIVE void yubisaki_replay(const char* which) { yubisaki::startReplay(which); }
+EMSCRIPTEN_KEEPALIVE void yubisaki_replay(const char* which) { yubisaki::web::startReplay(which); }
 EMSCRIPTEN_KEEPALIVE void yubisaki_world_replay(int game, const char* script) {
-    yubisaki::startWorldReplay(game, script);
+    yubisaki::web::startWorldReplay(game, script);
 }
 EMSCRIPTEN_KEEPALIVE void yubisaki_stop_replay() {
-    if (!yubisaki::replaying) return;
-    yubisaki::replaying->stopReplay();
-    yubisaki::endReplayIfOver();
+    if (!yubisaki::web::replaying) return;
+    yubisaki::web::replaying->stopReplay();
+    yubisaki::web::endReplayIfOver();
 }
 }

@@ -115,4 +115,13 @@ std::optional<int> virtualKeyFromCode(std::string_view code) {
     return std::nullopt;
 }
 
+std::optional<int> virtualKeyOf(std::string_view code, std::string_view keyName) {
+    if (keyName.size() == 1) {
+        const char label = keyName[0];
+        if (label >= 'a' && label <= 'z') return label - 'a' + 'A';
+        if (label >= 'A' && label <= 'Z') return label;
+    }
+    return virtualKeyFromCode(code);
+}
+
 }  // namespace yubisaki::web

@@ -10,6 +10,12 @@ namespace yubisaki::web {
 // ("KeyZ", "Numpad3", "F9", "Enter"); none for a key a PC keyboard lacks.
 std::optional<int> virtualKeyFromCode(std::string_view code);
 
+// The virtual-key code of a key event, as Windows gives it: a key whose
+// label is a Latin letter (KeyboardEvent.key) is that letter wherever the
+// layout puts it (the Z of AZERTY, QWERTZ and Dvorak); every other key, and
+// every key of a layout without Latin letters, by its place.
+std::optional<int> virtualKeyOf(std::string_view code, std::string_view keyName);
+
 // The character a key press types, from KeyboardEvent.key: the key's one
 // character, or the control character of Enter, Tab, Backspace and Escape;
 // with Ctrl, a letter types its control character as on Windows. None for

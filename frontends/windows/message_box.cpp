@@ -3,6 +3,8 @@
 
 #include <cwchar>
 
+#include "core/localized.h"
+#include "core/wide_text.h"
 #include "frontends/windows/box_font.h"
 #include "frontends/windows/screen_geometry.h"
 
@@ -45,8 +47,8 @@ void CALLBACK closeBox(HWND box, UINT, UINT_PTR id, DWORD) {
 void prepare(HWND box) {
     // A button the box does not have is left alone (SetDlgItemTextW fails quietly).
     SetDlgItemTextW(box, IDOK, L"OK");
-    SetDlgItemTextW(box, IDYES, L"はい");
-    SetDlgItemTextW(box, IDNO, L"いいえ");
+    SetDlgItemTextW(box, IDYES, wideFromUtf8(localized("はい")).c_str());
+    SetDlgItemTextW(box, IDNO, wideFromUtf8(localized("いいえ")).c_str());
     if (pending.closeAfterMs) SetTimer(box, closeTimerId, static_cast<UINT>(*pending.closeAfterMs), &closeBox);
     const PixelRect work = workAreaOf(pending.owner ? pending.owner : box);
     if (work.width <= 0 || work.height <= 0) return;

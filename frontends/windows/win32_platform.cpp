@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/localized.h"
 #include "core/monotonic_clock.h"
 #include "frontends/windows/caption_width.h"
 #include "frontends/windows/message_box.h"
@@ -112,8 +113,8 @@ bool Win32Platform::registerClass() {
 
 int Win32Platform::run(std::optional<std::string_view> replayScript, const std::optional<WindowsNotice>& notice) {
     if (!classRegistered_ || !clockWindow_) {
-        japaneseMessageBox(nullptr, L"ウィンドウを作れませんでした。", wideFromUtf8(programTitle).c_str(),
-                           MB_OK | MB_ICONERROR);
+        japaneseMessageBox(nullptr, wideFromUtf8(localized("ウィンドウを作れませんでした。")).c_str(),
+                           wideFromUtf8(localized(programTitle)).c_str(), MB_OK | MB_ICONERROR);
         return 1;
     }
     // One-millisecond timer resolution, so a 50 ms pitch is not rounded to
@@ -367,7 +368,7 @@ int Win32Platform::messageBox(std::string_view text, std::optional<std::string_v
     ++openBoxes_;
     pump_.hold();
     const std::wstring wideText = wideFromUtf8(text);
-    const std::wstring wideTitle = wideFromUtf8(title.value_or(programTitle));
+    const std::wstring wideTitle = wideFromUtf8(title ? std::string(*title) : localized(programTitle));
     HWND owner = boxOwner();
     UINT type = buttons == Buttons::Ok ? MB_OK : MB_YESNO | MB_ICONQUESTION;
     // The owner is disabled while the box is open; with none, every window

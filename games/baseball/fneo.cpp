@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/localized.h"
 #include "core/keys.h"
 #include "core/text.h"
 
@@ -68,16 +69,16 @@ void Fneo::Setup() {
 }
 
 std::string Fneo::nowCaption(const Standing& standing) {
-    std::string text(standing.track);
-    text += "　現在";
+    std::string text = localized(standing.track);
+    text += localized("　現在");
     text += plainText(standing.inning);
-    text += standing.topHalf ? "回の表、" : "回の裏、";
+    text += standing.topHalf ? localized("回の表、") : localized("回の裏、");
     text += plainText(standing.outs);
-    text += "死、カウント";
+    text += localized("死、カウント");
     text += plainText(standing.strikes);
     text += "-";
     text += plainText(standing.balls);
-    text += "投球まであと";
+    text += localized("投球まであと");
     text += standing.pitchWait.text();
     return text;
 }

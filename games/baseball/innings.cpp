@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/localized.h"
+
 namespace yubisaki {
 
 void Fneo::runScores() {
@@ -24,12 +26,12 @@ void Fneo::ninthInningCheck() {
 }
 
 void Fneo::OutKekka() {
-    messageBox("アウト！！");
+    messageBox(localized("アウト！！"));
     ++Outs;
     Strikes = 0;
     Balls = 0;
     if (Outs < 3) return;
-    messageBox("チェンジ！！");
+    messageBox(localized("チェンジ！！"));
     if (TopHalf) {
         TopHalf = false;
         // The home side need not bat when it already leads.
@@ -45,12 +47,12 @@ void Fneo::OutKekka() {
     PitchType = 1;
     SwingType = 1;
     for (int base = 1; base <= 3; ++base) Bases(base) = false;
-    messageBox("現在　you " + m.Score.text() + "-" + m.TimeLeft.text() + " com", "途中経過");
+    messageBox(localized("現在　you ") + m.Score.text() + "-" + m.TimeLeft.text() + " com", localized("途中経過"));
     if (Inning == 10) m.ResultShow();
 }
 
 void Fneo::Hit() {
-    messageBox("ヒット！！");
+    messageBox(localized("ヒット！！"));
     runnerScores(3);
     if (Bases(2)) {
         Bases(2) = false;
@@ -65,7 +67,7 @@ void Fneo::Hit() {
 }
 
 void Fneo::TwoBase() {
-    messageBox("ツーベース！！");
+    messageBox(localized("ツーベース！！"));
     runnerScores(3);
     runnerScores(2);
     if (Bases(1)) {
@@ -77,14 +79,14 @@ void Fneo::TwoBase() {
 }
 
 void Fneo::ThreeBase() {
-    messageBox("スリーベース！！");
+    messageBox(localized("スリーベース！！"));
     for (int base = 1; base <= 3; ++base) runnerScores(base);
     Bases(3) = true;
     ninthInningCheck();
 }
 
 void Fneo::HormRun() {
-    messageBox("ホームラン！！");
+    messageBox(localized("ホームラン！！"));
     for (int base = 1; base <= 3; ++base) runnerScores(base);
     runScores();  // the batter
     ninthInningCheck();

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/localized.h"
+
 namespace yubisaki {
 
 namespace {
@@ -13,15 +15,15 @@ namespace {
 // The track by BallPos: the pitcher 投 on the right, the batter on the left.
 // 8 is the ball in the pitcher's hand, 0 the ball past the batter.
 constexpr std::array<std::string_view, 9> tracks{
-    "[　　　　　　　]投",  // 0
-    "[○　　　　　　]投",   // 1
-    "[　○　　　　　]投",   // 2
-    "[　　○　　　　]投",   // 3
-    "[　　　○　　　]投",   // 4
-    "[　　　　○　　]投",   // 5
-    "[　　　　　○　]投",   // 6
-    "[　　　　　　○]投",   // 7
-    "[　　　　　　　]投",  // 8
+    translatable("[　　　　　　　]投"),  // 0
+    translatable("[○　　　　　　]投"),   // 1
+    translatable("[　○　　　　　]投"),   // 2
+    translatable("[　　○　　　　]投"),   // 3
+    translatable("[　　　○　　　]投"),   // 4
+    translatable("[　　　　○　　]投"),   // 5
+    translatable("[　　　　　○　]投"),   // 6
+    translatable("[　　　　　　○]投"),   // 7
+    translatable("[　　　　　　　]投"),  // 8
 };
 constexpr std::string_view emptyTrack = tracks[8];
 
@@ -54,12 +56,12 @@ constexpr std::array<int, 3> swingWhenReadWrong{3, 4, 5};
 
 // How well the ball was met, by BallPos 1 to 7; nothing is said at 7.
 constexpr std::array<std::string_view, 7> contactMessages{
-    "真芯で捉えた！！！",
-    "伸びるっ、伸びるっ！！",
-    "いい当たりだ！",
-    "まずまずの当たり。",
-    "フラフラっとあがった・・・。",
-    "ボテボテのゴロ・・・。",
+    translatable("真芯で捉えた！！！"),
+    translatable("伸びるっ、伸びるっ！！"),
+    translatable("いい当たりだ！"),
+    translatable("まずまずの当たり。"),
+    translatable("フラフラっとあがった・・・。"),
+    translatable("ボテボテのゴロ・・・。"),
     "",
 };
 
@@ -120,22 +122,22 @@ void Fneo::ballBackInHand() {
 
 void Fneo::calledOrMissedStrike() {
     ++Strikes;
-    messageBox("ストラ～～～イク！！");
+    messageBox(localized("ストラ～～～イク！！"));
     PitchType = 1;
     SwingType = 1;
     if (Strikes == 3) {
-        messageBox("三振！！");
+        messageBox(localized("三振！！"));
         OutKekka();
     }
 }
 
 void Fneo::calledBall() {
     ++Balls;
-    messageBox("ボール！");
+    messageBox(localized("ボール！"));
     PitchType = 1;
     SwingType = 1;
     if (Balls == 4) {
-        messageBox("フォアボール！！");
+        messageBox(localized("フォアボール！！"));
         Strikes = 0;
         Balls = 0;
         Osidasi();
@@ -181,7 +183,7 @@ void Fneo::SwingGo() {
         calledOrMissedStrike();
         return;
     }
-    if (BallPos >= 1 && BallPos <= 6) messageBox(contactMessages[static_cast<std::size_t>(BallPos - 1)]);
+    if (BallPos >= 1 && BallPos <= 6) messageBox(localized(contactMessages[static_cast<std::size_t>(BallPos - 1)]));
     batted();
     if (!playing()) return;
     ballBackInHand();

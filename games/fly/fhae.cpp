@@ -1,6 +1,7 @@
 // fhae.cpp: the tick, the pattern draws and the keys of the fly and mark games.
 #include "games/fly/fhae.h"
 
+#include "core/localized.h"
 #include "core/keys.h"
 #include "core/text.h"
 #include "games/widest_figures.h"
@@ -27,7 +28,8 @@ constexpr std::array<DrawRule, 7> drawRules{{
 const DrawRule* drawRuleOf(int game) { return numbered(drawRules, game); }
 
 std::string playCaption(std::string_view pattern, Fixed4 score, Fixed4 timeLeft) {
-    return std::string(pattern) + "　ポイント " + plainText(score) + "　残り時間 " + timeLeft.oneDecimal();
+    return localized(pattern) + localized("　ポイント ") + plainText(score) + localized("　残り時間 ") +
+           timeLeft.oneDecimal();
 }
 
 }  // namespace

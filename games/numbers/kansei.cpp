@@ -1,6 +1,7 @@
 // kansei.cpp: game 23, charge power for five seconds, then fly towards the cliff edge.
 #include <string>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/numbers/felse.h"
 #include "games/widest_figures.h"
@@ -9,8 +10,10 @@ namespace yubisaki {
 
 namespace {
 constexpr int metresToTheEdge = 100;
-std::string countdownCaption(Fixed4 timeLeft) { return "発射まであと" + timeLeft.oneDecimal() + "秒"; }
-std::string flightCaption(Fixed4 metres) { return "ガケップチまであと" + plainText(metres) + "m "; }
+std::string countdownCaption(Fixed4 timeLeft) {
+    return localized("発射まであと") + timeLeft.oneDecimal() + localized("秒");
+}
+std::string flightCaption(Fixed4 metres) { return localized("ガケップチまであと") + plainText(metres) + "m "; }
 }  // namespace
 
 // A launch past the edge counts the metres below zero.

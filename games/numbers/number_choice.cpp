@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/numbers/felse.h"
 #include "games/widest_figures.h"
@@ -41,7 +42,7 @@ std::string_view middleOf(int game, Fixed4 instruction) {
 }
 
 std::string numberCaption(std::string_view pair, Fixed4 score, Fixed4 timeLeft) {
-    return std::string(pair) + "　得点 " + plainText(score) + "　残り " + timeLeft.oneDecimal();
+    return localized(pair) + localized("　得点 ") + plainText(score) + localized("　残り ") + timeLeft.oneDecimal();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/numbers/felse.h"
 #include "games/widest_figures.h"
@@ -21,19 +22,31 @@ struct Arrangement {
 };
 
 constexpr std::array<Arrangement, 6> arrangements{{
-    {{1, 2, 3}, {"[Ａ・Ｂ・Ｃ]", "[　・Ｂ・Ｃ]", "[　・　・Ｃ]"}, {"[Ｚ・Ｙ・Ｘ]", "[　・Ｙ・Ｘ]", "[　・　・Ｘ]"}},
-    {{1, 3, 2}, {"[Ａ・Ｃ・Ｂ]", "[　・Ｃ・Ｂ]", "[　・Ｃ・　]"}, {"[Ｚ・Ｘ・Ｙ]", "[　・Ｘ・Ｙ]", "[　・Ｘ・　]"}},
-    {{2, 1, 3}, {"[Ｂ・Ａ・Ｃ]", "[Ｂ・　・Ｃ]", "[　・　・Ｃ]"}, {"[Ｙ・Ｚ・Ｘ]", "[Ｙ・　・Ｘ]", "[　・　・Ｘ]"}},
-    {{2, 3, 1}, {"[Ｂ・Ｃ・Ａ]", "[Ｂ・Ｃ・　]", "[　・Ｃ・　]"}, {"[Ｙ・Ｘ・Ｚ]", "[Ｙ・Ｘ・　]", "[　・Ｘ・　]"}},
-    {{3, 1, 2}, {"[Ｃ・Ａ・Ｂ]", "[Ｃ・　・Ｂ]", "[Ｃ・　・　]"}, {"[Ｘ・Ｚ・Ｙ]", "[Ｘ・　・Ｙ]", "[Ｘ・　・　]"}},
-    {{3, 2, 1}, {"[Ｃ・Ｂ・Ａ]", "[Ｃ・Ｂ・　]", "[Ｃ・　・　]"}, {"[Ｘ・Ｙ・Ｚ]", "[Ｘ・Ｙ・　]", "[Ｘ・　・　]"}},
+    {{1, 2, 3},
+     {translatable("[Ａ・Ｂ・Ｃ]"), translatable("[　・Ｂ・Ｃ]"), translatable("[　・　・Ｃ]")},
+     {translatable("[Ｚ・Ｙ・Ｘ]"), translatable("[　・Ｙ・Ｘ]"), translatable("[　・　・Ｘ]")}},
+    {{1, 3, 2},
+     {translatable("[Ａ・Ｃ・Ｂ]"), translatable("[　・Ｃ・Ｂ]"), translatable("[　・Ｃ・　]")},
+     {translatable("[Ｚ・Ｘ・Ｙ]"), translatable("[　・Ｘ・Ｙ]"), translatable("[　・Ｘ・　]")}},
+    {{2, 1, 3},
+     {translatable("[Ｂ・Ａ・Ｃ]"), translatable("[Ｂ・　・Ｃ]"), translatable("[　・　・Ｃ]")},
+     {translatable("[Ｙ・Ｚ・Ｘ]"), translatable("[Ｙ・　・Ｘ]"), translatable("[　・　・Ｘ]")}},
+    {{2, 3, 1},
+     {translatable("[Ｂ・Ｃ・Ａ]"), translatable("[Ｂ・Ｃ・　]"), translatable("[　・Ｃ・　]")},
+     {translatable("[Ｙ・Ｘ・Ｚ]"), translatable("[Ｙ・Ｘ・　]"), translatable("[　・Ｘ・　]")}},
+    {{3, 1, 2},
+     {translatable("[Ｃ・Ａ・Ｂ]"), translatable("[Ｃ・　・Ｂ]"), translatable("[Ｃ・　・　]")},
+     {translatable("[Ｘ・Ｚ・Ｙ]"), translatable("[Ｘ・　・Ｙ]"), translatable("[Ｘ・　・　]")}},
+    {{3, 2, 1},
+     {translatable("[Ｃ・Ｂ・Ａ]"), translatable("[Ｃ・Ｂ・　]"), translatable("[Ｃ・　・　]")},
+     {translatable("[Ｘ・Ｙ・Ｚ]"), translatable("[Ｘ・Ｙ・　]"), translatable("[Ｘ・　・　]")}},
 }};
 
 // RobotStep 0 is the start of a game, 4 a robot fully struck.
 constexpr Int16 robotDone = 4;
 
 std::string robotCaption(std::string_view robot, Fixed4 time, Fixed4 robotsLeft) {
-    return std::string(robot) + "　タイム " + plainText(time) + "　ノルマ " + plainText(robotsLeft);
+    return localized(robot) + localized("　タイム ") + plainText(time) + localized("　ノルマ ") + plainText(robotsLeft);
 }
 
 }  // namespace

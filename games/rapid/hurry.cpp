@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
 #include "games/widest_figures.h"
@@ -16,13 +17,14 @@ struct Request {
     GameKey key;
 };
 constexpr std::array<Request, 3> requests{{
-    {"左連打！！", GameKey::Z},
-    {"中連打！！", GameKey::X},
-    {"右連打！！", GameKey::C},
+    {translatable("左連打！！"), GameKey::Z},
+    {translatable("中連打！！"), GameKey::X},
+    {translatable("右連打！！"), GameKey::C},
 }};
 
 std::string hurryCaption(std::string_view request, Fixed4 score, Fixed4 timeLeft) {
-    return std::string(request) + "　ポイント " + plainText(score) + "　残り時間 " + timeLeft.oneDecimal();
+    return localized(request) + localized("　ポイント ") + plainText(score) + localized("　残り時間 ") +
+           timeLeft.oneDecimal();
 }
 
 }  // namespace

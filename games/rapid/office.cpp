@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
 #include "games/widest_figures.h"
@@ -16,15 +17,15 @@ struct DeskPictures {
     std::string_view signUp;
     std::string_view signDown;
 };
-constexpr DeskPictures zPictures{"[任　・％]", "[任　・　]"};
-constexpr DeskPictures xPictures{"[　務・％]", "[　務・　]"};
+constexpr DeskPictures zPictures{translatable("[任　・％]"), translatable("[任　・　]")};
+constexpr DeskPictures xPictures{translatable("[　務・％]"), translatable("[　務・　]")};
 
 constexpr Int16 efficiencyWhenUp = 3;
 constexpr Int16 efficiencyWhenDown = -2;
 
 std::string officeCaption(std::string_view desk, Fixed4 done, Fixed4 efficiency, Fixed4 timeLeft) {
-    return std::string(desk) + " こなした仕事 " + plainText(done) + "　作業能率 " + plainText(efficiency) +
-           "％　〆切まで " + timeLeft.oneDecimal() + "時間";
+    return localized(desk) + localized(" こなした仕事 ") + plainText(done) + localized("　作業能率 ") +
+           plainText(efficiency) + localized("％　〆切まで ") + timeLeft.oneDecimal() + localized("時間");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // pit.cpp: game 11, press X exactly as often as the caption asks, within 5 seconds a question.
 #include "core/text.h"
+#include "core/localized.h"
 #include "games/rapid/fren.h"
 #include "games/widest_figures.h"
 
@@ -7,7 +8,7 @@ namespace yubisaki {
 
 namespace {
 std::string pitCaption(Fixed4 asked, Fixed4 timeLeft) {
-    return plainText(asked) + "回、連打せよ！　残り時間 " + timeLeft.oneDecimal();
+    return plainText(asked) + localized("回、連打せよ！　残り時間 ") + timeLeft.oneDecimal();
 }
 }  // namespace
 
@@ -29,7 +30,7 @@ void Fren::questionCheck() {
     m.TimeLeft = 5;
     if (PressCount == m.SubCount) {
         ++m.LoopIdx2;
-        messageBox("正解！！次の問題にもチャレンジ！！");
+        messageBox(localized("正解！！次の問題にもチャレンジ！！"));
         PressCount = 0;
         m.RandVal = drawWhole(16, 15);
         // Each level solved makes the next target one larger.

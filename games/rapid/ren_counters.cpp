@@ -2,6 +2,7 @@
 #include <array>
 #include <span>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
 #include "games/widest_figures.h"
@@ -19,7 +20,7 @@ constexpr std::array<GameKey, 3> threeButtonCycle{GameKey::Z, GameKey::X, GameKe
 
 namespace {
 std::string counterCaption(Fixed4 timeLeft, Fixed4 score) {
-    return "残り時間 " + timeLeft.oneDecimal() + "   現在 " + plainText(score);
+    return localized("残り時間 ") + timeLeft.oneDecimal() + localized("   現在 ") + plainText(score);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "games/reaction/fsec.h"
 #include "shell/game_table.h"
 
@@ -12,16 +13,16 @@ namespace {
 
 // The lines that distract the player, drawn 1 to 10.
 constexpr std::array<std::string_view, 10> comicLines{
-    "生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～",
-    "迫る岸、鹿はマル、さてどういう意味でしょう？",
-    "富士山麓Ω泣く！！あれ？",
-    "フリーソフトばんざぁぁぁぁい",
-    "叩け、叩け、叩くな！！",
-    "ばか安ぅぅぅぅカムバァァァァク！",
-    "ま、どうでもいいことなんだけどさぁ・・・。",
-    "ゆびさきさん！秘密があるってホント？",
-    "あっ！",
-    "大都会とTOKIOの区別がつかない・・・。",
+    translatable("生麦生米生卵、生ごみ生魚生野菜ぃぃぃ～"),
+    translatable("迫る岸、鹿はマル、さてどういう意味でしょう？"),
+    translatable("富士山麓Ω泣く！！あれ？"),
+    translatable("フリーソフトばんざぁぁぁぁい"),
+    translatable("叩け、叩け、叩くな！！"),
+    translatable("ばか安ぅぅぅぅカムバァァァァク！"),
+    translatable("ま、どうでもいいことなんだけどさぁ・・・。"),
+    translatable("ゆびさきさん！秘密があるってホント？"),
+    translatable("あっ！"),
+    translatable("大都会とTOKIOの区別がつかない・・・。"),
 };
 
 constexpr int ticksPerLine = 4;
@@ -30,8 +31,8 @@ constexpr int ticksPerLine = 4;
 
 std::vector<std::string> Fsec::kagekidanCaptions() {
     // Until its first line the caption is what the menu showed: the game's title.
-    std::vector<std::string> captions{std::string(gameOf(18).catalogue.title)};
-    for (const std::string_view line : comicLines) captions.emplace_back(line);
+    std::vector<std::string> captions{localized(gameOf(18).catalogue.title)};
+    for (const std::string_view line : comicLines) captions.push_back(localized(line));
     return captions;
 }
 
@@ -42,7 +43,7 @@ void Fsec::Kagekidan() {
         if (const std::string_view* line = numbered(comicLines, m.RandVal)) m.DispText = std::string(*line);
         m.TickCount = 0;
     }
-    caption(m.DispText);
+    caption(localized(m.DispText));
 }
 
 // The error is the distance from thirty seconds, taken to one decimal.

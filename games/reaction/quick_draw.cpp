@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 #include "games/reaction/fsec.h"
 #include "games/widest_figures.h"
@@ -23,19 +24,23 @@ struct QuickDrawTexts {
 };
 
 // Game 15 has one place for its signal, whatever slot RandVal names.
-constexpr QuickDrawTexts normalTexts{"   カウンター  ", {" ！ カウンター  ", " ！ カウンター  ", " ！ カウンター  "}};
+constexpr QuickDrawTexts normalTexts{
+    translatable("   カウンター  "),
+    {translatable(" ！ カウンター  "), translatable(" ！ カウンター  "), translatable(" ！ カウンター  ")}};
 constexpr QuickDrawTexts chooseTexts{
-    "[　・　・　] カウンター  ",
-    {"[！・？・？] カウンター  ", "[？・！・？] カウンター  ", "[？・？・！] カウンター  "}};
+    translatable("[　・　・　] カウンター  "),
+    {translatable("[！・？・？] カウンター  "), translatable("[？・！・？] カウンター  "),
+     translatable("[？・？・！] カウンター  ")}};
 constexpr QuickDrawTexts hiddenCharacterTexts{
-    "[　・　・　] カウンター  ",
-    {"[チ・千・千] カウンター  ", "[千・チ・千] カウンター  ", "[千・千・チ] カウンター  "}};
+    translatable("[　・　・　] カウンター  "),
+    {translatable("[チ・千・千] カウンター  "), translatable("[千・チ・千] カウンター  "),
+     translatable("[千・千・チ] カウンター  ")}};
 
 const QuickDrawTexts& textsOf(int game) {
     return game == 16 ? chooseTexts : game == 17 ? hiddenCharacterTexts : normalTexts;
 }
 
-std::string quickDrawCaption(std::string_view text, Fixed4 counter) { return std::string(text) + plainText(counter); }
+std::string quickDrawCaption(std::string_view text, Fixed4 counter) { return localized(text) + plainText(counter); }
 
 }  // namespace
 

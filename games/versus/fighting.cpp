@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -22,16 +23,16 @@ struct Arena {
 };
 
 constexpr std::array<Arena, 10> arenas{{
-    {1, 1, 1, "[人火　　　]"},
-    {1, 2, 2, "[人　火　　]"},
-    {1, 3, 3, "[人　　火　]"},
-    {1, 4, 4, "[人　　　火]"},
-    {2, 2, 5, "[　人火　　]"},
-    {2, 3, 6, "[　人　火　]"},
-    {2, 4, 7, "[　人　　火]"},
-    {3, 3, 8, "[　　人火　]"},
-    {3, 4, 9, "[　　人　火]"},
-    {4, 4, 10, "[　　　人火]"},
+    {1, 1, 1, translatable("[人火　　　]")},
+    {1, 2, 2, translatable("[人　火　　]")},
+    {1, 3, 3, translatable("[人　　火　]")},
+    {1, 4, 4, translatable("[人　　　火]")},
+    {2, 2, 5, translatable("[　人火　　]")},
+    {2, 3, 6, translatable("[　人　火　]")},
+    {2, 4, 7, translatable("[　人　　火]")},
+    {3, 3, 8, translatable("[　　人火　]")},
+    {3, 4, 9, translatable("[　　人　火]")},
+    {4, 4, 10, translatable("[　　　人火]")},
 }};
 
 // The computer's move by its draw of 1 to 5.
@@ -68,7 +69,7 @@ void FVS::fighterKey(GameKey key) {
 
 namespace {
 std::string fightingCaption(Fixed4 mine, std::string_view arena, Fixed4 theirs) {
-    return "1P " + plainText(mine) + " " + std::string(arena) + " " + plainText(theirs) + " CPU";
+    return "1P " + plainText(mine) + " " + localized(arena) + " " + plainText(theirs) + " CPU";
 }
 }  // namespace
 

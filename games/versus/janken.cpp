@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -22,15 +23,15 @@ struct Throw {
 
 // By the player's hand (rows) and the computer's (columns): 1 rock, 2 scissors, 3 paper.
 constexpr std::array<std::array<Throw, 3>, 3> throws{{
-    {{{"グーとグーであいこ！", Outcome::draw},
-      {"グーとチョキで勝ち！！", Outcome::win},
-      {"グーとパーで負け", Outcome::loss}}},
-    {{{"チョキとグーで負け", Outcome::loss},
-      {"チョキとチョキであいこ！", Outcome::draw},
-      {"チョキとパーで勝ち！！", Outcome::win}}},
-    {{{"パーとグーで勝ち！！", Outcome::win},
-      {"パーとチョキで負け", Outcome::loss},
-      {"パーとパーであいこ！", Outcome::draw}}},
+    {{{translatable("グーとグーであいこ！"), Outcome::draw},
+      {translatable("グーとチョキで勝ち！！"), Outcome::win},
+      {translatable("グーとパーで負け"), Outcome::loss}}},
+    {{{translatable("チョキとグーで負け"), Outcome::loss},
+      {translatable("チョキとチョキであいこ！"), Outcome::draw},
+      {translatable("チョキとパーで勝ち！！"), Outcome::win}}},
+    {{{translatable("パーとグーで勝ち！！"), Outcome::win},
+      {translatable("パーとチョキで負け"), Outcome::loss},
+      {translatable("パーとパーであいこ！"), Outcome::draw}}},
 }};
 
 bool isHand(int hand) { return hand >= 1 && hand <= 3; }
@@ -43,7 +44,8 @@ void FVS::showHand(int hand) {
 
 namespace {
 std::string jankenCaption(Fixed4 mine, Fixed4 theirs) {
-    return "残りHP " + plainText(mine) + "  " + "ジャンケン・・・。" + "  相手残りHP " + plainText(theirs);
+    return localized("残りHP ") + plainText(mine) + "  " + localized("ジャンケン・・・。") +
+           localized("  相手残りHP ") + plainText(theirs);
 }
 }  // namespace
 
@@ -57,7 +59,7 @@ void FVS::Zyankencom() {
     if (isHand(JankenHand(player)) && isHand(JankenHand(computer))) {
         const Throw& judged = throws.at(static_cast<std::size_t>(JankenHand(player) - 1))
                                   .at(static_cast<std::size_t>(JankenHand(computer) - 1));
-        messageBox(judged.text, "ポン！");
+        messageBox(localized(judged.text), localized("ポン！"));
         // The counters change only once the box is closed.
         if (judged.outcome == Outcome::win) m.TimeLeft -= 1;
         if (judged.outcome == Outcome::loss) m.Score -= 1;

@@ -2,6 +2,7 @@
 #include "games/versus/fvs.h"
 #include "games/widest_figures.h"
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -19,7 +20,9 @@ void FVS::sayMore(int count) {
 }
 
 namespace {
-std::string not25Caption(Fixed4 count) { return "現在カウント " + plainText(count) + "　あなたの番です。"; }
+std::string not25Caption(Fixed4 count) {
+    return localized("現在カウント ") + plainText(count) + localized("　あなたの番です。");
+}
 }  // namespace
 
 // The count stops at 25, or a few past it.

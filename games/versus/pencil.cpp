@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -19,23 +20,28 @@ struct Face {
     int amount;
 };
 
-constexpr Face miss{"ミス！", Effect::miss, 0};
+constexpr Face miss{translatable("ミス！"), Effect::miss, 0};
 
 // Faces 1 to 6 of the attack (1), balance (2) and defense (3) pencils.
 constexpr std::array<std::array<Face, 6>, 3> pencils{{
-    {{miss, miss, miss, {"相手に10", Effect::hit, 10}, {"相手に50", Effect::hit, 50}, {"相手に50", Effect::hit, 50}}},
     {{miss,
-      {"相手に30", Effect::hit, 30},
-      {"相手に30", Effect::hit, 30},
-      {"相手に30", Effect::hit, 30},
-      {"相手に40", Effect::hit, 40},
-      {"相手に40", Effect::hit, 40}}},
-    {{{"自分30回復", Effect::heal, 30},
-      {"相手に20", Effect::hit, 20},
-      {"相手に20", Effect::hit, 20},
-      {"相手に20", Effect::hit, 20},
-      {"相手に20", Effect::hit, 20},
-      {"相手に20", Effect::hit, 20}}},
+      miss,
+      miss,
+      {translatable("相手に10"), Effect::hit, 10},
+      {translatable("相手に50"), Effect::hit, 50},
+      {translatable("相手に50"), Effect::hit, 50}}},
+    {{miss,
+      {translatable("相手に30"), Effect::hit, 30},
+      {translatable("相手に30"), Effect::hit, 30},
+      {translatable("相手に30"), Effect::hit, 30},
+      {translatable("相手に40"), Effect::hit, 40},
+      {translatable("相手に40"), Effect::hit, 40}}},
+    {{{translatable("自分30回復"), Effect::heal, 30},
+      {translatable("相手に20"), Effect::hit, 20},
+      {translatable("相手に20"), Effect::hit, 20},
+      {translatable("相手に20"), Effect::hit, 20},
+      {translatable("相手に20"), Effect::hit, 20},
+      {translatable("相手に20"), Effect::hit, 20}}},
 }};
 
 // A face and type outside the tables (a pencil not yet thrown) does nothing.
@@ -55,7 +61,8 @@ void apply(const Face* face, Fixed4& throwerHp, Fixed4& opponentHp) {
 int playerPencilType(int gameNo) { return gameNo - 27; }
 
 std::string pencilCaption(Fixed4 mine, std::string_view face, Fixed4 theirs) {
-    return "残りHP " + plainText(mine) + "  " + std::string(face) + "  相手残りHP " + plainText(theirs);
+    return localized("残りHP ") + plainText(mine) + "  " + localized(face) + localized("  相手残りHP ") +
+           plainText(theirs);
 }
 }  // namespace
 
@@ -81,7 +88,7 @@ void FVS::throwPencil() {
 }
 
 void FVS::Pencilcom() {
-    messageBox(m.DispText, "Player Tune");
+    messageBox(localized(m.DispText), "Player Tune");
     m.RandVal = drawWhole(3, 1);
     EnemyPencilType = static_cast<Int16>(m.RandVal);
     m.RandVal = drawWhole(6, 1);
@@ -89,7 +96,7 @@ void FVS::Pencilcom() {
     const Face* face = faceOf(EnemyPencilType, PencilFace(2));
     apply(face, m.TimeLeft, m.Score);
     if (face != nullptr) m.DispText = std::string(face->text);
-    messageBox(m.DispText, "Enemy Tune");
+    messageBox(localized(m.DispText), "Enemy Tune");
 }
 
 }  // namespace yubisaki

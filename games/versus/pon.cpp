@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -58,8 +59,9 @@ bool threeEqual(const OneBased<Int16, 8>& tiles, int first) {
 
 namespace {
 std::string ponCaption(std::array<Fixed4, 3> mine, Fixed4 offered, Fixed4 thrown) {
-    return "自　[" + plainText(mine[0]) + "・" + plainText(mine[1]) + "・" + plainText(mine[2]) + "]　牌　" +
-           plainText(offered) + "　敵[？・？・？]　捨　" + plainText(thrown);
+    return localized("自　[") + plainText(mine[0]) + localized("・") + plainText(mine[1]) + localized("・") +
+           plainText(mine[2]) + localized("]　牌　") + plainText(offered) + localized("　敵[？・？・？]　捨　") +
+           plainText(thrown);
 }
 }  // namespace
 
@@ -84,7 +86,7 @@ void FVS::discardTile(int tile) {
 void FVS::Poncom() {
     if (pon(m.Tiles, computerPons)) {
         m.Tiles(onOffer) = m.Tiles(discarded);  // the tile just drawn is lost
-        messageBox("相手がポン！！");
+        messageBox(localized("相手がポン！！"));
     }
     const int chosen = computerDiscard(m.Tiles);
     m.RandVal = drawWhole(tileCount, 1);
@@ -93,7 +95,7 @@ void FVS::Poncom() {
     m.Tiles(onOffer) = static_cast<Int16>(m.RandVal);
     if (pon(m.Tiles, playerPons)) {
         m.Tiles(onOffer) = m.Tiles(discarded);
-        messageBox("こっちがポン！！");
+        messageBox(localized("こっちがポン！！"));
     }
     drawPonCaption();
     // The computer's hand is tested first: when both complete, the computer wins.

@@ -1,6 +1,7 @@
 // slot.cpp: game 24, three reels stopped one by one with X.
 #include "games/versus/fvs.h"
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -9,7 +10,7 @@ namespace {
 // Appended piece by piece: GCC 12 warns falsely on "text" + string.
 std::string slotCaption(std::string_view reels, bool reach) {
     std::string text = "[";
-    return text.append(reels).append(reach ? "]　なんと！リーチ！！" : "]");
+    return text.append(reels).append(reach ? localized("]　なんと！リーチ！！") : "]");
 }
 }  // namespace
 
@@ -25,8 +26,8 @@ void FVS::Surotto() {
         }
         m.TickCount = 0;
     }
-    m.DispText =
-        fullWidth(plainText(Reels(1))) + "・" + fullWidth(plainText(Reels(2))) + "・" + fullWidth(plainText(Reels(3)));
+    m.DispText = fullWidth(plainText(Reels(1))) + localized("・") + fullWidth(plainText(Reels(2))) + localized("・") +
+                 fullWidth(plainText(Reels(3)));
     const bool reach = Reels(1) == Reels(2) && m.TimeLeft == 1;
     caption(slotCaption(m.DispText, reach));
 }

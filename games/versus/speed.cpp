@@ -2,6 +2,7 @@
 #include "games/versus/fvs.h"
 #include "games/widest_figures.h"
 
+#include "core/localized.h"
 #include "core/text.h"
 
 namespace yubisaki {
@@ -15,10 +16,10 @@ constexpr int drawnCardCount = 9;
 std::string speedCaption(Fixed4 cardsLeft, std::array<Fixed4, 3> mine, Fixed4 onTable, std::array<Fixed4, 3> theirs,
                          Fixed4 theirsLeft) {
     const auto three = [](const std::array<Fixed4, 3>& cards) {
-        return plainText(cards[0]) + "・" + plainText(cards[1]) + "・" + plainText(cards[2]);
+        return plainText(cards[0]) + localized("・") + plainText(cards[1]) + localized("・") + plainText(cards[2]);
     };
-    return "残" + plainText(cardsLeft) + " 自 [" + three(mine) + "] 今 " + plainText(onTable) + " 敵 [" +
-           three(theirs) + "] 残 " + plainText(theirsLeft);
+    return localized("残") + plainText(cardsLeft) + localized(" 自 [") + three(mine) + localized("] 今 ") +
+           plainText(onTable) + localized(" 敵 [") + three(theirs) + localized("] 残 ") + plainText(theirsLeft);
 }
 
 bool neighbours(Int16 a, Int16 b) { return a - b == 1 || b - a == 1; }

@@ -1,6 +1,8 @@
 // world_client.cpp: the settings and key files, libcurl with timeouts, and the commands' Japanese.
 #include "shell/world/world_client.h"
 
+#include "shell/world/provable.h"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,18 +218,6 @@ std::string ineligibility(const std::string& recordsPath, int number) {
     return kept.entry ? ineligibility(*kept.entry) : kept.problem;
 }
 
-std::string ineligibility(const HistoryEntry& entry) {
-    const int number = entry.number;
-    if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";
-    if (entry.replay.empty()) return std::to_string(number) + "番のゲームの再生はもう残っていないため、送れません。";
-    if (!(parseReplayFile(entry.replay).start == ReplayStart{}))
-        return "このゲームは前のゲームの続きから始まったため、世界記録には送れません（メニューからすぐに始めた"
-               "ゲームだけが、どのコピーでも同じに再生できます）。";
-    if (!beatsRecord(recordRule(entry.game), entry.result, defaultRecords()(entry.game), entry.result))
-        return "この成績は記録にならないため、送れません。";
-    return "";
-}
-
 namespace {
 void rememberSent(const std::string& recordsPath, const std::string& replay, std::int64_t id, int rank) {
     WindowlessPlatform files;
@@ -294,14 +284,8 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
 
 std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history) {
     std::map<int, BestRun> best;
-    for (const HistoryEntry& entry : history.entries) {
-        if (!isGameNumber(entry.game) || !ineligibility(entry).empty()) continue;
-        const auto found = best.find(entry.game);
-        const bool lower = lowerIsBetter(recordRule(entry.game));
-        if (found != best.end() && !(lower ? entry.result < found->second.result : entry.result > found->second.result))
-            continue;
-        best[entry.game] = {entry.number, entry.result, sentRank(recordsPath, entry.replay)};
-    }
+    for (const auto& [game, entry] : bestProvable(history))
+        best[game] = {entry->number, entry->result, sentRank(recordsPath, entry->replay)};
     return best;
 }
 
@@ -350,6 +334,38 @@ int submitRun(const std::string& recordsPath, const std::string& server, int num
     return outcome.kind == SendOutcome::notEligible ? 2 : 1;
 }
 
+namespace {
+// A member of what a server said, when it has the type asked for: a server's answer is never trusted.
+std::string textIn(const Json& object, const char* name, const std::string& otherwise = "") {
+    const auto found = object.is_object() ? object.find(name) : object.end();
+    return found != object.end() && found->is_string() ? found->get<std::string>() : otherwise;
+}
+long long numberIn(const Json& object, const char* name) {
+    const auto found = object.is_object() ? object.find(name) : object.end();
+    return found != object.end() && found->is_number_integer() ? found->get<long long>() : 0;
+}
+
+// A game's best three, as the terminal shows them.
+void printWorldGame(const Json& game, std::ostream& out) {
+    const int number = static_cast<int>(numberIn(game, "game"));
+    if (!isGameNumber(number)) return;
+    out << number << " " << gameOf(number).catalogue.title << "\n";
+    const auto runs = game.find("runs");
+    if (runs == game.end() || !runs->is_array() || runs->empty()) {
+        out << "    まだ記録がありません\n";
+        return;
+    }
+    const std::string unit = shownSafely(textIn(game, "unit"));
+    int shown = 0;
+    for (const Json& run : *runs) {
+        if (++shown > 3) break;
+        out << "    " << numberIn(run, "rank") << "位 " << shownSafely(textIn(run, "result", "?")) << unit << "  "
+            << shownSafely(textIn(run, "name", "（名前なし）")) << "  "
+            << shownSafely(textIn(run, "date")).substr(0, 10) << "\n";
+    }
+}
+}  // namespace
+
 int printWorldBoard(const std::string& server, bool json, std::ostream& out, std::ostream& err) {
     if (server.empty()) {
         err << "yubisaki: 世界記録のサーバーが決まっていません。--server URL で指定してください。\n";
@@ -367,23 +383,7 @@ int printWorldBoard(const std::string& server, bool json, std::ostream& out, std
         return out ? 0 : 1;
     }
     out << "世界記録（" << shownSafely(trimmedServer(server)) << "）\n";
-    for (const Json& game : board["games"]) {
-        if (!game.is_object() || !game.contains("game") || !game["game"].is_number_integer()) continue;
-        const int number = game["game"].get<int>();
-        if (!isGameNumber(number)) continue;
-        out << number << " " << gameOf(number).catalogue.title << "\n";
-        const Json runs = game.value("runs", Json::array());
-        if (!runs.is_array() || runs.empty()) out << "    まだ記録がありません\n";
-        int shown = 0;
-        for (const Json& run : runs) {
-            if (!run.is_object() || ++shown > 3) break;
-            const std::string name =
-                run.contains("name") && run["name"].is_string() ? run["name"].get<std::string>() : "（名前なし）";
-            out << "    " << run.value("rank", 0) << "位 " << shownSafely(run.value("result", std::string("?")))
-                << shownSafely(game.value("unit", std::string())) << "  " << shownSafely(name) << "  "
-                << shownSafely(run.value("date", std::string())).substr(0, 10) << "\n";
-        }
-    }
+    for (const Json& game : board["games"]) printWorldGame(game, out);
     return out ? 0 : 1;
 }
 
@@ -406,7 +406,7 @@ int claimWorldName(const std::string& recordsPath, const std::string& server, co
                                            body.dump(-1, ' ', false, Json::error_handler_t::replace));
     if (answer.status == 200) {
         const Json got = Json::parse(answer.body, nullptr, false);
-        out << "世界記録での名前: " << shownSafely(got.is_object() ? got.value("name", name) : name) << "\n";
+        out << "世界記録での名前: " << shownSafely(textIn(got, "name", name)) << "\n";
         return 0;
     }
     err << "yubisaki: 名前を決められませんでした: " << failureText(answer) << "\n";
@@ -429,8 +429,7 @@ int forgetWorldPlayer(const std::string& recordsPath, const std::string& server,
     const HttpAnswer answer = httpExchange("DELETE", trimmedServer(server) + "/api/players/" + keyHex, body.dump());
     if (answer.status == 200) {
         const Json got = Json::parse(answer.body, nullptr, false);
-        out << "世界記録からあなたの記録と名前を消しました（" << (got.is_object() ? got.value("deletedRuns", 0) : 0)
-            << "件）。\n";
+        out << "世界記録からあなたの記録と名前を消しました（" << numberIn(got, "deletedRuns") << "件）。\n";
         return 0;
     }
     err << "yubisaki: 消せませんでした: " << failureText(answer) << "\n";

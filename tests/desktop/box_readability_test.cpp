@@ -18,11 +18,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/file_lock.h"
 #include "core/fixed4.h"
 #include "desktop_fixture.h"
 #include "frontends/desktop/window_frame.h"
 #include "shell/catalogue.h"
 #include "shell/game_table.h"
+#include "shell/history.h"
+#include "support/stopped_lock_holder.h"
 
 namespace yubisaki::desktop::testing {
 namespace {
@@ -193,6 +196,27 @@ TEST_F(BoxReadabilityTest, EveryRecordsErrorShowsItsWholeAdvice) {
     ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(boxes.texts());
     EXPECT_NE(errors[0].find("--records"), std::string::npos);
     EXPECT_NE(errors[3].find("「いいえ」"), std::string::npos);
+}
+
+// The reason a copy stopped with the locks held gives, in the boxes of a
+// history append and of a save that it held up.
+TEST_F(BoxReadabilityTest, ALockHeldByAStoppedCopyIsToldInWholeBoxes) {
+    checkEachBox();
+    photographed = 200;
+    const std::string records = (folder / "records.txt").string();
+    begin(records);
+    const yubisaki::testing::StoppedLockHolder recordsHeld(records);
+    const yubisaki::testing::StoppedLockHolder historyHeld(historyPathFor(records) + ".lock");
+    ASSERT_TRUE(recordsHeld.holding() && historyHeld.holding());
+    startGame(8);
+    for (int tick = 0; tick < 150 && m().GameNo == 8; ++tick) advance(100);  // to its end: its line waits
+    m().MenuIndex = 0;
+    boxes.answer({QMessageBox::Yes});
+    key(win::Fmain, Qt::Key_X, "x");  // quit and save: the save waits for the lock
+    std::vector<std::string> told;
+    for (const SeenBox& seen : boxes.seen)
+        if (seen.text.find(lockNotFree) != std::string::npos) told.push_back(seen.title);
+    EXPECT_EQ(told, (std::vector<std::string>{"履歴", "記録ファイル"})) << ::testing::PrintToString(boxes.texts());
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ protected:
         ASSERT_TRUE(found.replay) << found.problem;
         FrontEndOptions options{{recordsPath, gameFamilies()}, 1};
         options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
-        options.program.replayStart = found.replay->start;
         platform.reset();
         platform = std::make_unique<DesktopPlatform>(options, [this] { return now; });
         platform->setReplayBoxPause(5);

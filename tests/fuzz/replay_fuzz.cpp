@@ -62,9 +62,13 @@ void checkCommand(const ScriptCommand& command) {
 
 // Ticks and held keys cost time in proportion to their count; a replay that
 // asks for more than this in all is valid but only slow, so it is not
-// played. A command is costed as if the limits held: one the grammar wrongly
-// takes beyond them stays in the budget and runs into libFuzzer's timeout.
-constexpr std::uint64_t tickBudget = 4 * scriptTickLimit;
+// played (its lines are still checked). A quarter of one full tick command:
+// a held key that redraws a caption on every repeat costs some 50 us in
+// this sanitized build, so the slowest replay played takes about a second
+// and stays well inside libFuzzer's timeout on a loaded machine. A command
+// is costed as if the limits held: one the grammar wrongly takes beyond
+// them stays in the budget and runs into that timeout.
+constexpr std::uint64_t tickBudget = scriptTickLimit / 4;
 
 bool checkLinesAndCost(std::string_view script, bool& anyFault) {
     std::uint64_t cost = 0;
@@ -117,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FrontEndOptions options;
     options.program = {"", gameFamilies()};
     options.program.replayRecords = replayRecords(file.game, file.recordBefore);
-    options.program.replayStart = file.start;
     options.seed = 1;
     std::ostringstream out;
     require(runHeadlessReplay(options, file.script, out) == 0, "headless replay did not end with status 0");

@@ -34,7 +34,7 @@ grep -q "ゲームを終了しますか？" /tmp/terminal.txt || fail "the termi
 echo "ok: played in a terminal"
 runuser -u player -- env QT_QPA_PLATFORM=offscreen /usr/games/yubisaki --ui desktop </dev/null 2>/tmp/no-desktop.txt &&
     fail "the desktop front end started without yubisaki-desktop"
-grep -q "読み込めませんでした" /tmp/no-desktop.txt || fail "no clear word without the desktop: $(cat /tmp/no-desktop.txt)"
+grep -q "パッケージ yubisaki-desktop に入っています" /tmp/no-desktop.txt || fail "no clear word without the desktop: $(cat /tmp/no-desktop.txt)"
 echo "ok: without yubisaki-desktop the desktop front end is refused"
 
 # With the desktop: Qt and a Japanese font come with it.

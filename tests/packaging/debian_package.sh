@@ -19,8 +19,9 @@ dsc=("$dist"/yubisaki_*.dsc)
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Lintian, pedantic: no tag at all (the overrides in debian/ say why each is there).
-lintian --pedantic --info --fail-on error,warning,info,pedantic "${dsc[0]}" "${program_deb[0]}" "${desktop_deb[0]}" \
+# Lintian, pedantic, on the source and every binary package: no tag at all (the overrides in debian/ say
+# why each is there).
+lintian --pedantic --info --fail-on error,warning,info,pedantic "${dsc[0]}" "$dist"/*+deb*_amd64.deb \
     >"$work/lintian.txt" 2>&1
 status=$?
 grep -v '^running with root privileges' "$work/lintian.txt"
@@ -46,7 +47,8 @@ version="${program_deb[0]##*/yubisaki_}"
 # Without the desktop package the desktop front end is refused, in Japanese, and auto picks no desktop.
 QT_QPA_PLATFORM=offscreen DISPLAY=:99 XDG_DATA_HOME="$work/data" "$program" --ui desktop </dev/null \
     >/dev/null 2>"$work/no-desktop.err" && fail "the desktop front end started without its module"
-grep -q "読み込めませんでした" "$work/no-desktop.err" || fail "no clear word without the module: $(cat "$work/no-desktop.err")"
+grep -q "パッケージ yubisaki-desktop に入っています" "$work/no-desktop.err" ||
+    fail "no clear word without the module: $(cat "$work/no-desktop.err")"
 rm -rf "$work/data"
 echo "ok: without yubisaki-desktop the desktop front end is refused"
 dpkg-deb -x "${desktop_deb[0]}" "$root" || fail "yubisaki-desktop does not unpack"

@@ -50,6 +50,7 @@ done
 x86_64-w64-mingw32-objdump -h "$folder/yubisaki.exe" | grep -q '\.debug' && fail "yubisaki.exe has debug sections"
 x86_64-w64-mingw32-objdump -t "$folder/yubisaki.exe" | grep -q '^\[' && fail "yubisaki.exe has a symbol table"
 echo "ok: zip ($(stat -c %s "$folder/yubisaki.exe") bytes of stripped program)"
+grep -q -a 'dpiAware' "${setup[0]}" || fail "the installer's manifest does not declare it DPI-aware"
 
 # photograph EXE TITLE NAME: EXE started, its window, whose title starts with TITLE, photographed into
 # NAME.png and closed.

@@ -222,6 +222,41 @@ TEST_F(Protocol, SyncIdsArePrintableAscii) {
     EXPECT_EQ(syncs[0]["id"], "ok-1");
 }
 
+// What earlier games of a run leave, set at the menu before a game starts,
+// as a replay's script sets it; at no other time, and only what there is.
+TEST_F(Protocol, SetGivesTheStartStateAtTheMenuOnly) {
+    const auto result =
+        run("set FVS.FighterPos 3 -2\nset FVS.EnemyPencilType 4\nset Fneo.TopHalf true\nset Fneo.PitchWait 1.5\n"
+            "set TickCount 12\nset DispText \"途中の 表示\"\nstate\n"
+            "set FVS.FighterPos 3\nset FVS.FighterPos 3 99999\nset FVS.Nothing 1\nset Nothing 1\nset Fmain.Answer 1\n"
+            "set TickCount x\nset DispText plain\nset\nset F\xe3\x81\x82 1\n"
+            "key C\ntick\nkey X\ntick 31\nset TickCount 500\nstate\n");
+    const auto states = result.only("state");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["FVS"]["FighterPos"], json::array({3, -2}));
+    EXPECT_EQ(states[0]["FVS"]["EnemyPencilType"], 4);
+    EXPECT_EQ(states[0]["Fneo"]["TopHalf"], true);
+    EXPECT_EQ(states[0]["Fneo"]["PitchWait"], "1.5");
+    EXPECT_EQ(states[0]["TickCount"], 12);
+    EXPECT_EQ(states[0]["DispText"], "途中の 表示");
+    std::vector<std::string> errors;
+    for (const json& error : result.only("error")) errors.push_back(error["msg"]);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "set: not a value for FVS.FighterPos: 3",
+                          "set: not a value for FVS.FighterPos: 3 99999",
+                          "set: no such variable: FVS.Nothing",
+                          "set: no such variable: Nothing",
+                          "set: no such variable: Fmain.Answer",
+                          "set: not a value for TickCount: x",
+                          "set: not a value for DispText: plain",
+                          "unknown command or wrong arguments: set",
+                          "set: the name must be printable ASCII",
+                          "set: only at the menu, between games",
+                      }));
+    EXPECT_EQ(states[1]["GameState"], 2);
+    EXPECT_LT(states[1]["TickCount"], 500) << "nothing set while a game runs";
+}
+
 // What the program writes to standard error, and its status, for these options.
 std::pair<std::string, int> optionsRun(const std::string& arguments) {
     const std::string command = std::string(YUBISAKI_BINARY) + " " + arguments + " </dev/null 2>&1 >/dev/null";

@@ -54,6 +54,11 @@ TEST_P(Board, AProvenRunIsRankedAndListedEverywhere) {
     ASSERT_EQ(player.body["runs"].size(), 1u);
     EXPECT_EQ(player.body["runs"][0]["rank"], 1);
 
+    EXPECT_EQ(board.header("Access-Control-Allow-Origin"), "*") << "the API is open to pages of any origin";
+    const Answer asked = send("OPTIONS", "/api/runs");
+    EXPECT_EQ(asked.status, 204);
+    EXPECT_NE(asked.header("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+
     const Answer all = send("GET", "/api/board");
     ASSERT_EQ(all.status, 200);
     ASSERT_EQ(all.body["games"].size(), 33u);
@@ -72,7 +77,7 @@ TEST_P(Board, EveryBentRequestGetsItsStatus) {
     wrongTypes["game"] = "16";
     const std::string carriedReplay = [&] {
         std::string text = reaction.replay;
-        text.replace(text.find("# start-tick-count 0"), 20, "# start-tick-count 9");
+        text.replace(text.find("up x\n"), 5, "set TickCount 9\nup x\n");  // what an earlier game left
         return text;
     }();
     struct Case {
@@ -94,6 +99,8 @@ TEST_P(Board, EveryBentRequestGetsItsStatus) {
         {"signed an hour ahead", post(alice.run(reaction, nowMs + 3'600'000, testEngine)), 401, "stale_signature"},
         {"not JSON", send("POST", "/api/runs", "{\"game\": 8,"), 400, "bad_request"},
         {"not an object", send("POST", "/api/runs", "[1,2,3]"), 400, "bad_request"},
+        {"arrays nested 200,000 deep", send("POST", "/api/runs", std::string(200000, '[') + std::string(200000, ']')),
+         400, "bad_request"},
         {"a member of the wrong type", post(wrongTypes), 400, "bad_request"},
         {"no such game", post(alice.run(34, "1", rapid.replay, nowMs, testEngine)), 400, "bad_request"},
         {"a result that is no number", post(alice.run(8, "lots", rapid.replay, nowMs, testEngine)), 400, "bad_request"},

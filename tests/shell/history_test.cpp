@@ -301,6 +301,29 @@ TEST(HistoryReader, AHugeDamagedLineIsSkippedAndWhatFollowsIsRead) {
     EXPECT_EQ(board.games[4].played, 1);
 }
 
+// Years of play: half a million games, each counted on the board, the last ones in order.
+TEST(HistoryReader, TheBoardOfHalfAMillionGamesCountsEveryOne) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    constexpr int games = 500'000;
+    {
+        std::ofstream out(historyPathFor(records), std::ios::binary);
+        for (int n = 0; n < games; ++n) out << lineOf(finishedEntry(n % gameCount + 1, n % 1000, false, ""));
+    }
+    ScriptedPlatform platform;
+    const Board board = loadBoard(platform, records, defaultRecords());
+    EXPECT_EQ(board.skippedLines, 0);
+    EXPECT_FALSE(board.historyError);
+    int played = 0;
+    for (const BoardGame& game : board.games) played += game.played;
+    EXPECT_EQ(played, games);
+    EXPECT_EQ(board.games[0].played, (games + gameCount - 1) / gameCount);
+    const BoardGame& last = board.games[(games - 1) % gameCount];
+    ASSERT_FALSE(last.results.empty());
+    EXPECT_EQ(last.results.back().number, games);
+    EXPECT_EQ(last.results.back().value, Fixed4((games - 1) % 1000));
+}
+
 TEST(HistoryReader, AMissingFileIsAnEmptyHistoryAndAnUnreadableOneSaysWhy) {
     ScriptedPlatform platform;
     TemporaryFolder folder;

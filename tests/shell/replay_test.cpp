@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <ranges>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "shell/catalogue.h"
 #include "shell/history.h"
 #include "shell/records.h"
+#include "support/headless_run.h"
 #include "support/temporary_folder.h"
 #include "support/test_program.h"
 
@@ -69,7 +71,6 @@ std::vector<Json> throughDriver(const HistoryEntry& entry) {
     const ReplayFile file = parseReplayFile(replayFileText(entry));
     FrontEndOptions options = headlessOptions("");
     options.program.replayRecords = replayRecords(file.game, file.recordBefore);
-    options.program.replayStart = file.start;
     std::ostringstream out;
     runHeadlessReplay(options, file.script, out);
     return eventsOf(out.str());
@@ -283,6 +284,150 @@ TEST(Replay, GamesOfEveryFamilyPlayedOnTheTestPlatformAreReplayedExactly) {
     }
 }
 
+// Plays the game that is running as a restless player would, with keys and
+// pauses drawn from `dice`, to its end; or, when `breakOff`, closes it a
+// while into play.
+void playOut(TestProgram& t, std::mt19937& dice, bool breakOff) {
+    const int game = t.m.GameNo;
+    const int closeAfter = breakOff ? std::uniform_int_distribution(5, 120)(dice) : -1;
+    std::uniform_int_distribution<int> pause(0, 4);
+    for (int step = 0; t.m.GameNo == game && t.program.isOpen(t.program.familyWindow(game)); ++step) {
+        if (step == closeAfter || step == 4000) return t.closeBox();
+        switch (std::uniform_int_distribution(0, 9)(dice)) {
+            case 0:
+                t.key('Z');
+                break;
+            case 1:
+            case 2:
+            case 3:
+                t.key('X');
+                break;
+            case 4:
+                t.key('C');
+                break;
+            case 5:
+                t.hold('X', std::uniform_int_distribution(2, 6)(dice));
+                break;
+            default:
+                break;
+        }
+        t.tick(pause(dice));
+        if (t.m.GameState == 1) t.tick();
+    }
+}
+
+// What the player saw of the last game of `t`, since `captionsFrom` and
+// `boxesFrom`, against its replay: through the driver (--replay) and as a
+// script piped to the protocol, each in its own order of captions and boxes.
+void expectTheLastGameReplayed(TestProgram& t, std::size_t captionsFrom, std::size_t boxesFrom,
+                               const std::string& name) {
+    const History history = parseHistory(fileText(historyPathFor(t.recordsPath)));
+    ASSERT_FALSE(history.entries.empty()) << name;
+    const HistoryEntry& entry = history.entries.back();
+    const Seen onPlatform = seenOn(t.platform, captionsFrom, boxesFrom);
+    const auto apart = [](const std::vector<Json>& events) {
+        std::vector<Json> captions, boxes;
+        for (const Json& event : events) (event["ev"] == "box" ? boxes : captions).push_back(event);
+        Seen seen = seenOf(captions);
+        const Seen seenBoxes = seenOf(boxes);
+        seen.insert(seen.end(), seenBoxes.begin(), seenBoxes.end());
+        return seen;
+    };
+    const std::vector<Json> driven = throughDriver(entry);
+    EXPECT_EQ(apart(driven), onPlatform) << name << ": through --replay";
+    const std::vector<Json> piped = throughProtocol(entry);
+    EXPECT_EQ(apart(piped), onPlatform) << name << ": piped into the protocol";
+    for (const auto* events : {&driven, &piped})
+        for (const Json& event : *events) EXPECT_NE(event["ev"], "error") << name << ": " << event.dump();
+}
+
+// A game window's own variables survive from one game to the next: every
+// game, played right after each game of its window (finished, and broken
+// off), is replayed exactly, whatever that game left.
+TEST(Replay, EveryGameIsReplayedExactlyAfterEachGameOfItsWindow) {
+    std::mt19937 dice(2027);
+    for (int game = 1; game <= gameCount; ++game) {
+        for (int before = 1; before <= gameCount; ++before) {
+            if (familyOf(before) != familyOf(game)) continue;
+            for (const bool brokenOff : {false, true}) {
+                const std::string name = "game " + std::to_string(game) + " after game " + std::to_string(before) +
+                                         (brokenOff ? " broken off" : "");
+                TestProgram t;
+                t.startPlaying(before);
+                playOut(t, dice, brokenOff);
+                ASSERT_EQ(t.activeWindow(), win::Fmain) << name;
+                const std::size_t captionsFrom = t.platform.captionHistory.size();
+                const std::size_t boxesFrom = t.platform.boxes.size();
+                t.startPlaying(game);
+                playOut(t, dice, false);
+                ASSERT_EQ(t.activeWindow(), win::Fmain) << name;
+                expectTheLastGameReplayed(t, captionsFrom, boxesFrom, name);
+                if (::testing::Test::HasFailure()) return;  // one case tells it; the rest would repeat it
+            }
+        }
+    }
+}
+
+// Sessions of games of any window one after another, each replayed on its own.
+TEST(Replay, EveryGameOfARandomSessionIsReplayedExactly) {
+    std::mt19937 dice(33);
+    for (int session = 0; session < 6; ++session) {
+        TestProgram t;
+        for (int played = 0; played < 25; ++played) {
+            const int game = std::uniform_int_distribution(1, gameCount)(dice);
+            const std::string name = "session " + std::to_string(session) + ", game " + std::to_string(played + 1) +
+                                     " (" + std::to_string(game) + ")";
+            const std::size_t captionsFrom = t.platform.captionHistory.size();
+            const std::size_t boxesFrom = t.platform.boxes.size();
+            t.startPlaying(game);
+            playOut(t, dice, std::uniform_int_distribution(0, 5)(dice) == 0);
+            ASSERT_EQ(t.activeWindow(), win::Fmain) << name;
+            expectTheLastGameReplayed(t, captionsFrom, boxesFrom, name);
+            if (::testing::Test::HasFailure()) return;
+            t.tick(std::uniform_int_distribution(0, 3)(dice));  // the menu, shown a while or not at all
+        }
+    }
+}
+
+// The program itself: a fight after a fight broken off (which leaves the
+// fighters' places and powers), kept, then played back by `--replay 2` and
+// by its `--replay-script 2` piped to `--ui headless`: both show the second
+// fight as it was played.
+TEST(Replay, TheProgramReplaysAFightAfterAFightByNumberAndPiped) {
+    TemporaryFolder folder("yubisaki-fights");
+    const std::string records = folder.file("r.txt");
+    std::string rounds;
+    for (int round = 0; round < 40; ++round) rounds += round % 3 ? "key X\ntick 2\n" : "key C\ntick\nkey Z\n";
+    std::string toTheFight;
+    for (int step = 0; step < 27; ++step) toTheFight += "key C\n";
+    const std::string brokenOff = "key X\ntick 31\n" + rounds + "close\n";
+    const std::string toItsEnd = "key X\ntick 31\n" + rounds + rounds + "wait 400000\n";
+    const HeadlessRun played = runHeadlessScript(toTheFight + "tick\n" + brokenOff + toItsEnd, records, "--seed 5");
+    const History history = parseHistory(fileText(historyPathFor(records)));
+    ASSERT_EQ(history.entries.size(), 2u);
+    const HistoryEntry& second = history.entries[1];
+    ASSERT_EQ(second.game, 27);
+    ASSERT_NE(second.replay.find("set FVS."), std::string::npos) << "the first fight left its fighters\n"
+                                                                 << second.replay;
+
+    const HeadlessRun byNumber = runHeadlessScript("", records, "--replay 2");
+    const FoundReplay found = findReplay(records, "2");  // what --replay-script 2 prints
+    ASSERT_TRUE(found.replay) << found.problem;
+    const std::string pipedRecords = folder.file("then.txt");
+    std::ofstream(pipedRecords, std::ios::binary) << formatRecords(replayRecords(27, second.recordBefore));
+    const HeadlessRun piped = runHeadlessScript(found.replay->script, pipedRecords);
+
+    const Seen replayed = seenOf(byNumber.events);
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_EQ(seenOf(piped.events), replayed);
+    const Seen all = seenOf(played.events);
+    // The second fight, from its rules box on.
+    const auto secondStart =
+        std::find(std::find(all.begin(), all.end(), replayed.front()) + 1, all.end(), replayed.front());
+    EXPECT_EQ(Seen(secondStart, all.end()), replayed);
+    for (const HeadlessRun* run : {&byNumber, &piped}) EXPECT_TRUE(run->only("error").empty());
+}
+
 TEST(Replay, ReplayingChangesNeitherRecordsNorHistory) {
     TestProgram t;
     t.startPlaying(8);
@@ -420,7 +565,7 @@ TEST(ReplayDriver, FaultsAndQueuedDrawsStayBounded) {
 // last one before the last command: the file reads back without a fault.
 TEST(ReplayRecorder, WritesLongRunsOfTicksWithinTheLimitOfACommand) {
     ReplayRecorder recorder;
-    recorder.begin(0, "ゆびさき横丁", 0);
+    recorder.begin(0, ReplayStart{});
     for (int tick = 0; tick < 2 * scriptTickLimit + 7; ++tick) recorder.tick();
     recorder.draw(0.5);
     recorder.keyUp('X', 0);
@@ -440,6 +585,26 @@ TEST(ReplayFile, WithWindowsLineEndsSaysTheSame) {
     EXPECT_EQ(file.game, 14);
     EXPECT_EQ(file.recordBefore, Fixed4(3));
     EXPECT_EQ(file.start, (ReplayStart{"HAEタタキ", 7}));
+}
+
+// A file written before the `set` lines said what earlier games left in
+// comments: the lines they stand for go in before its X, so that --replay
+// and a pipe play it alike.
+TEST(ReplayFile, StartCommentsOfAnOlderFileBecomeTheSetLinesTheyStandFor) {
+    const ReplayFile older = parseReplayFile(
+        "# game 14 x\n# start-disp-text 途中 の表示\n# start-tick-count 7\nup c\ntick 5\nup x\ntick 2\n");
+    EXPECT_FALSE(older.fault);
+    EXPECT_EQ(older.start, (ReplayStart{"途中 の表示", 7}));
+    EXPECT_NE(older.script.find("tick 5\nset DispText \"途中 の表示\"\nset TickCount 7\nup x\ntick 2\n"),
+              std::string::npos)
+        << older.script;
+    const ReplayFile fresh = parseReplayFile("# start-disp-text HAEタタキ\n# start-tick-count 0\nup c\ntick 5\nup x\n");
+    EXPECT_EQ(fresh.script.find("set "), std::string::npos) << "a title the menu shows needs no line";
+    const std::string newer = "# game 27 x\nup x\nset FVS.FighterPos 1 2\nset TickCount 3\nup x\n";
+    const ReplayFile withLines = parseReplayFile(newer);
+    EXPECT_EQ(withLines.script, newer);
+    EXPECT_EQ(withLines.start, (ReplayStart{"ゆびさき横丁", 3, {"FVS.FighterPos 1 2"}}));
+    EXPECT_TRUE(parseReplayFile("set Nothing 1\nup x\n").fault);
 }
 
 TEST(ReplayFile, SaysItsGameAndRecordAndIsAScript) {

@@ -9,7 +9,7 @@ import { downloaded as download, stepsOf } from './steps.mjs';
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
 const game8 = '連DADADA(中央連打）';
-const historyPath = '/yubisaki/ゆびさき履歴.jsonl';
+const historyPath = 'このブラウザ/ゆびさき履歴.jsonl';
 
 const browser = await launch(name);
 const page = await browser.newPage();
@@ -81,9 +81,7 @@ function playSpan(entries) {
   return end.at - first.at;
 }
 // The history as the page's file system holds it, and the records file as the download hands it over.
-const historyText = () => page.evaluate(file => {
-  try { return new TextDecoder().decode(Module.FS.readFile(file)); } catch (error) { return null; }
-}, historyPath);
+const historyText = () => page.evaluate(file => window.yubisakiStorage.readText(file), historyPath);
 const downloaded = async () => (await download(page)).text;
 function boardRow(game) {
   return page.evaluate(number => {
@@ -151,14 +149,14 @@ await step('game 8 played by keys to a record', async () => {
 
 await step('the board offers the record\'s replay, by keys too', async () => {
   const row = await openBoard();
-  assert.deepEqual(row, { record: '7回', played: '1回', replay: { label: 'リプレイ', number: '1' }, buttons: 1 });
+  assert.deepEqual(row, { record: '7回', played: '1回', replay: { label: '記録 1番', number: '1' }, buttons: 1 });
   replayNumber = row.replay.number;
   await shot('board');
   // Tab reaches it, past the close button (and, in Firefox, the scrolling table).
   const focused = () => page.evaluate(() => document.activeElement.matches('td.replay button')
     ? `${document.activeElement.closest('tr').dataset.game} ${document.activeElement.textContent}` : null);
   for (let tabs = 0; tabs < 4 && !(await focused()); ++tabs) await page.keyboard.press('Tab');
-  assert.equal(await focused(), '8 リプレイ');
+  assert.equal(await focused(), '8 記録 1番');
 });
 
 await step('Enter plays it: the notice, the boxes closing themselves, the same captions; the player\'s keys change nothing', async () => {
@@ -210,12 +208,24 @@ await step('after it: the records, the history and the board as before; the menu
 });
 
 await step('?replay=N plays the same, then the menu as a fresh page has it; a reload plays nothing', async () => {
+  // The record is not saved: the browser asks before the page goes, the next page whether to save it.
+  const asked = [];
+  page.on('dialog', dialog => { asked.push(dialog.type()); dialog.accept(); });
   await page.goto(`${url}?replay=${replayNumber}`);
+  assert.deepEqual(asked, ['beforeunload']);
+  await waitBox('前回保存しなかった記録があります。保存しますか？');
+  await page.keyboard.press('Escape');
   const watched = await watchReplay(0);
   assert.deepEqual(shown(watched), played);
   await waitMenu('ゆびさき横丁');
   assert.equal(new URL(page.url()).search, '');
   assert.equal(await historyText(), historyBefore);  // as IndexedDB gave it back
+  // The record was never saved: the board shows 0 and no result marked as a record above it.
+  const row = await openBoard();
+  assert.equal(row.record, '0回');
+  assert.equal(await page.evaluate(() => document.querySelectorAll('tr[data-game="8"] circle.record').length), 0);
+  assert.deepEqual(row.replay, { label: '1番', number: '1' });
+  await closeBoard();
   await page.reload();
   await waitMenu('ゆびさき横丁');
   await sleep(500);
@@ -246,13 +256,13 @@ await step('Esc or a close box ends a replay in play, the end button in a box: t
 
 await step('a replay\'s recorded Yes is its answer: the staff box, then the player\'s menu, not the end', async () => {
   // A kept game whose script asks to quit at the menu and answers Yes; the box alone would answer No.
-  await page.evaluate(file => new Promise(resolve => {
-    const line = JSON.parse(new TextDecoder().decode(Module.FS.readFile(file)).trim());
+  await page.evaluate(async file => {
+    const storage = window.yubisakiStorage;
+    const before = await storage.readText(file);
+    const line = JSON.parse(before.trim());
     line.replay = '# a question answered\nkey x\nyes\n';
-    const text = new TextDecoder().decode(Module.FS.readFile(file)) + JSON.stringify(line) + '\n';
-    Module.FS.writeFile(file, text);
-    Module.FS.syncfs(false, resolve);
-  }), historyPath);
+    await storage.writeText(file, before + JSON.stringify(line) + '\n');
+  }, historyPath);
   await page.goto(`${url}?replay=2`);
   const watched = await watchReplay(0);
   assert.deepEqual(watched.filter(entry => entry.kind === 'box').map(entry => entry.text),

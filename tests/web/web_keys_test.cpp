@@ -65,6 +65,37 @@ TEST(WebKeys, TheGameKeysOfTheKeypadAndFunctionRowActAsOnWindows) {
     EXPECT_EQ(gameKeyOf(*virtualKeyFromCode("Numpad3")), GameKey::C);
 }
 
+struct LabelCase {
+    std::string_view layout;
+    std::string_view code;
+    std::string_view key;
+    std::optional<int> virtualKey;
+};
+
+TEST(WebKeys, LettersGoByTheirLabelOtherKeysByTheirPlace) {
+    const LabelCase cases[] = {
+        {"QWERTY", "KeyZ", "z", 'Z'},
+        {"AZERTY", "KeyW", "z", 'Z'},
+        {"AZERTY", "KeyZ", "w", 'W'},
+        {"QWERTZ", "KeyY", "z", 'Z'},
+        {"QWERTZ", "KeyZ", "y", 'Y'},
+        {"Dvorak", "KeyI", "c", 'C'},
+        {"Dvorak", "KeyB", "x", 'X'},
+        {"Dvorak, Shift", "KeyI", "C", 'C'},
+        // No Latin letter on the key: its place decides.
+        {"Russian", "KeyZ", "я", 'Z'},
+        {"Japanese kana", "KeyX", "さ", 'X'},
+        {"AZERTY digit row", "Digit1", "&", '1'},
+        {"dead key", "BracketLeft", "Dead", 219},
+        {"keypad", "Numpad3", "3", vk::numpad0 + 3},
+        {"function row", "F11", "F11", vk::f1 + 10},
+        {"a phone's keyboard", "", "x", 'X'},
+        {"nothing known", "", "Unidentified", std::nullopt},
+    };
+    for (const auto& [layout, code, key, virtualKey] : cases)
+        EXPECT_EQ(virtualKeyOf(code, key), virtualKey) << layout << ": " << code << " " << key;
+}
+
 struct TypedCase {
     std::string_view key;
     bool control;

@@ -6,9 +6,10 @@
 
 (() => {
   const programTitle = 'ゆびさき横丁';
-  const recordsPath = '/yubisaki/ゆびさき帳 .Txt';
+  const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
   const recordsFileName = 'ゆびさき帳 .Txt';
-  const loadedPath = '/tmp/loaded-records.txt';
+  const recordsFileLimit = 64 * 1024;  // as the engine's: anything longer is no records file
+  const storage = window.yubisakiStorage;
   const twipsPerPixel = 15;  // 96 dots per inch, as the desktop places its windows
   const answerOk = 1, answerYes = 6, answerNo = 7;
 
@@ -20,7 +21,9 @@
   window.yubisakiTimes = times;
 
   // One bar per window, made when the engine names its windows at the start,
-  // then shown, hidden and reused.
+  // then shown, hidden and reused. A bar takes the game's keys, so a screen
+  // reader passes them on to it (role application); the live region below
+  // reads its caption.
   const bars = [];
   function addWindow(index, name) {
     if (bars[index]) return;
@@ -28,6 +31,9 @@
     bar.className = 'bar';
     bar.dataset.window = name;
     bar.tabIndex = -1;
+    bar.setAttribute('role', 'application');
+    bar.setAttribute('aria-roledescription', 'タイトルバー');
+    bar.setAttribute('aria-label', index === 0 ? 'メニュー' : 'ゲーム');
     bar.hidden = true;
     const icon = document.createElement('img');
     icon.src = 'yubisaki.svg';
@@ -44,7 +50,9 @@
     close.addEventListener('click', () => replaying ? stopReplay() : call('yubisaki_close_box', ['number'], [index]));
     bar.append(icon, caption, close);
     desk.append(bar);
-    bars[index] = { bar, caption, text: '', top: 0, left: 0, width: 0 };
+    caption.id = `caption-${name}`;
+    bar.setAttribute('aria-describedby', caption.id);
+    bars[index] = { bar, caption, text: '', top: 0, left: 0, width: 0, fitted: 0 };
   }
 
   let active = -1;     // the window keys go to, as the engine says
@@ -69,7 +77,6 @@
       return new Promise(resolve => waiting.push({ name, types, args, resolve }));
     }
     busy = true;
-    updateTools();
     return Promise.resolve(Module.ccall(name, null, types, args, { async: true })).finally(() => {
       busy = false;
       const next = waiting.shift();
@@ -87,8 +94,27 @@
     });
   }
 
+  // The keys go to the active bar, unless the player has moved to one of the
+  // page's buttons (by Tab, say): that one keeps the focus.
   function focusActive() {
-    if (!ended && active >= 0 && !boxOpen() && !boardOpen()) bars[active].bar.focus({ preventScroll: true });
+    if (ended || active < 0 || boxOpen() || boardOpen()) return;
+    const focused = document.activeElement;
+    const onButton = focused && focused.matches('button, input') && focused.offsetParent !== null && !focused.disabled;
+    if (!onButton && focused !== bars[active].bar) bars[active].bar.focus({ preventScroll: true });
+  }
+
+  // ---- what a screen reader hears: the active caption, at most every half
+  // second, as the desktop announces its title ----
+  const announcer = document.getElementById('announcer');
+  let announcedAt = -Infinity, announcing = null, toAnnounce = '';
+  function announce(text) {
+    toAnnounce = text;
+    if (announcing !== null) return;
+    announcing = setTimeout(() => {
+      announcing = null;
+      announcedAt = performance.now();
+      if (announcer.textContent !== toAnnounce) announcer.textContent = toAnnounce;
+    }, Math.max(0, announcedAt + 500 - performance.now()));
   }
 
   function mirrorTitle() {
@@ -104,26 +130,95 @@
   function layout() {
     let right = 0, bottom = 0, top = Infinity, left = Infinity;
     for (const b of bars) {
+      const width = Math.max(b.width, b.fitted);
       b.bar.style.top = b.top + 'px';
       b.bar.style.left = b.left + 'px';
-      b.bar.style.width = b.width + 'px';
+      b.bar.style.width = width + 'px';
       if (b.width > 0) {
-        right = Math.max(right, b.left + b.width);
+        right = Math.max(right, b.left + width);
         bottom = Math.max(bottom, b.top + 32);
         top = Math.min(top, b.top);
         left = Math.min(left, b.left);
       }
     }
-    desk.classList.toggle('narrow', right === 0 || desk.clientWidth < right + 8 || window.innerHeight < bottom + 150);
+    const narrow = right === 0 || desk.clientWidth < right + 8 || window.innerHeight < bottom + 150;
+    const wasNarrow = desk.classList.contains('narrow');
+    desk.classList.toggle('narrow', narrow);
     if (right > 0) {
       touch.style.top = (bottom + 20) + 'px';
       touch.style.left = left + 'px';
     }
+    if (narrow || wasNarrow) for (const b of bars) showCaption(b);
   }
-  window.addEventListener('resize', layout);
+  window.addEventListener('resize', () => { frameWidth = null; layout(); });
 
+  // ---- captions: a bar as wide as its caption needs; on a screen too narrow,
+  // the caption cut as the terminal cuts it, with the last number and what
+  // follows it (the clock, the score, the count) kept in sight ----
+  const measuring = document.createElement('canvas').getContext('2d');
+  let measuringFont = '';
+  let frameWidth = null;  // the bar's icon, gaps, close box and border around its caption
+  function textWidth(text) {
+    return measuring.measureText(text).width;
+  }
+  const isDigit = c => (c >= '0' && c <= '9') || (c >= '０' && c <= '９');
+  const isNumberPart = c => isDigit(c) || '.-．－'.includes(c);
+  // The longest start of `pieces` (characters) that fits in `room` pixels.
+  function startThatFits(pieces, room) {
+    let low = 0, high = pieces.length;
+    while (low < high) {
+      const middle = Math.ceil((low + high) / 2);
+      if (textWidth(pieces.slice(0, middle).join('')) <= room) low = middle; else high = middle - 1;
+    }
+    return pieces.slice(0, low).join('');
+  }
+  function cutCaption(text, room) {
+    if (textWidth(text) <= room) return text;
+    const mark = '…', markWidth = textWidth(mark);
+    const pieces = [...text];
+    let tail = pieces.length;
+    for (let at = pieces.length; at > 0; --at) {
+      if (!isDigit(pieces[at - 1])) continue;
+      tail = at - 1;
+      while (tail > 0 && isNumberPart(pieces[tail - 1])) --tail;
+      break;
+    }
+    if (tail === pieces.length) return startThatFits(pieces, room - markWidth) + mark;
+    const end = pieces.slice(tail);
+    const endWidth = textWidth(end.join(''));
+    if (tail === 0 || endWidth + markWidth > room) {
+      let from = pieces.length;
+      while (from > 0 && textWidth(pieces.slice(from - 1).join('')) <= room - markWidth) --from;
+      return mark + pieces.slice(from).join('');
+    }
+    return startThatFits(pieces.slice(0, tail), room - markWidth - endWidth) + mark + end.join('');
+  }
+  function showCaption(b) {
+    if (b.bar.hidden || !b.text) {
+      b.caption.textContent = b.text;
+      return;
+    }
+    if (!measuringFont) {
+      measuringFont = getComputedStyle(b.caption).font;
+      measuring.font = measuringFont;
+    }
+    if (frameWidth === null) frameWidth = b.bar.getBoundingClientRect().width - b.caption.getBoundingClientRect().width;
+    const needed = Math.ceil(textWidth(b.text) + frameWidth + 2);
+    if (desk.classList.contains('narrow')) {
+      b.caption.textContent = cutCaption(b.text, b.bar.clientWidth - frameWidth - 2);
+      return;
+    }
+    b.caption.textContent = b.text;
+    if (needed > Math.max(b.width, b.fitted)) {
+      b.fitted = needed;
+      layout();
+    }
+  }
+
+  // A player with the touch keys has no Esc: the notices say what a finger can do.
   function showTouchKeys() {
     touch.hidden = false;
+    document.body.classList.add('touching');
   }
   if (window.matchMedia('(pointer: coarse)').matches || new URLSearchParams(location.search).has('touch'))
     showTouchKeys();
@@ -202,10 +297,15 @@
   function shiftState(event) {
     return (event.shiftKey ? 1 : 0) + (event.ctrlKey ? 2 : 0) + (event.altKey ? 4 : 0);
   }
-  // Browser shortcuts keep working: the game keys need no Ctrl, Alt or Meta.
+  // The browser's own keys stay the browser's: the game keys need no Ctrl,
+  // Alt or Meta, nor Tab (which takes the player to the buttons below), the
+  // function keys of reloading, finding, the address bar, full screen, the
+  // menu bar and the developer tools, nor the menu key.
+  const browserKeys = new Set(['Tab', 'F3', 'F5', 'F6', 'F7', 'F10', 'F11', 'F12', 'ContextMenu', 'BrowserBack',
+    'BrowserForward', 'BrowserRefresh', 'BrowserHome', 'BrowserSearch']);
   function forBrowser(event) {
-    return event.ctrlKey || event.metaKey || event.altKey || event.key === 'F12' ||
-      (event.target instanceof HTMLElement && event.target.closest('#tools'));
+    return event.ctrlKey || event.metaKey || event.altKey || browserKeys.has(event.key) ||
+      (event.target instanceof HTMLElement && event.target.closest('#tools, #touch, .close'));
   }
 
   // A key's press and release to the engine, from the keyboard or the touch keys.
@@ -263,6 +363,11 @@
       button.classList.add('down');
       sendKeyDown(button.dataset.code, button.dataset.key, 0, false);
     });
+    // Enter or Space on the focused key: a press and its release.
+    button.addEventListener('click', event => {
+      if (event.detail !== 0 || boxOpen() || boardOpen() || replaying) return;
+      sendKeyDown(button.dataset.code, button.dataset.key, 0, false).then(() => sendKeyUp(button.dataset.code, button.dataset.key, 0));
+    });
     button.addEventListener('pointerup', release);
     button.addEventListener('pointercancel', release);
     button.addEventListener('contextmenu', event => event.preventDefault());
@@ -283,7 +388,10 @@
   }
   let timerDue = 0;
   let wakerArmed = false;
+  // Only a game's time must be kept: a hidden tab at the menu sleeps as the
+  // browser lets it.
   function wakeIn(delay) {
+    if (delay >= 0 && !(active > 0)) delay = -1;
     if (!waker || (delay < 0 && !wakerArmed)) return;
     wakerArmed = delay >= 0;
     waker.postMessage(delay);
@@ -311,20 +419,24 @@
   const loadButton = document.getElementById('load');
   const loadFile = document.getElementById('load-file');
 
+  // Only what changes is written: the tools are looked at after every call
+  // of the engine, ten times a second in a game.
+  function setDisabled(button, disabled) {
+    if (button.disabled !== disabled) button.disabled = disabled;
+  }
   function updateTools() {
-    downloadButton.disabled = !engineReady;
-    // Loading starts the program anew, so only at the menu.
-    loadButton.disabled = !engineReady || busy || ended || replaying || active !== 0 || boardOpen();
-    boardButton.disabled = !canOpenBoard();
+    setDisabled(downloadButton, !engineReady);
+    // Loading starts the program anew, so only at the menu. A button used
+    // while the engine is busy waits its turn, as a key does.
+    setDisabled(loadButton, !engineReady || ended || replaying || active !== 0 || boardOpen());
+    setDisabled(boardButton, !atMenu());
   }
 
-  downloadButton.addEventListener('click', () => {
-    let bytes;
-    try {
-      bytes = Module.FS.readFile(recordsPath);
-    } catch (error) {
-      bytes = new Uint8Array(0);
-    }
+  // The records as the storage holds them now, whichever tab saved them.
+  downloadButton.addEventListener('click', async () => {
+    saveAs(await storage.readBytes(recordsPath) || new Uint8Array(0));
+  });
+  function saveAs(bytes) {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
     link.download = recordsFileName;
@@ -332,16 +444,15 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  });
+  }
   loadButton.addEventListener('click', () => loadFile.click());
   loadFile.addEventListener('change', async () => {
     const file = loadFile.files[0];
     loadFile.value = '';
-    if (!file || busy || ended) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    Module.FS.writeFile(loadedPath, bytes);
-    await call('yubisaki_load_records', ['string'], [loadedPath]);
-    try { Module.FS.unlink(loadedPath); } catch (error) { /* gone already */ }
+    if (!file || ended) return;
+    // One byte past the limit is enough to tell a file that is too long.
+    const bytes = new Uint8Array(await file.slice(0, recordsFileLimit + 1).arrayBuffer());
+    await call('yubisaki_load_records', ['array', 'number'], [bytes, bytes.length]);
   });
 
   // ---- the records board: the engine reads records and history, the page draws them ----
@@ -355,12 +466,14 @@
   function boardOpen() { return !boardVeil.hidden; }
   // From the menu only, as the menu window's key.
   function atMenu() { return engineReady && !ended && !replaying && active === 0 && !boxOpen() && !boardOpen(); }
-  function canOpenBoard() { return atMenu() && !busy; }
   // Asked for while the engine is busy (writing the history after a game,
   // say), the board waits its turn like a key, and opens if the menu is
   // still what the player sees by then.
   function openBoard() { if (atMenu()) call('yubisaki_board', [], []); }
+  // Behind the board nothing takes the focus or the pointer.
+  const behindBoard = [desk, document.getElementById('tools')];
   function closeBoard() {
+    for (const element of behindBoard) element.inert = false;
     boardVeil.hidden = true;
     updateTools();
     focusActive();
@@ -405,62 +518,212 @@
     svg.append(svgElement('line', { class: 'record-line', x1: 0, x2: width, y1: y(record), y2: y(record) }));
     if (values.length > 1)
       svg.append(svgElement('polyline', { class: 'results', points: values.map((v, i) => `${x(i)},${y(v)}`).join(' ') }));
+    // A result marked as a record in the history counts as one up to the last
+    // result that holds the record the file has: those after it were never
+    // saved (and none counts, when none holds it).
+    let held = -1;
+    game.results.forEach((result, index) => { if (result.record && Number(result.result) === record) held = index; });
     game.results.forEach((result, index) => {
-      const dot = svgElement('circle', { class: result.record ? 'record' : 'result', cx: x(index), cy: y(values[index]), r: result.record ? 3.5 : 2 });
+      const setRecord = result.record && index <= held;
+      const dot = svgElement('circle', { class: setRecord ? 'record' : 'result', cx: x(index), cy: y(values[index]), r: setRecord ? 3.5 : 2 });
       const tip = svgElement('title', {});
-      tip.textContent = `${shownTime(result.when)}　${result.result}${game.unit}${result.record ? '（新記録）' : ''}`;
+      tip.textContent = `${shownTime(result.when)}　${result.result}${game.unit}${setRecord ? '（新記録）' : ''}`;
       dot.append(tip);
       svg.append(dot);
     });
     return svg;
   }
 
-  function boardCell(row, className, content) {
+  // A cell; on a phone its column's name stands before it (`label`).
+  function boardCell(row, className, content, label = null) {
     const cell = document.createElement('td');
     cell.className = className;
-    if (typeof content === 'string') cell.textContent = content; else cell.append(content);
+    if (label) cell.dataset.label = label;
+    if (typeof content === 'string') cell.textContent = content; else cell.append(...[content].flat());
     row.append(cell);
   }
 
+  // ---- the world board: each game's best provable run, signed and sent at the player's click ----
+  // The server is the player's choice, given once as ?world-server=URL and kept; there is none by default.
+  const worldServerKey = 'yubisaki-world-server';
+  const worldRanksKey = 'yubisaki-world-ranks';
+  function serverAddress(text) {
+    try {
+      const address = new URL(text);
+      if (address.protocol !== 'http:' && address.protocol !== 'https:') return null;
+      return (address.origin + address.pathname).replace(/\/+$/, '');
+    } catch (error) {
+      return null;
+    }
+  }
+  function keep(key, value) { try { localStorage.setItem(key, value); } catch (error) { /* no storage: not kept */ } }
+  function kept(key) { try { return localStorage.getItem(key); } catch (error) { return null; } }
+  {
+    const asked = new URLSearchParams(location.search).get('world-server');
+    const address = asked === null ? null : serverAddress(asked);
+    if (address) keep(worldServerKey, address);
+  }
+  function worldServer() { return kept(worldServerKey); }
+  function worldRanks() {
+    try { return JSON.parse(kept(worldRanksKey) || '{}') || {}; } catch (error) { return {}; }
+  }
+
+  const hex = bytes => [...new Uint8Array(bytes)].map(byte => byte.toString(16).padStart(2, '0')).join('');
+  const sha256 = async text => hex(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text)));
+
+  // The player's Ed25519 key, made on the first send and kept in this browser; its secret half cannot be read out.
+  function keyStore() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open('yubisaki-world', 1);
+      opening.onupgradeneeded = () => opening.result.createObjectStore('keys');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+  }
+  async function playerKeys() {
+    const store = await keyStore();
+    const read = () => new Promise((resolve, reject) => {
+      const asking = store.transaction('keys').objectStore('keys').get('player');
+      asking.onsuccess = () => resolve(asking.result);
+      asking.onerror = () => reject(asking.error);
+    });
+    let keys = await read();
+    if (!keys) {
+      const made = await crypto.subtle.generateKey({ name: 'Ed25519' }, false, ['sign', 'verify']);
+      keys = { privateKey: made.privateKey, publicKey: made.publicKey };
+      await new Promise((resolve, reject) => {
+        const writing = store.transaction('keys', 'readwrite');
+        writing.objectStore('keys').put(keys, 'player');
+        writing.oncomplete = resolve;
+        writing.onerror = () => reject(writing.error);
+      });
+    }
+    store.close();
+    return keys;
+  }
+
+  // The run, signed over the same lines the program signs (see the world board's API).
+  async function sendToWorld(game, run, engine) {
+    const keys = await playerKeys();
+    const key = hex(await crypto.subtle.exportKey('raw', keys.publicKey));
+    const at = Date.now();
+    const signed = `yubisaki world run 1\ngame ${game}\nresult ${run.result}\nengine ${engine}\nkey ${key}\nat ${at}\n` +
+      `replay-sha256 ${await sha256(run.replay)}\n`;
+    const signature = hex(await crypto.subtle.sign('Ed25519', keys.privateKey, new TextEncoder().encode(signed)));
+    // A server that answers slowly never holds the page: given up on after 15 seconds.
+    const stop = new AbortController();
+    const timer = setTimeout(() => stop.abort(), 15000);
+    try {
+      const answer = await fetch(`${worldServer()}/api/runs`, {
+        method: 'POST', headers: { 'Content-Type': 'application/json' }, signal: stop.signal,
+        body: JSON.stringify({ game, result: run.result, engine, key, at, replay: run.replay, signature }),
+      });
+      const said = await answer.json().catch(() => ({}));
+      return { status: answer.status, said: said && typeof said === 'object' ? said : {} };
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  function worldCell(game, world) {
+    const run = world && world.runs ? world.runs[String(game.game)] : undefined;
+    if (!worldServer() || !run) return '';
+    const holder = document.createElement('span');
+    const shown = rank => { holder.replaceChildren(`世界${rank}位`); };
+    sha256(run.replay).then(hash => {
+      const rank = worldRanks()[hash];
+      if (Number.isInteger(rank)) { shown(rank); return; }
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = '世界記録へ送る';
+      button.title = `いちばんよい ${run.shown} を送ります`;
+      button.addEventListener('click', async () => {
+        button.disabled = true;
+        button.textContent = '送っています…';
+        let told;
+        try {
+          const { status, said } = await sendToWorld(game.game, run, world.engine);
+          if ((status === 201 || status === 409) && Number.isInteger(said.rank)) {
+            keep(worldRanksKey, JSON.stringify({ ...worldRanks(), [hash]: said.rank }));
+            shown(said.rank);
+            told = status === 201 ? `世界記録に載りました: ${game.title} ${run.shown}　世界${said.rank}位`
+              : `この記録はもう世界記録にあります: ${game.title} ${run.shown}　世界${said.rank}位`;
+          } else {
+            told = `世界記録に送れませんでした: ${typeof said.message === 'string' ? said.message : `サーバーが ${status} と答えました。`}`;
+          }
+        } catch (error) {
+          told = error.name === 'AbortError' ? '世界記録に送れませんでした: 時間内に答えがありません。'
+            : `世界記録に送れませんでした: サーバーと話せませんでした（${error.message}）。`;
+        }
+        if (holder.contains(button)) {
+          button.disabled = false;
+          button.textContent = '世界記録へ送る';
+        }
+        boardNotice.textContent = told;
+        boardNotice.hidden = false;
+      });
+      holder.replaceChildren(button);
+    });
+    return holder;
+  }
+
   function showBoard(board) {
-    if (!atMenu()) return;
+    const refreshing = boardOpen();
+    if (!atMenu() && !refreshing) return;
     const notices = [];
+    if (!storage.kept) notices.push('このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。');
+    else if (storage.persisted === false)
+      notices.push('このブラウザは記録をずっと残すこと（永続保存）を許可しませんでした。ディスクの空きが少なくなると消されることがあります。大切な記録は「ダウンロード」で保存しておいてください。');
     if (board.historyError) notices.push(`履歴を読めませんでした（${board.historyError}）。記録だけを表示します。`);
     if (board.skipped > 0) notices.push(`履歴の壊れた行を${board.skipped}行読み飛ばしました。`);
     boardNotice.textContent = notices.join('\n');
     boardNotice.hidden = notices.length === 0;
+    document.querySelector('#board-table th.world').hidden = !worldServer();
     boardRows.replaceChildren(...board.games.map(game => {
       const row = document.createElement('tr');
       row.dataset.game = game.game;
       boardCell(row, 'number', String(game.game));
       boardCell(row, 'title', game.title);
-      boardCell(row, 'record', game.record + game.unit);
-      boardCell(row, 'set', shownTime(game.recordSet));
-      boardCell(row, 'played', `${game.played}回` + (game.brokenOff > 0 ? `（中断${game.brokenOff}回）` : ''));
-      boardCell(row, 'last', game.last.map(value => value + game.unit).join('、') || '—');
-      boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません');
-      boardCell(row, 'replay', game.recordReplay === null ? '' : replayButton(game));
+      boardCell(row, 'record', game.record + game.unit, '記録');
+      boardCell(row, 'set', shownTime(game.recordSet), '記録した日');
+      boardCell(row, 'played', `${game.played}回` + (game.brokenOff > 0 ? `（中断${game.brokenOff}回）` : ''), 'プレイ');
+      boardCell(row, 'last', game.last.map(value => value + game.unit).join('、') || '—', '最近の結果');
+      boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません', '結果の推移');
+      const kept = replayButtons(game);
+      boardCell(row, 'replay', kept.length ? kept : '—', 'リプレイ');
+      boardCell(row, 'world', worldCell(game, board.world), '世界記録');
+      row.lastChild.hidden = !worldServer();
       return row;
     }));
+    if (refreshing) return;  // drawn again for another tab's save: the player's place stays
+    for (const element of behindBoard) element.inert = true;
     boardVeil.hidden = false;
     boardBox.scrollTop = 0;
     boardBox.focus({ preventScroll: true });
     updateTools();
   }
 
-  // The record's game, kept in the history, played back from the board.
-  function replayButton(game) {
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = 'リプレイ';
-    button.dataset.replay = game.recordReplay;
-    button.title = `記録（${game.record}${game.unit}）を出したゲームを再生します`;
-    button.setAttribute('aria-label', `${game.title}の記録のリプレイ`);
-    button.addEventListener('click', () => {
-      closeBoard();
-      startReplay(String(game.recordReplay));
+  // Every kept game, newest first, played back from the board; its number
+  // is the one an address takes (?replay=N). The record's comes first.
+  function replayButtons(game) {
+    const kept = game.results.filter(result => result.replay).reverse();
+    kept.sort((one, other) => (other.n === game.recordReplay) - (one.n === game.recordReplay));
+    return kept.map(result => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      const isRecord = result.n === game.recordReplay;
+      button.textContent = isRecord ? `記録 ${result.n}番` : `${result.n}番`;
+      if (isRecord) button.className = 'record-replay';
+      button.dataset.replay = result.n;
+      const what = `${game.title}の${result.n}番のリプレイ（${result.result}${game.unit}、${shownTime(result.when)}${isRecord ? '、記録' : ''}）`;
+      button.title = what;
+      button.setAttribute('aria-label', what);
+      button.addEventListener('click', () => {
+        closeBoard();
+        startReplay(String(result.n));
+      });
+      return button;
     });
-    return button;
   }
 
   // ---- replays: a kept game played over the player's windows, which come back after ----
@@ -512,6 +775,7 @@
   }
 
   function replayStarts(title) {
+    for (const element of behindBoard) element.inert = false;
     boardVeil.hidden = true;
     barsBefore = { active, bars: bars.map(b => ({ text: b.text, hidden: b.bar.hidden, top: b.top, left: b.left, width: b.width })) };
     replaying = true;
@@ -546,6 +810,22 @@
   }
 
   document.getElementById('again').addEventListener('click', () => location.reload());
+  const endedNote = document.getElementById('ended-note');
+  let keptByDownload = false;
+
+  // Another tab saved: the records in memory take in its new ones, and a
+  // board on show is drawn again from the storage.
+  storage.onChanged(path => {
+    if (path === recordsPath) call('yubisaki_others_saved', [], []);
+    if (boardOpen()) call('yubisaki_board', [], []);
+  });
+  // Closing the tab is the ordinary way to leave a page: records not saved
+  // are kept for the next start anyway, and the browser asks first.
+  window.addEventListener('beforeunload', event => {
+    if (ended || !storage.unsaved) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 
   // ---- the hooks the engine calls ----
   let engineReady = false;
@@ -555,14 +835,20 @@
       const b = bars[window];
       if (b.text === text) return;
       b.text = text;
-      b.caption.textContent = text;
+      showCaption(b);
+      if (window === active) announce(text);
       if (window === 0 && times.firstCaption === null && text) times.firstCaption = performance.now();
       if (window === active) mirrorTitle();
     },
     show(window, shown, activeWindow) {
       bars[window].bar.hidden = !shown;
+      if (shown) showCaption(bars[window]);
+      if (active !== activeWindow && activeWindow >= 0) announce(bars[activeWindow].text);
       active = activeWindow;
-      bars.forEach((b, index) => b.bar.classList.toggle('active', index === active));
+      bars.forEach((b, index) => {
+        b.bar.classList.toggle('active', index === active);
+        b.bar.tabIndex = index === active ? 0 : -1;
+      });
       document.getElementById('loading').hidden = true;
       mirrorTitle();
       updateTools();
@@ -570,8 +856,10 @@
     place(window, top, left, width) {
       Object.assign(bars[window], {
         top: Math.round(top / twipsPerPixel), left: Math.round(left / twipsPerPixel), width: Math.round(width / twipsPerPixel),
+        fitted: 0,
       });
       layout();
+      showCaption(bars[window]);
     },
     armTimer(delay) {
       if (timer !== null) clearTimeout(timer);
@@ -583,23 +871,15 @@
     showBoard,
     replayStarts,
     replayEnds,
-    syncStorage(folder, populate) {
-      const FS = Module.FS;
-      if (populate) {
-        try {
-          FS.mkdir(folder);
-          FS.mount(FS.filesystems.IDBFS, {}, folder);
-        } catch (error) {
-          return Promise.resolve(1);
-        }
-      }
-      return new Promise(resolve => {
-        try {
-          FS.syncfs(populate, error => resolve(error ? 1 : 0));
-        } catch (error) {
-          resolve(1);
-        }
-      });
+    storage,
+    noteUnsaved(loaded, ours) { storage.note(loaded, ours); },
+    staleNotes: () => storage.staleNotes(),
+    staleNote: (index, ours) => storage.staleNote(index, ours),
+    dropStaleNotes() { storage.dropStaleNotes(); },
+    // The engine could not keep the records in storage: the player keeps them as a file.
+    download(bytes) {
+      keptByDownload = true;
+      saveAs(bytes);
     },
     quit() {
       ended = true;
@@ -607,6 +887,10 @@
       for (const b of bars) b.bar.hidden = true;
       touch.hidden = true;
       document.getElementById('ended').hidden = false;
+      const note = keptByDownload ? '記録はダウンロードしたファイルにあります。次に遊ぶときは「読み込む」でそのファイルを読み込んでください。'
+        : storage.kept ? '' : 'このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。';
+      endedNote.textContent = note;
+      endedNote.hidden = !note;
       mirrorTitle();
       updateTools();
     },
@@ -648,4 +932,35 @@
     }],
   };
   updateTools();
+
+  // ---- the engine: its wasm fetched, or, on a page opened from the file
+  // system (where the browser fetches no file), taken from a script ----
+  function script(source) {
+    return new Promise((resolve, reject) => {
+      const element = document.createElement('script');
+      element.src = source;
+      element.onload = resolve;
+      element.onerror = reject;
+      document.body.append(element);
+    });
+  }
+  const fromFile = location.protocol === 'file:';
+  if (!fromFile) {
+    // The app to install; a page opened from a file would only have it refused.
+    const manifest = document.createElement('link');
+    Object.assign(manifest, { rel: 'manifest', href: 'manifest.webmanifest' });
+    document.head.append(manifest);
+    const early = document.createElement('link');
+    Object.assign(early, { rel: 'preload', href: 'yubisaki.wasm', as: 'fetch', type: 'application/wasm', crossOrigin: 'anonymous' });
+    document.head.append(early);
+  }
+  (fromFile ? script('yubisaki_wasm.js').then(() => {
+    window.Module.wasmBinary = Uint8Array.from(atob(window.yubisakiWasm), c => c.charCodeAt(0));
+    delete window.yubisakiWasm;
+  }) : Promise.resolve()).then(() => script('yubisaki.js')).catch(() => window.Module.onAbort());
+
+  // Installed or not, the page plays offline once it has been opened: a
+  // worker keeps the bundle (not for a page opened from a file, which needs none).
+  if (!fromFile && 'serviceWorker' in navigator)
+    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
 })();

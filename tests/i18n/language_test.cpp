@@ -1,0 +1,104 @@
+// language_test.cpp: the program in English, as a player who reads no Japanese meets it, and the
+// headless texts that stay Japanese whatever the system's language.
+#include <cstdlib>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+#include "support/headless_run.h"
+#include "support/temporary_folder.h"
+
+namespace yubisaki::testing {
+namespace {
+
+// Kana, kanji and the full-width forms: what a reader of English cannot read.
+bool hasJapanese(std::string_view text) {
+    while (!text.empty()) {
+        const Utf8Start start = utf8Start(text);
+        if (start.kind != Utf8Start::Kind::character) return true;  // not even sound UTF-8
+        const char32_t code = start.code;
+        if ((code >= 0x3000 && code <= 0x30ff) || (code >= 0x4e00 && code <= 0x9fff) ||
+            (code >= 0xff01 && code <= 0xff9f))
+            return true;
+        text.remove_prefix(start.length);
+    }
+    return false;
+}
+
+// Game 1 from the menu to its end: 60 seconds of ticks, a few strikes.
+const std::string flyGame = "key C\nkey X\ntick 31\nrand 0.3\ntick 5\nkey Z\nkey X\ntick 600\nclose\nno\n";
+
+std::string lastCaption(const HeadlessRun& run) {
+    const auto captions = run.only("caption");
+    return captions.empty() ? "" : captions.back()["text"].get<std::string>();
+}
+
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        setenv(name, value, 1);
+    }
+    ~EnvironmentVariable() {
+        if (before_)
+            setenv(name_, before_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+TEST(English, AGameOfFlySwattingReadsInEnglishFromRulesToRecord) {
+    TemporaryFolder folder;
+    const HeadlessRun run = runHeadlessScript(flyGame, folder.file("r.txt"), "--lang en --seed 1");
+    const auto boxes = run.boxTexts();
+    ASSERT_GE(boxes.size(), 4U);
+    EXPECT_EQ(boxes[0].rfind("Swat every fly", 0), 0U) << boxes[0];
+    for (const std::string& text : boxes) EXPECT_FALSE(hasJapanese(text)) << text;
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Time's uuuup!"), boxes.end());
+    bool result = false;
+    for (const std::string& text : boxes)
+        result = result || std::regex_match(text, std::regex("Result: -?\\d+ flies swatted"));
+    EXPECT_TRUE(result);
+    for (const auto& caption : run.only("caption")) {
+        const std::string text = caption["text"];
+        EXPECT_FALSE(hasJapanese(text)) << text;
+    }
+}
+
+TEST(English, TheRecordsFileIsTheSameInEitherLanguage) {
+    TemporaryFolder english;
+    TemporaryFolder japanese;
+    runHeadlessScript(flyGame + "key Z\nkey X\nyes\n", english.file("r.txt"), "--lang en --seed 1");
+    runHeadlessScript(flyGame + "key Z\nkey X\nyes\n", japanese.file("r.txt"), "--lang ja --seed 1");
+    const std::string records = fileText(english.file("r.txt"));
+    EXPECT_FALSE(records.empty());
+    EXPECT_EQ(records, fileText(japanese.file("r.txt")));
+}
+
+TEST(English, HeadlessStaysJapaneseOnAnEnglishSystemUnlessAsked) {
+    const EnvironmentVariable lang("LANG", "en_US.UTF-8");
+    const EnvironmentVariable language("LANGUAGE", "en");
+    TemporaryFolder folder;
+    EXPECT_EQ(lastCaption(runHeadlessScript("", folder.file("r.txt"))), "右[Z]  ゆびさき横丁  左[C]　　決定[X]");
+    EXPECT_EQ(lastCaption(runHeadlessScript("", folder.file("r.txt"), "--lang en")),
+              "< [Z]  Yubisaki Alley  [C] >   Play [X]");
+    EXPECT_EQ(lastCaption(runHeadlessScript("", folder.file("r.txt"), "--lang=ja")),
+              "右[Z]  ゆびさき横丁  左[C]　　決定[X]");
+}
+
+TEST(English, ALanguageWithoutACatalogIsRefused) {
+    TemporaryFolder folder;
+    const HeadlessRun run = runHeadlessScript("", folder.file("r.txt"), "--lang xx");
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.events.empty());
+}
+
+}  // namespace
+}  // namespace yubisaki::testing

@@ -1,0 +1,49 @@
+// world_page.mjs: the world board's page from yubisaki-server, in a real browser: names as text, and a run's
+// replay played by the browser front end from the page's link.
+//   node world_page.mjs chromium|firefox URL SCREENSHOT_DIR       exit 0 passed, 1 failed
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { launch, until } from './browsers.mjs';
+
+const [name, url, shots] = process.argv.slice(2);
+fs.mkdirSync(shots, { recursive: true });
+const browser = await launch(name);
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 800 });
+  const alerts = [];
+  page.on('dialog', async dialog => { alerts.push(dialog.message()); await dialog.dismiss(); });
+  await page.goto(url);
+  await until(() => page.$('#run-1'), 'the run on the board');
+  const row = await page.$eval('#run-1', element => ({
+    rank: element.querySelector('.rank').textContent,
+    name: element.querySelector('.name').textContent,
+    markup: element.querySelector('.name').children.length,
+    result: element.querySelector('.result').textContent,
+    link: element.querySelector('.replay a').getAttribute('href'),
+  }));
+  assert.equal(row.rank, '1位');
+  assert.equal(row.name, '<b>太郎</b>', 'the name is shown as the text it is');
+  assert.equal(row.markup, 0, 'no markup of a name reaches the page');
+  assert.match(row.result, /^\d+回$/);
+  assert.equal(row.link, '/play/?world-run=1');
+  assert.ok(await page.$('section#game-8 svg.chart'), "the game's chart is drawn");
+  await page.screenshot({ path: path.join(shots, `world-page-${name}.png`) });
+
+  // The link plays the run in the browser front end, over its menu.
+  await Promise.all([page.waitForNavigation(), page.click('#run-1 .replay a')]);
+  await until(() => page.$eval('#replay', element => !element.hidden).catch(() => false), 'the replay notice', 30000);
+  const title = await page.$eval('#replay-title', element => element.textContent);
+  assert.equal(title, '連DADADA(中央連打）');
+  await until(async () => (await page.$$eval('.bar .caption', bars => bars.map(bar => bar.textContent)))
+    .some(text => text.startsWith('Ready?')), 'the replayed game counting down', 30000);
+  await page.screenshot({ path: path.join(shots, `world-replay-${name}.png`) });
+  assert.deepEqual(alerts, []);
+  console.log(`passed in ${name}`);
+} catch (failure) {
+  console.error(failure);
+  process.exitCode = 1;
+} finally {
+  await browser.close();
+}
