@@ -48,6 +48,16 @@ bool hasDisplay() {
 }
 #endif
 
+// Said before any window opens: in the program's own box where it has no
+// standard error (a Windows program), else on standard error.
+void tellFirst(const std::string& text) {
+#ifdef YUBISAKI_WITH_WINDOWS
+    tellInABox({noticeTitle, text});
+#else
+    tellBeforeStart(text);
+#endif
+}
+
 // What a front end is started with.
 struct Launch {
     const FrontEndOptions& options;
@@ -69,8 +79,11 @@ constexpr std::array frontEnds{
 #ifdef YUBISAKI_WITH_WINDOWS
     FrontEnd{"windows", [] { return true; },
              [](const Launch& launch) {
-                 return launch.replay ? runWindowsReplay(launch.options, *launch.replay) : runWindows(launch.options);
-             }},
+                 if (launch.replay) return runWindowsReplay(launch.options, *launch.replay);
+                 if (!launch.notice) return runWindows(launch.options);
+                 return runWindows(launch.options, WindowsNotice{noticeTitle, *launch.notice});
+             },
+             true},
 #endif
 #ifdef YUBISAKI_WITH_DESKTOP
     FrontEnd{"desktop", [] { return hasDisplay() && desktopModuleAvailable(); },
@@ -361,7 +374,7 @@ int run(int argc, char** argv) {
     const DefaultRecordsFile records =
         options.program.recordsPath.empty() ? defaultRecordsFile(!onlyReads) : DefaultRecordsFile{};
     if (records.problem) {
-        tellBeforeStart(*records.problem);
+        tellFirst(*records.problem);
         return 2;
     }
     if (options.program.recordsPath.empty()) options.program.recordsPath = records.path;
@@ -399,7 +412,7 @@ int run(int argc, char** argv) {
                   << localized("。--ui で選んでください（--ui headless は標準入力からコマンドを読みます）。\n");
         return 2;
     }
-    if (records.notice && !frontEnd->tellsNoticeItself && !replayText) tellBeforeStart(*records.notice);
+    if (records.notice && !frontEnd->tellsNoticeItself && !replayText) tellFirst(*records.notice);
     return frontEnd->run({options, replayText, records.notice, argc, argv});
 }
 

@@ -163,15 +163,12 @@ DefaultRecordsFile defaultRecordsFile(bool makeFolder) {
 }
 
 void tellBeforeStart(const std::string& notice) {
-#ifdef _WIN32
-    MessageBoxW(nullptr, wideFromUtf8(notice).c_str(), wideFromUtf8(noticeTitle).c_str(), MB_OK | MB_ICONINFORMATION);
-#else
-    // One line: the box's line breaks become blanks.
+    // One line: the box's line breaks become blanks. The front ends with
+    // windows of their own tell it in a box; this is for the others.
     std::string line;
     for (const char c : notice)
         if (c != '\r') line += c == '\n' ? ' ' : c;
     std::cerr << "yubisaki: " << line << "\n";
-#endif
 }
 
 }  // namespace yubisaki

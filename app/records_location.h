@@ -88,9 +88,8 @@ std::optional<std::string> makeDataFolder(const std::string& folder);
 // `makeFolder`: false for what only reads (the board, a replay), which makes no data folder.
 DefaultRecordsFile defaultRecordsFile(bool makeFolder = true);
 
-// Says the notice before a front end without boxes of its own to the app
-// starts: a message box on Windows, a line on standard error elsewhere. The
-// desktop module shows its own box.
+// Says the notice on standard error, in one line, before a front end
+// without boxes of its own starts.
 void tellBeforeStart(const std::string& notice);
 
 }  // namespace yubisaki

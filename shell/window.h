@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -61,6 +62,12 @@ public:
     virtual bool setOwnVariable(std::string_view name, const OwnValue& value);
     // Every own variable back to 0 (false, all elements 0).
     virtual void clearOwnVariables();
+
+    // Captions as wide as any this window shows while game `gameNo` is
+    // played, with the widest figures it can reach: a front end sizes the
+    // bar once for them, so that it does not widen as play goes on. None
+    // where the window has nothing to say.
+    virtual std::vector<std::string> widestCaptions(int /*gameNo*/) const { return {}; }
 
 protected:
     // Registers one of the window's own variables under its name, in the

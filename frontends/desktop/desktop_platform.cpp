@@ -12,6 +12,7 @@
 #include "frontends/desktop/x11_keyboard.h"
 #include "core/localized.h"
 #include "shell/board.h"
+#include "shell/game_table.h"
 #include "shell/replay.h"
 #include "shell/records.h"
 #ifdef YUBISAKI_WITH_WORLD
@@ -60,6 +61,13 @@ int DesktopPlatform::run() {
     return runEventLoop();
 }
 
+int DesktopPlatform::run(std::string_view notice, std::string_view title) {
+    start();
+    // In a box like every other: the program's buttons, its line breaks, beside the menu.
+    if (!ended_) messageBox(notice, title, Buttons::Ok);
+    return runEventLoop();
+}
+
 int DesktopPlatform::replay(std::string_view script) {
     startReplay(script);
     return runEventLoop();
@@ -104,6 +112,13 @@ void DesktopPlatform::setCaption(WindowId window, std::string_view text) { this-
 
 void DesktopPlatform::showWindow(WindowId window) {
     TitleWindow& shown = this->window(window);
+    // A game's bar is sized once, for the widest caption the game shows,
+    // and shows the game's title until its first caption.
+    const int game = program_.m1().GameNo;
+    if (window != menuWindow && isGameNumber(game)) {
+        shown.reserveWidthFor(program_.window(window).widestCaptions(game));
+        shown.showWhileBlank(gameOf(game).catalogue.title);
+    }
     shown.show();
     shown.raise();
     shown.activateWindow();
@@ -114,6 +129,7 @@ void DesktopPlatform::hideWindow(WindowId window) { this->window(window).hide();
 void DesktopPlatform::closeWindow(WindowId window) {
     hideWindow(window);
     this->window(window).setCaption("");  // a window opened again starts with no caption
+    this->window(window).forgetReserve();
 }
 
 void DesktopPlatform::setGeometry(WindowId window, Geometry twips) { this->window(window).place(twips); }

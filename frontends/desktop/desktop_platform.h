@@ -36,6 +36,8 @@ public:
 
     void start();  // loads and shows the menu
     int run();     // start, then the event loop until the program ends
+    // The same, `notice` told in a box with `title` over the menu first.
+    int run(std::string_view notice, std::string_view title);
     // Plays a kept game back at its real speed (the program's options carry
     // its records), then ends; the player's keys do nothing but Esc, which
     // ends it, as the close box does.

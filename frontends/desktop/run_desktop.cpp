@@ -55,7 +55,8 @@ void desktop::prepareApplication() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-int runDesktop(const FrontEndOptions& options, int argc, char** argv, const std::optional<std::string>& replay) {
+int runDesktop(const FrontEndOptions& options, int argc, char** argv, const std::optional<std::string>& replay,
+               const std::optional<DesktopNotice>& notice) {
     // Qt aborts when it finds no display; say so plainly instead.
     if (!variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") && !variableSet("QT_QPA_PLATFORM")) {
         std::cerr << localized(
@@ -71,7 +72,8 @@ int runDesktop(const FrontEndOptions& options, int argc, char** argv, const std:
     QApplication application(argc, argv);
     desktop::prepareApplication();
     desktop::DesktopPlatform platform(options);
-    return replay ? platform.replay(*replay) : platform.run();
+    if (replay) return platform.replay(*replay);
+    return notice ? platform.run(notice->text, notice->title) : platform.run();
 }
 
 }  // namespace yubisaki

@@ -59,9 +59,27 @@ TitleWindow::TitleWindow(WindowId id, std::string_view name, WindowEvents& event
 void TitleWindow::setCaption(std::string_view text) {
     if (text == caption_) return;
     caption_ = text;
-    setWindowTitle(literalTitle(text));
+    setWindowTitle(literalTitle(text.empty() ? std::string_view(whileBlank_) : text));
     fitWidth();
     events_.captionChanged(id_);
+}
+
+void TitleWindow::reserveWidthFor(const std::vector<std::string>& captions) {
+    for (const std::string& caption : captions)
+        reservedWidth_ = std::max(reservedWidth_, widthForTitle(literalTitle(caption)));
+    fitWidth();
+}
+
+void TitleWindow::showWhileBlank(std::string_view text) {
+    whileBlank_ = text;
+    if (caption_.empty()) setWindowTitle(literalTitle(whileBlank_));
+    fitWidth();
+}
+
+void TitleWindow::forgetReserve() {
+    reservedWidth_ = 0;
+    whileBlank_.clear();
+    if (caption_.empty()) setWindowTitle(literalTitle(""));
 }
 
 void TitleWindow::place(Geometry twips) {
@@ -77,7 +95,7 @@ void TitleWindow::place(Geometry twips) {
 }
 
 void TitleWindow::fitWidth() {
-    const int wanted = std::max(systemWidth_, widthForTitle(windowTitle()));
+    const int wanted = std::max({systemWidth_, reservedWidth_, widthForTitle(windowTitle())});
     if (wanted > width()) setFixedSize(wanted, height());
     keepOnScreen();
 }

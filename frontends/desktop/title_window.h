@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QRect>
 #include <QTimer>
@@ -60,6 +61,14 @@ public:
     // when the title font needs more room for the whole caption.
     void setCaption(std::string_view text);
     const std::string& caption() const { return caption_; }
+    // The window is made wide enough for each of `captions` from now on,
+    // once and before it shows them, so that it never widens during play.
+    void reserveWidthFor(const std::vector<std::string>& captions);
+    // Shown while the caption is empty (a game's title while its rules are
+    // read); the caption, once there is one, replaces it.
+    void showWhileBlank(std::string_view text);
+    // A window closed forgets both: the next game has its own.
+    void forgetReserve();
     // Places the window from twips at the screen's logical resolution, no
     // narrower than that and wholly on the screen it opens on.
     void place(Geometry twips);
@@ -92,6 +101,8 @@ private:
     KeysDown& keysDown_;
     std::string caption_;
     int systemWidth_ = 0;  // the width the system gave the window, in pixels
+    int reservedWidth_ = 0;
+    std::string whileBlank_;
     QRect placedFrame_;
 };
 

@@ -174,11 +174,11 @@ int nextReplay(const BoardGame& game, int chosen, int step) {
 }
 
 namespace {
-// The labels of the replays' row that fit in `room` columns, [from, to), with
-// an ellipsis on each side where some are left out: the newest, back as far
-// as they fit; where that leaves the chosen one out, from it on.
-std::pair<std::size_t, std::size_t> shownLabels(const std::vector<std::string>& labels, std::size_t chosenAt, int room,
-                                                AmbiguousWidth ambiguous) {
+// Which of `labels` a row of `room` columns shows, [from, to): the newest,
+// back as far as they fit; where that leaves the one at `chosenAt` out,
+// from it on. An ellipsis and a blank stand for those left out at each end.
+std::pair<std::size_t, std::size_t> replaysInSight(const std::vector<std::string>& labels, std::size_t chosenAt,
+                                                   int room, AmbiguousWidth ambiguous) {
     const int mark = widthOf(ellipsis, ambiguous) + 1;
     const auto fits = [&](std::size_t from, std::size_t to) {
         int used = (from > 0 ? mark : 0) + (to < labels.size() ? mark : 0);
@@ -208,7 +208,7 @@ void addReplaysRow(HistoryRows& history, const BoardGame& game, int width, Ambig
         if (kept[at].number == chosen) chosenAt = at;
     }
     const auto [from, to] =
-        shownLabels(labels, chosenAt, width - widthOf(localized(replaysLabel), ambiguous), ambiguous);
+        replaysInSight(labels, chosenAt, width - widthOf(localized(replaysLabel), ambiguous), ambiguous);
     if (to == from) return;  // not even the chosen one fits
     std::string row = localized(replaysLabel);
     if (from > 0) row.append(ellipsis).append(" ");

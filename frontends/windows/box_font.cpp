@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/line_breaks.h"
+#include "core/text.h"
+#include "core/wide_text.h"
 #include "frontends/windows/caption_width.h"
 #include "frontends/windows/screen_geometry.h"
 
@@ -19,6 +22,8 @@ constexpr std::array<const wchar_t*, 3> preferredFaces{L"Yu Gothic UI", L"Meiryo
 // shortens a box's title with this much less room ("成績" and "記録更新"
 // seen cut): a box needs more than a window for the same caption.
 constexpr int boxTitleSlack = 16;
+// The longest line of a box's text, in pixels, as a dialog would show it.
+constexpr int readableLine = 480;
 constexpr wchar_t fontLinkKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink";
 
 // The box's text control and its buttons.
@@ -216,9 +221,41 @@ int longestLine(HDC dc, HFONT font, const std::wstring& text, UINT format) {
     return widest;
 }
 
+std::string utf8FromWide(std::wstring_view text) {
+    const int length = static_cast<int>(text.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+// `text` in lines no wider than `width` in `font`, broken by the system's
+// one line-breaking rule (never inside a key name such as [Zキー]), the
+// lines joined by CR LF as the box's text control shows them.
+std::wstring wrappedText(HDC dc, HFONT font, const std::wstring& text, int width) {
+    const HGDIOBJ previous = SelectObject(dc, font);
+    std::map<char32_t, int> widths;
+    const auto widthOf = [&](char32_t code) {
+        auto found = widths.find(code);
+        if (found != widths.end()) return found->second;
+        std::string utf8;
+        appendUtf8(utf8, code);
+        const std::wstring character = wideFromUtf8(utf8);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, character.c_str(), static_cast<int>(character.size()), &size);
+        return widths.emplace(code, static_cast<int>(size.cx)).first->second;
+    };
+    std::wstring wrapped;
+    for (const std::string& line : wrapLines(utf8FromWide(text), width, widthOf))
+        wrapped += wideFromUtf8(line) + L"\r\n";
+    SelectObject(dc, previous);
+    if (wrapped.size() >= 2) wrapped.resize(wrapped.size() - 2);
+    return wrapped;
+}
+
 // The box sized for its text in `font` (one line per line of the text where
-// that fits in the screen's width, wrapped where it does not) and at least
-// `leastWidth` wide outside.
+// that fits in the screen's width, wrapped by the system's rule where it
+// does not) and at least `leastWidth` wide outside.
 void layOutFor(HWND box, const BoxParts& parts, HDC dc, HFONT font, int workWidth, int leastWidth) {
     RECT client{};
     RECT outer{};
@@ -231,12 +268,16 @@ void layOutFor(HWND box, const BoxParts& parts, HDC dc, HFONT font, int workWidt
                std::max<LONG>(row.right, at.left + at.width), std::max<LONG>(row.bottom, at.top + at.height)};
     }
     layout.buttons = {row.left, row.top, row.right - row.left, row.bottom - row.top};
-    const std::wstring text = textOf(parts.text);
     const UINT format = drawFormatOf(parts.text);
-    // Three quarters of the screen at most, less what is around the text.
+    // Lines of a readable length, and three quarters of the screen at most,
+    // less what is around the text. Not the system's width: it may have
+    // taken a Japanese line without blanks as one word as wide as the screen.
     const int around = (outer.right - outer.left) - layout.text.width;
-    const int widest = std::max(workWidth * 3 / 4 - around, layout.text.width);
-    const SIZE wrapped = textSize(dc, font, text, std::min(longestLine(dc, font, text, format), widest), format);
+    const int widest = std::max(std::min(workWidth * 3 / 4 - around, readableLine), 80);
+    // The lines are ours: sized to the longest, the control breaks none again.
+    const std::wstring text = wrappedText(dc, font, textOf(parts.text), widest);
+    SetWindowTextW(parts.text, text.c_str());
+    const SIZE wrapped = textSize(dc, font, text, longestLine(dc, font, text, format), format);
     const int frameWidth = (outer.right - outer.left) - layout.clientWidth;
     const BoxLayout laid = relaidOut(layout, static_cast<int>(wrapped.cx), static_cast<int>(wrapped.cy),
                                      std::min(leastWidth, workWidth) - frameWidth);
@@ -296,9 +337,10 @@ HFONT fitBox(HWND box, int workWidth) {
         SendMessageW(parts.text, WM_SETFONT, reinterpret_cast<WPARAM>(given), TRUE);
         for (HWND button : parts.buttons) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(given), TRUE);
     }
-    // A system whose box font has the glyphs sizes its boxes for their
-    // titles itself; one without them measured the title in squares.
-    if (given) layOutFor(box, parts, dc, given, workWidth, widthForCaption(textOf(box)) + boxTitleSlack);
+    // Laid out again in every case: the system breaks a Japanese line
+    // anywhere, and leaves a box with a short text too narrow for its title
+    // (a Japanese system too: "成績" not shown, "スタッフ" cut to "ス…").
+    layOutFor(box, parts, dc, given ? given : current, workWidth, widthForCaption(textOf(box)) + boxTitleSlack);
     ReleaseDC(box, dc);
     return given;
 }
@@ -322,8 +364,31 @@ void reportBoxForTests(HWND box) {
     }
     for (HWND button : parts.buttons) whole = whole && showsWhole(button, dc, DT_SINGLELINE);
     ReleaseDC(box, dc);
-    appendUtf8Line(path,
-                   textOf(box) + L"\t" + (glyphs ? L"glyphs" : L"missing") + L"\t" + (whole ? L"whole" : L"clipped"));
+    // The lines are the program's when each fits the control unbroken (the
+    // system breaks a Japanese line anywhere); a key name ("[Zキー・Xキー]")
+    // broken over two of them leaves a line with a bracket open.
+    bool keysWhole = true;
+    const std::wstring text = parts.text ? textOf(parts.text) : L"";
+    RECT client{};
+    if (parts.text) GetClientRect(parts.text, &client);
+    const HDC textDc = parts.text ? GetDC(parts.text) : nullptr;
+    const HFONT textFont = parts.text ? fontOf(parts.text) : nullptr;
+    for (std::size_t start = 0; start <= text.size() && textDc && textFont;) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        std::wstring line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        keysWhole =
+            keysWhole && std::count(line.begin(), line.end(), L'[') == std::count(line.begin(), line.end(), L']');
+        keysWhole = keysWhole && longestLine(textDc, textFont, line, DT_EXPANDTABS | DT_NOPREFIX) <= client.right;
+        start = end + 1;
+    }
+    if (textDc) ReleaseDC(parts.text, textDc);
+    RECT outer{};
+    GetWindowRect(box, &outer);
+    const bool titleRoom = outer.right - outer.left >= widthForCaption(textOf(box));
+    appendUtf8Line(path, textOf(box) + L"\t" + (glyphs ? L"glyphs" : L"missing") + L"\t" +
+                             (whole ? L"whole" : L"clipped") + L"\t" + (keysWhole ? L"keys-whole" : L"key-broken") +
+                             L"\t" + (titleRoom ? L"title-room" : L"title-cut"));
 }
 
 }  // namespace yubisaki

@@ -27,8 +27,11 @@ HFONT fitBox(HWND box, int workWidth);
 // For the tests under Wine: when YUBISAKI_BOX_REPORT names a file, appends
 // one line for the box: its title, whether the font of its text and
 // buttons has a glyph for every character they show ("glyphs" or
-// "missing"), and whether the text and button texts fit their controls
-// ("whole" or "clipped"), tab-separated, in UTF-8.
+// "missing"), whether the text and button texts fit their controls
+// ("whole" or "clipped"), whether its lines are the program's (each fits
+// unbroken) and none ends inside a key name ("keys-whole" or "key-broken"),
+// and whether the box is as wide as its
+// title needs ("title-room" or "title-cut"), tab-separated, in UTF-8.
 void reportBoxForTests(HWND box);
 
 }  // namespace yubisaki

@@ -57,9 +57,14 @@ PixelRect workAreaAt(PixelRect rect) {
 }
 }  // namespace
 
-int runWindows(const FrontEndOptions& options) {
+void tellInABox(const WindowsNotice& notice) {
+    japaneseMessageBox(nullptr, wideFromUtf8(notice.text).c_str(), wideFromUtf8(notice.title).c_str(),
+                       MB_OK | MB_ICONINFORMATION);
+}
+
+int runWindows(const FrontEndOptions& options, const std::optional<WindowsNotice>& notice) {
     Win32Platform platform(options);
-    return platform.run();
+    return platform.run(std::nullopt, notice);
 }
 
 int runWindowsReplay(const FrontEndOptions& options, std::string_view script) {
@@ -106,7 +111,7 @@ bool Win32Platform::registerClass() {
     return RegisterClassExW(&windowClass) != 0;
 }
 
-int Win32Platform::run(std::optional<std::string_view> replayScript) {
+int Win32Platform::run(std::optional<std::string_view> replayScript, const std::optional<WindowsNotice>& notice) {
     if (!classRegistered_ || !clockWindow_) {
         japaneseMessageBox(nullptr, wideFromUtf8(localized("ウィンドウを作れませんでした。")).c_str(),
                            wideFromUtf8(localized(programTitle)).c_str(), MB_OK | MB_ICONERROR);
@@ -117,6 +122,8 @@ int Win32Platform::run(std::optional<std::string_view> replayScript) {
     highResolutionTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     if (replayScript) pump_.hold();  // for good: the driver delivers the ticks
     program_.start();
+    // In a box like every other, over the menu: the box routine gives it a font with its glyphs.
+    if (notice) messageBox(notice->text, notice->title, Buttons::Ok);
     if (replayScript) {
         replay_ = std::make_unique<ReplayDriver>(program_, *replayScript, monotonicMilliseconds);
         replayStep();

@@ -1,6 +1,8 @@
 // win32_platform.h: the seven windows as Win32 top-level windows, with MessageBoxW and SetTimer.
 #pragma once
 
+#include "frontends/windows/run_windows.h"
+
 #include "core/windows_api.h"
 
 #include <array>
@@ -31,7 +33,8 @@ public:
 
     // Runs the program to its end; returns the exit status. With a replay
     // script, plays it: the player's keys reach no window.
-    int run(std::optional<std::string_view> replayScript = std::nullopt);
+    int run(std::optional<std::string_view> replayScript = std::nullopt,
+            const std::optional<WindowsNotice>& notice = std::nullopt);
 
     void setCaption(WindowId window, std::string_view text) override;
     void showWindow(WindowId window) override;

@@ -68,19 +68,21 @@ void Fneo::Setup() {
     SwingType = 1;
 }
 
-void Fneo::now() {
-    std::string text = localized(m.DispText);
+std::string Fneo::nowCaption(const Standing& standing) {
+    std::string text = localized(standing.track);
     text += localized("　現在");
-    text += plainText(Inning);
-    text += TopHalf ? localized("回の表、") : localized("回の裏、");
-    text += plainText(Outs);
+    text += plainText(standing.inning);
+    text += standing.topHalf ? localized("回の表、") : localized("回の裏、");
+    text += plainText(standing.outs);
     text += localized("死、カウント");
-    text += plainText(Strikes);
+    text += plainText(standing.strikes);
     text += "-";
-    text += plainText(Balls);
+    text += plainText(standing.balls);
     text += localized("投球まであと");
-    text += PitchWait.text();
-    caption(text);
+    text += standing.pitchWait.text();
+    return text;
 }
+
+void Fneo::now() { caption(nowCaption({m.DispText, Inning, TopHalf, Outs, Strikes, Balls, PitchWait})); }
 
 }  // namespace yubisaki

@@ -1,6 +1,10 @@
 // fneo.h: the window Fneo of the baseball game 33.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "shell/game_window.h"
 #include "shell/m1.h"
 
@@ -15,6 +19,7 @@ public:
     void Form_Load() override;
     void tick() override { T6_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }
+    std::vector<std::string> widestCaptions(int gameNo) const override;
 
     void T6_Timer();
     void Form_KeyPress(int character);
@@ -22,6 +27,13 @@ public:
     // The game (fneo.cpp).
     void Setup();
     void now();  // the caption: the play as it stands now
+    struct Standing {
+        std::string_view track;
+        Fixed4 inning;
+        bool topHalf;
+        Fixed4 outs, strikes, balls, pitchWait;
+    };
+    static std::string nowCaption(const Standing& standing);
 
     // Outs, runners and runs (innings.cpp). Each may end the game.
     void OutKekka();  // "kekka" (結果), the result: an out

@@ -1,5 +1,6 @@
 // pitching.cpp: the pitch along the track, the computer's pitches and swings, and the swing's result.
 #include "games/baseball/fneo.h"
+#include "games/widest_figures.h"
 
 #include <algorithm>
 #include <array>
@@ -95,6 +96,17 @@ Outcome resultOf(int ballPos, int swingType, int die) {
 }
 
 }  // namespace
+
+// Nine innings and one more, a wait of 8 seconds counted down in tenths.
+std::vector<std::string> Fneo::widestCaptions(int gameNo) const {
+    if (gameNo != 33) return {};
+    std::vector<std::string> captions;
+    const Fixed4 one = widestCount(1);
+    for (const std::string_view track : tracks)
+        for (const bool topHalf : {true, false})
+            captions.push_back(nowCaption({track, widestCount(2), topHalf, one, one, one, widestClock(1)}));
+    return captions;
+}
 
 int Fneo::draw(int count) {
     m.RandVal = drawWhole(count, 1);

@@ -4,6 +4,7 @@
 #include "core/localized.h"
 #include "core/keys.h"
 #include "core/text.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
@@ -25,6 +26,11 @@ constexpr std::array<DrawRule, 7> drawRules{{
 }};
 
 const DrawRule* drawRuleOf(int game) { return numbered(drawRules, game); }
+
+std::string playCaption(std::string_view pattern, Fixed4 score, Fixed4 timeLeft) {
+    return localized(pattern) + localized("　ポイント ") + plainText(score) + localized("　残り時間 ") +
+           timeLeft.oneDecimal();
+}
 
 }  // namespace
 
@@ -81,9 +87,22 @@ const SlotPattern* Fhae::patternOnShow() const {
     return rule->marks ? numbered(markPatterns, number) : numbered(flyPatterns, number);
 }
 
-void Fhae::showPlayCaption() {
-    caption(localized(m.DispText) + localized("　ポイント ") + plainText(m.Score) + localized("　残り時間 ") +
-            m.TimeLeft.oneDecimal());
+void Fhae::showPlayCaption() { caption(playCaption(m.DispText, m.Score, m.TimeLeft)); }
+
+std::vector<std::string> Fhae::widestCaptions(int gameNo) const {
+    const DrawRule* rule = drawRuleOf(gameNo);
+    if (!rule) return {};
+    // A key costs a point (ten for a cross) however fast it is pressed: the score may fall far below zero.
+    std::vector<std::string> captions;
+    const auto addEach = [&](const auto& patterns, Fixed4 score) {
+        for (const SlotPattern& pattern : patterns)
+            captions.push_back(playCaption(pattern.text, score, widestClock(2)));
+    };
+    if (rule->marks)
+        addEach(markPatterns, widestCount(5, true));
+    else
+        addEach(flyPatterns, widestCount(4, true));
+    return captions;
 }
 
 }  // namespace yubisaki

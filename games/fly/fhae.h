@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "games/fly/patterns.h"
 #include "shell/game_window.h"
@@ -15,6 +17,7 @@ public:
     Fhae(Program& owner, WindowId id) : GameWindow(owner, id) {}
 
     void tick() override { T2_Timer(); }
+    std::vector<std::string> widestCaptions(int gameNo) const override;
     void keyPress(int character) override { Form_KeyPress(character); }
 
     void T2_Timer();

@@ -21,6 +21,13 @@ void Felse::KeyLoopE() {
 
 // The order is the behaviour: the countdown clock, the game steps, the tick
 // count, then the end test.
+std::vector<std::string> Felse::widestCaptions(int gameNo) const {
+    if (isNumberGame(gameNo)) return numberCaptions(gameNo);
+    if (isRobotGame(gameNo)) return robotCaptions(gameNo);
+    if (gameNo == 23) return launchCaptions();
+    return {};
+}
+
 void Felse::T5_Timer() {
     KeyLoopE();
     if (m.GameState == 1) m.TimeLeft -= Fixed4::tenths(1);

@@ -1,6 +1,9 @@
 // felse.h: the window Felse of the number and order games 19 to 23.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "shell/game_window.h"
 #include "shell/m1.h"
 
@@ -15,6 +18,7 @@ public:
     void keyPress(int character) override { Form_KeyPress(character); }
     void keyDown(int code, int shift) override { Form_KeyDown(code, shift); }
     void breakOff() override;
+    std::vector<std::string> widestCaptions(int gameNo) const override;
 
     void T5_Timer();
     void Form_KeyPress(int character);
@@ -23,13 +27,16 @@ public:
     // Games 19 and 20 (number_choice.cpp).
     void numberTick();
     void Keisan();  // "keisan" (計算), calculation: the caption
+    static std::vector<std::string> numberCaptions(int gameNo);
     void NumberChange();
     // Games 21 and 22 (robots.cpp).
     void robotTick();
     void ABCman();  // the robot of letters
+    static std::vector<std::string> robotCaptions(int gameNo);
     // Game 23 (kansei.cpp).
     void launchTick();
     void Kansei();  // after the game's title "KAN制っ！"
+    static std::vector<std::string> launchCaptions();
 
     // The window's own variables: the robot of games 21 and 22.
     Int16 RobotStep = 0;

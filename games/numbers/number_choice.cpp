@@ -6,6 +6,7 @@
 #include "core/localized.h"
 #include "core/text.h"
 #include "games/numbers/felse.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
@@ -40,17 +41,28 @@ std::string_view middleOf(int game, Fixed4 instruction) {
     return instruction == 1 ? "　 Big? 　" : "　Small?  ";
 }
 
+std::string numberCaption(std::string_view pair, Fixed4 score, Fixed4 timeLeft) {
+    return localized(pair) + localized("　得点 ") + plainText(score) + localized("　残り ") + timeLeft.oneDecimal();
+}
+
 }  // namespace
+
+std::vector<std::string> Felse::numberCaptions(int gameNo) {
+    // A wrong answer costs a point: the score may fall below zero.
+    std::vector<std::string> captions;
+    for (const Fixed4 instruction : {Fixed4(1), Fixed4(2)}) {
+        const std::string pair = "８" + std::string(middleOf(gameNo, instruction)) + "８";
+        captions.push_back(numberCaption(pair, widestCount(3, true), widestClock(2)));
+    }
+    return captions;
+}
 
 void Felse::numberTick() {
     m.TimeLeft -= Fixed4::tenths(1);
     Keisan();
 }
 
-void Felse::Keisan() {
-    caption(localized(m.DispText) + localized("　得点 ") + plainText(m.Score) + localized("　残り ") +
-            m.TimeLeft.oneDecimal());
-}
+void Felse::Keisan() { caption(numberCaption(m.DispText, m.Score, m.TimeLeft)); }
 
 void Felse::NumberChange() {
     m.RandVal = drawWhole(9, 0);

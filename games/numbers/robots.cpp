@@ -6,6 +6,8 @@
 #include "core/localized.h"
 #include "core/text.h"
 #include "games/numbers/felse.h"
+#include "games/widest_figures.h"
+#include "shell/game_table.h"
 
 namespace yubisaki {
 
@@ -43,7 +45,20 @@ constexpr std::array<Arrangement, 6> arrangements{{
 // RobotStep 0 is the start of a game, 4 a robot fully struck.
 constexpr Int16 robotDone = 4;
 
+std::string robotCaption(std::string_view robot, Fixed4 time, Fixed4 robotsLeft) {
+    return localized(robot) + localized("　タイム ") + plainText(time) + localized("　ノルマ ") + plainText(robotsLeft);
+}
+
 }  // namespace
+
+std::vector<std::string> Felse::robotCaptions(int gameNo) {
+    // Until the first robot shows, the menu's title stands in its place.
+    std::vector<std::string> captions{robotCaption(gameOf(gameNo).catalogue.title, widestCount(4), widestCount(1))};
+    for (const Arrangement& arrangement : arrangements)
+        for (const std::string_view robot : gameNo == 22 ? arrangement.zyx : arrangement.abc)
+            captions.push_back(robotCaption(robot, widestCount(4), widestCount(1)));
+    return captions;
+}
 
 // Score is the time taken, a tick a point.
 void Felse::robotTick() {
@@ -63,8 +78,7 @@ void Felse::ABCman() {
         const auto& texts = m.GameNo == 22 ? shown->zyx : shown->abc;
         if (const std::string_view* text = numbered(texts, RobotStep)) m.DispText = std::string(*text);
     }
-    caption(localized(m.DispText) + localized("　タイム ") + plainText(m.Score) + localized("　ノルマ ") +
-            plainText(m.TimeLeft));
+    caption(robotCaption(m.DispText, m.Score, m.TimeLeft));
 }
 
 // A right strike clears its letter at once (or brings the next robot); a

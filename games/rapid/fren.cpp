@@ -37,6 +37,24 @@ void Fren::KeyLoopR() {
     }
 }
 
+std::vector<std::string> Fren::widestCaptions(int gameNo) const {
+    switch (gameNo) {
+        case 11:
+            return pitCaptions();
+        case 12:
+            return hurryCaptions();
+        case 14:
+            return officeCaptions();
+        case 8:
+        case 9:
+        case 10:
+        case 13:
+            return counterCaptions(gameNo);
+        default:
+            return {};
+    }
+}
+
 void Fren::T3_Timer() {
     KeyLoopR();
     m.TimeLeft -= Fixed4::tenths(1);

@@ -5,6 +5,7 @@
 #include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
@@ -21,11 +22,21 @@ constexpr std::array<Request, 3> requests{{
     {translatable("右連打！！"), GameKey::C},
 }};
 
+std::string hurryCaption(std::string_view request, Fixed4 score, Fixed4 timeLeft) {
+    return localized(request) + localized("　ポイント ") + plainText(score) + localized("　残り時間 ") +
+           timeLeft.oneDecimal();
+}
+
 }  // namespace
 
-void Fren::aseRen() {
-    caption(localized(m.DispText) + localized("　ポイント ") + plainText(m.Score) + localized("　残り時間 ") +
-            m.TimeLeft.oneDecimal());
+void Fren::aseRen() { caption(hurryCaption(m.DispText, m.Score, m.TimeLeft)); }
+
+std::vector<std::string> Fren::hurryCaptions() {
+    // A wrong key costs a point: the score may fall below zero.
+    std::vector<std::string> captions;
+    for (const Request& request : requests)
+        captions.push_back(hurryCaption(request.text, widestCount(4, true), widestClock(2)));
+    return captions;
 }
 
 void Fren::AseLoop() {

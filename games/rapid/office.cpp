@@ -6,6 +6,7 @@
 #include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
@@ -22,11 +23,22 @@ constexpr DeskPictures xPictures{translatable("[　務・％]"), translatable("[
 constexpr Int16 efficiencyWhenUp = 3;
 constexpr Int16 efficiencyWhenDown = -2;
 
+std::string officeCaption(std::string_view desk, Fixed4 done, Fixed4 efficiency, Fixed4 timeLeft) {
+    return localized(desk) + localized(" こなした仕事 ") + plainText(done) + localized("　作業能率 ") +
+           plainText(efficiency) + localized("％　〆切まで ") + timeLeft.oneDecimal() + localized("時間");
+}
+
 }  // namespace
 
-void Fren::OH() {
-    caption(localized(m.DispText) + localized(" こなした仕事 ") + plainText(m.Score) + localized("　作業能率 ") +
-            plainText(Efficiency) + localized("％　〆切まで ") + m.TimeLeft.oneDecimal() + localized("時間"));
+void Fren::OH() { caption(officeCaption(m.DispText, m.Score, Efficiency, m.TimeLeft)); }
+
+std::vector<std::string> Fren::officeCaptions() {
+    // The efficiency falls by 2 for each C while the sign is down.
+    std::vector<std::string> captions;
+    for (const DeskPictures& pictures : {zPictures, xPictures})
+        for (const std::string_view desk : {pictures.signUp, pictures.signDown})
+            captions.push_back(officeCaption(desk, widestCount(4), widestCount(4, true), widestClock(2)));
+    return captions;
 }
 
 void Fren::OHLoop() {

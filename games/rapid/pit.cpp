@@ -2,13 +2,23 @@
 #include "core/text.h"
 #include "core/localized.h"
 #include "games/rapid/fren.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
+namespace {
+std::string pitCaption(Fixed4 asked, Fixed4 timeLeft) {
+    return plainText(asked) + localized("回、連打せよ！　残り時間 ") + timeLeft.oneDecimal();
+}
+}  // namespace
+
 void Fren::PIT() {
     // The presses made so far are never shown.
-    caption(plainText(m.SubCount) + localized("回、連打せよ！　残り時間 ") + m.TimeLeft.oneDecimal());
+    caption(pitCaption(m.SubCount, m.TimeLeft));
 }
+
+// Each level asks for one more than the last, from 15 to 30.
+std::vector<std::string> Fren::pitCaptions() { return {pitCaption(widestCount(3), widestClock(1))}; }
 
 void Fren::pitKey(GameKey key) {
     if (key != GameKey::X) return;

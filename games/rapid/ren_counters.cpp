@@ -5,6 +5,7 @@
 #include "core/localized.h"
 #include "core/text.h"
 #include "games/rapid/fren.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
@@ -17,8 +18,17 @@ constexpr std::array<GameKey, 3> threeButtonCycle{GameKey::Z, GameKey::X, GameKe
 
 }  // namespace
 
-void Fren::renDaDaDa() {
-    caption(localized("残り時間 ") + m.TimeLeft.oneDecimal() + localized("   現在 ") + plainText(m.Score));
+namespace {
+std::string counterCaption(Fixed4 timeLeft, Fixed4 score) {
+    return localized("残り時間 ") + timeLeft.oneDecimal() + localized("   現在 ") + plainText(score);
+}
+}  // namespace
+
+void Fren::renDaDaDa() { caption(counterCaption(m.TimeLeft, m.Score)); }
+
+std::vector<std::string> Fren::counterCaptions(int gameNo) {
+    // Ten seconds of keys, or sixty in game 13.
+    return {counterCaption(widestClock(2), widestCount(gameNo == 13 ? 4 : 3))};
 }
 
 void Fren::counterKey(GameKey key) {

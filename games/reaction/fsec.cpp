@@ -11,6 +11,12 @@ void Fsec::KeyLoopT() {
 
 // The order is the behaviour: the clock belongs to the countdown only, and
 // the first step runs in the very tick that starts play.
+std::vector<std::string> Fsec::widestCaptions(int gameNo) const {
+    if (gameNo >= 15 && gameNo <= 17) return quickDrawCaptions(gameNo);
+    if (gameNo == 18) return kagekidanCaptions();
+    return {};
+}
+
 void Fsec::T4_Timer() {
     KeyLoopT();
     if (m.GameState == 1) m.TimeLeft -= Fixed4::tenths(1);

@@ -1,6 +1,9 @@
 // fsec.h: the window Fsec of the reaction and timing games 15 to 18.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/keys.h"
 #include "shell/game_window.h"
 #include "shell/m1.h"
@@ -14,6 +17,7 @@ public:
 
     void tick() override { T4_Timer(); }
     void keyPress(int character) override { Form_KeyPress(character); }
+    std::vector<std::string> widestCaptions(int gameNo) const override;
 
     void T4_Timer();
     void Form_KeyPress(int character);
@@ -29,6 +33,8 @@ private:
     // Games 16 and 17 share their steps; only the captions differ.
     void chooseSlotStep();
     void showQuickDrawCaption();
+    static std::vector<std::string> quickDrawCaptions(int gameNo);
+    static std::vector<std::string> kagekidanCaptions();
     // The keys of games 15 to 17.
     void quickDrawKey(GameKey key);
     // The X key of game 18.

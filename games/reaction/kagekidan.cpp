@@ -5,6 +5,7 @@
 
 #include "core/localized.h"
 #include "games/reaction/fsec.h"
+#include "shell/game_table.h"
 
 namespace yubisaki {
 
@@ -27,6 +28,13 @@ constexpr std::array<std::string_view, 10> comicLines{
 constexpr int ticksPerLine = 4;
 
 }  // namespace
+
+std::vector<std::string> Fsec::kagekidanCaptions() {
+    // Until its first line the caption is what the menu showed: the game's title.
+    std::vector<std::string> captions{localized(gameOf(18).catalogue.title)};
+    for (const std::string_view line : comicLines) captions.push_back(localized(line));
+    return captions;
+}
 
 void Fsec::Kagekidan() {
     m.SubCount += Fixed4::tenths(1);  // the hidden clock

@@ -6,6 +6,7 @@
 #include "core/localized.h"
 #include "core/text.h"
 #include "games/reaction/fsec.h"
+#include "games/widest_figures.h"
 
 namespace yubisaki {
 
@@ -39,14 +40,23 @@ const QuickDrawTexts& textsOf(int game) {
     return game == 16 ? chooseTexts : game == 17 ? hiddenCharacterTexts : normalTexts;
 }
 
+std::string quickDrawCaption(std::string_view text, Fixed4 counter) { return localized(text) + plainText(counter); }
+
 }  // namespace
+
+std::vector<std::string> Fsec::quickDrawCaptions(int gameNo) {
+    const QuickDrawTexts& texts = textsOf(gameNo);
+    std::vector<std::string> captions{quickDrawCaption(texts.waiting, widestCount(4))};
+    for (const std::string_view signal : texts.signal) captions.push_back(quickDrawCaption(signal, widestCount(4)));
+    return captions;
+}
 
 // Shows the caption of the phase, with the counter.
 void Fsec::showQuickDrawCaption() {
     const QuickDrawTexts& texts = textsOf(m.GameNo);
     const std::string_view* signalText = numbered(texts.signal, m.GameNo == 15 ? 1 : m.RandVal);
     const bool signalOnShow = m.TimeLeft == signalSet && signalText != nullptr;
-    caption(localized(signalOnShow ? *signalText : texts.waiting) + plainText(m.Score));
+    caption(quickDrawCaption(signalOnShow ? *signalText : texts.waiting, m.Score));
 }
 
 void Fsec::Normalmikiri() {
@@ -58,7 +68,7 @@ void Fsec::Normalmikiri() {
             const bool signal = m.RandVal == 1;
             if (signal) m.TimeLeft = signalSet;
             const QuickDrawTexts& texts = textsOf(15);
-            caption(localized(signal ? texts.signal[0] : texts.waiting) + plainText(m.Score));
+            caption(quickDrawCaption(signal ? texts.signal[0] : texts.waiting, m.Score));
         }
     } else if (m.TimeLeft == signalSet) {
         m.Score += 1;

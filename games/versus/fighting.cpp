@@ -1,5 +1,6 @@
 // fighting.cpp: game 27, the one-line fight of 人 and 火 on four cells.
 #include "games/versus/fvs.h"
+#include "games/widest_figures.h"
 
 #include <array>
 #include <string_view>
@@ -66,6 +67,20 @@ void FVS::fighterKey(GameKey key) {
     Kakutoucom();
 }
 
+namespace {
+std::string fightingCaption(Fixed4 mine, std::string_view arena, Fixed4 theirs) {
+    return "1P " + plainText(mine) + " " + localized(arena) + " " + plainText(theirs) + " CPU";
+}
+}  // namespace
+
+// A punch grows with each hit: a last one may take the points far below zero.
+std::vector<std::string> FVS::fightingCaptions() {
+    std::vector<std::string> captions;
+    for (const Arena& arena : arenas)
+        captions.push_back(fightingCaption(widestCount(3, true), arena.picture, widestCount(3, true)));
+    return captions;
+}
+
 void FVS::Kakutoucom() {
     if (m.TickCount == 3) {
         m.TickCount = 0;
@@ -93,7 +108,7 @@ void FVS::Kakutoucom() {
             m.DispText = std::string(arena.picture);
         }
     }
-    caption("1P " + plainText(m.Score) + " " + localized(m.DispText) + " " + plainText(m.TimeLeft) + " CPU");
+    caption(fightingCaption(m.Score, m.DispText, m.TimeLeft));
 }
 
 }  // namespace yubisaki

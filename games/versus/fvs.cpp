@@ -53,6 +53,29 @@ void FVS::runStep() {
     }
 }
 
+std::vector<std::string> FVS::widestCaptions(int gameNo) const {
+    switch (gameNo) {
+        case 24:
+            return slotCaptions();
+        case 25:
+            return speedCaptions();
+        case 26:
+            return ponCaptions();
+        case 27:
+            return fightingCaptions();
+        case 28:
+        case 29:
+        case 30:
+            return pencilCaptions();
+        case 31:
+            return jankenCaptions();
+        case 32:
+            return not25Captions();
+        default:
+            return {};
+    }
+}
+
 void FVS::T7_Timer() {
     ++m.TickCount;
     KeyLoopVS();

@@ -1,5 +1,6 @@
 // janken.cpp: game 31, rock-paper-scissors until one side has lost nine throws.
 #include "games/versus/fvs.h"
+#include "games/widest_figures.h"
 
 #include <array>
 #include <string_view>
@@ -41,6 +42,16 @@ void FVS::showHand(int hand) {
     Zyankencom();
 }
 
+namespace {
+std::string jankenCaption(Fixed4 mine, Fixed4 theirs) {
+    return localized("残りHP ") + plainText(mine) + "  " + localized("ジャンケン・・・。") +
+           localized("  相手残りHP ") + plainText(theirs);
+}
+}  // namespace
+
+// Nine wins each, counted down.
+std::vector<std::string> FVS::jankenCaptions() { return {jankenCaption(widestCount(2, true), widestCount(2, true))}; }
+
 void FVS::Zyankencom() {
     // Drawn on every step, so the hand that counts is the one drawn right after the key.
     m.RandVal = drawWhole(3, 1);
@@ -54,8 +65,7 @@ void FVS::Zyankencom() {
         if (judged.outcome == Outcome::loss) m.Score -= 1;
         JankenHand(player) = 0;
     }
-    caption(localized("残りHP ") + plainText(m.Score) + "  " + localized("ジャンケン・・・。") +
-            localized("  相手残りHP ") + plainText(m.TimeLeft));
+    caption(jankenCaption(m.Score, m.TimeLeft));
 }
 
 }  // namespace yubisaki

@@ -1,5 +1,6 @@
 // not25.cpp: game 32, counting to 25 by ones, twos and threes; who says 25 loses.
 #include "games/versus/fvs.h"
+#include "games/widest_figures.h"
 
 #include "core/localized.h"
 #include "core/text.h"
@@ -18,6 +19,15 @@ void FVS::sayMore(int count) {
     TwentyFivecom();
 }
 
+namespace {
+std::string not25Caption(Fixed4 count) {
+    return localized("現在カウント ") + plainText(count) + localized("　あなたの番です。");
+}
+}  // namespace
+
+// The count stops at 25, or a few past it.
+std::vector<std::string> FVS::not25Captions() { return {not25Caption(widestCount(2))}; }
+
 void FVS::TwentyFivecom() {
     m.SubCount = losingCount - m.TimeLeft;
     int move = 0;
@@ -33,7 +43,7 @@ void FVS::TwentyFivecom() {
         if (m.TimeLeft < 1) m.Score = 1;  // the computer reached 25
     }
     m.SubCount = losingCount - m.TimeLeft;
-    caption(localized("現在カウント ") + plainText(m.SubCount) + localized("　あなたの番です。"));
+    caption(not25Caption(m.SubCount));
     if (m.TimeLeft < 1) m.ResultShow();
 }
 

@@ -1,5 +1,6 @@
 // pencil.cpp: games 28 to 30, the battle pencil: six faces that hit, miss or heal.
 #include "games/versus/fvs.h"
+#include "games/widest_figures.h"
 
 #include <array>
 #include <string_view>
@@ -58,14 +59,27 @@ void apply(const Face* face, Fixed4& throwerHp, Fixed4& opponentHp) {
 
 // The player's pencil type is fixed by the game: 28 attack, 29 balance, 30 defense.
 int playerPencilType(int gameNo) { return gameNo - 27; }
+
+std::string pencilCaption(Fixed4 mine, std::string_view face, Fixed4 theirs) {
+    return localized("残りHP ") + plainText(mine) + "  " + localized(face) + localized("  相手残りHP ") +
+           plainText(theirs);
+}
 }  // namespace
+
+// A heal takes the points past their start, a hit below zero; either pencil's face may stand.
+std::vector<std::string> FVS::pencilCaptions() {
+    std::vector<std::string> captions;
+    for (const auto& pencil : pencils)
+        for (const Face& face : pencil)
+            captions.push_back(pencilCaption(widestCount(3, true), face.text, widestCount(3, true)));
+    return captions;
+}
 
 void FVS::Pencilmine() {
     m.RandVal = drawWhole(6, 1);
     PencilFace(1) = static_cast<Int16>(m.RandVal);
     if (const Face* face = faceOf(playerPencilType(m.GameNo), PencilFace(1))) m.DispText = std::string(face->text);
-    caption(localized("残りHP ") + plainText(m.Score) + "  " + localized(m.DispText) + localized("  相手残りHP ") +
-            plainText(m.TimeLeft));
+    caption(pencilCaption(m.Score, m.DispText, m.TimeLeft));
 }
 
 void FVS::throwPencil() {

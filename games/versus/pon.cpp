@@ -1,5 +1,6 @@
 // pon.cpp: game 26, three tiles a side, the only call is pon, three equal tiles win.
 #include "games/versus/fvs.h"
+#include "games/widest_figures.h"
 
 #include <array>
 
@@ -56,10 +57,22 @@ bool threeEqual(const OneBased<Int16, 8>& tiles, int first) {
 }
 }  // namespace
 
+namespace {
+std::string ponCaption(std::array<Fixed4, 3> mine, Fixed4 offered, Fixed4 thrown) {
+    return localized("自　[") + plainText(mine[0]) + localized("・") + plainText(mine[1]) + localized("・") +
+           plainText(mine[2]) + localized("]　牌　") + plainText(offered) + localized("　敵[？・？・？]　捨　") +
+           plainText(thrown);
+}
+}  // namespace
+
 void FVS::drawPonCaption() {
-    const auto tile = [this](int index) { return plainText(m.Tiles(index)); };
-    caption(localized("自　[") + tile(1) + localized("・") + tile(2) + localized("・") + tile(3) +
-            localized("]　牌　") + tile(onOffer) + localized("　敵[？・？・？]　捨　") + tile(discarded));
+    caption(ponCaption({m.Tiles(1), m.Tiles(2), m.Tiles(3)}, m.Tiles(onOffer), m.Tiles(discarded)));
+}
+
+// Tiles 1 to 9.
+std::vector<std::string> FVS::ponCaptions() {
+    const Fixed4 tile = widestCount(1);
+    return {ponCaption({tile, tile, tile}, tile, tile)};
 }
 
 void FVS::discardTile(int tile) {

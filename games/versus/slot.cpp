@@ -6,6 +6,17 @@
 
 namespace yubisaki {
 
+namespace {
+// Appended piece by piece: GCC 12 warns falsely on "text" + string.
+std::string slotCaption(std::string_view reels, bool reach) {
+    std::string text = "[";
+    return text.append(reels).append(reach ? localized("]　なんと！リーチ！！") : "]");
+}
+}  // namespace
+
+// The reels show one full-width digit each.
+std::vector<std::string> FVS::slotCaptions() { return {slotCaption("８・８・８", true)}; }
+
 void FVS::Surotto() {
     if (m.TickCount == 5) {
         // All three draws are made every time; a stopped reel lets its draw go.
@@ -18,7 +29,7 @@ void FVS::Surotto() {
     m.DispText = fullWidth(plainText(Reels(1))) + localized("・") + fullWidth(plainText(Reels(2))) + localized("・") +
                  fullWidth(plainText(Reels(3)));
     const bool reach = Reels(1) == Reels(2) && m.TimeLeft == 1;
-    caption("[" + m.DispText + (reach ? localized("]　なんと！リーチ！！") : "]"));
+    caption(slotCaption(m.DispText, reach));
 }
 
 void FVS::stopReel() {

@@ -1,10 +1,14 @@
 // desktop_platform_test.cpp: the desktop front end through its real widgets, on the offscreen platform.
 #include <fstream>
+#include <set>
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "desktop_fixture.h"
+#include "frontends/desktop/window_frame.h"
+#include "games/game_windows.h"
 #include "shell/m1.h"
 
 namespace yubisaki::desktop::testing {
@@ -160,6 +164,27 @@ TEST_F(DesktopTest, RulesBoxHasTheProgramTitleAndOnlyOk) {
     EXPECT_FALSE(window(win::Fmain).isVisible());
 }
 
+// Where a first start put the records is told in a box like every other,
+// over the menu, with the program's buttons.
+TEST_F(DesktopTest, AStartNoticeIsToldInTheProgramsOwnBoxOverTheMenu) {
+    platform =
+        std::make_unique<DesktopPlatform>(FrontEndOptions{{recordsPath, gameFamilies()}, 1}, [this] { return now; });
+    bool menuShown = false;
+    boxes.whileOpen = [&] {
+        menuShown = window(win::Fmain).isVisible();
+        // Once it is answered the program runs its event loop: end it from there.
+        QTimer::singleShot(50, platform.get(), [this] { platform->quit(); });
+    };
+    EXPECT_EQ(platform->run("記録ファイルをここに作ります。\r\n/a/b\r\nこの案内は初めて起動したときだけ出ます。",
+                            "記録ファイル"),
+              0);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "記録ファイル");
+    EXPECT_EQ(boxes.seen[0].text, "記録ファイルをここに作ります。\n/a/b\nこの案内は初めて起動したときだけ出ます。");
+    EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
+    EXPECT_TRUE(menuShown);
+}
+
 TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
     begin();
     bool timerArmedInBox = true;
@@ -171,12 +196,33 @@ TEST_F(DesktopTest, NoTickWhileABoxIsOpenAndThoseDueMeanwhileAreDropped) {
     };
     startGame(1);
     EXPECT_FALSE(timerArmedInBox);
-    EXPECT_EQ(captionInBox, TitleWindow::blankTitle);
-    EXPECT_EQ(title(win::Fhae), TitleWindow::blankTitle);
+    EXPECT_EQ(captionInBox, "HAEタタキ") << "the game's title while its rules are read";
+    EXPECT_EQ(title(win::Fhae), "HAEタタキ");
     advance(100);
     EXPECT_EQ(title(win::Fhae), "Ready?　3.0");
     advance(100);
     EXPECT_EQ(title(win::Fhae), "Ready?　2.9");
+}
+
+// The bar is as wide as the game's widest caption from the start: it never widens in play.
+TEST_F(DesktopTest, AGamesBarIsSizedOnceForTheWidestCaptionItShows) {
+    begin();
+    int widthInBox = 0;
+    boxes.whileOpen = [&] { widthInBox = window(win::Fhae).width(); };
+    startGame(1);
+    boxes.whileOpen = nullptr;
+    std::set<int> widths{window(win::Fhae).width()};
+    for (int step = 0; step < 700 && window(win::Fhae).isVisible(); ++step) {
+        for (int press = 0; press < step % 4; ++press) key(win::Fhae, Qt::Key_Z, "z");
+        advance(100);
+        if (window(win::Fhae).isVisible()) {
+            widths.insert(window(win::Fhae).width());
+            EXPECT_GE(window(win::Fhae).width(), widthForTitle(QString::fromStdString(title(win::Fhae))));
+        }
+    }
+    EXPECT_EQ(widths, std::set<int>{widthInBox}) << "one width from the rules box to the end";
+    EXPECT_GT(widthInBox, 457) << "wider than the system's width, as its captions are";
+    EXPECT_FALSE(window(win::Fhae).isVisible()) << "played to its end";
 }
 
 TEST_F(DesktopTest, TicksKeepToAbsoluteDeadlinesWhenDeliveredLate) {

@@ -205,6 +205,73 @@ echo "ok: Esc ended the replay"
 # The game's six boxes, the replay's four, and the rules box of the replay ended with Esc.
 expected_boxes=$(printf '%s\n' ゆびさき横丁 終了 成績 記録更新 終了？ スタッフ ゆびさき横丁 終了 成績 記録更新 ゆびさき横丁)
 [ "$(cut -f1 "$box_report" 2>/dev/null)" = "$expected_boxes" ] || { cat "$box_report"; fail "the boxes reported are not the eleven opened"; }
-if grep -v -P '\tglyphs\twhole$' "$box_report"; then fail "a box shows squares or clipped text"; fi
-echo "ok: every box's text and buttons have their glyphs and show whole"
+every_box_whole() { # every_box_whole REPORT WHAT
+    if grep -v -P '\tglyphs\twhole\tkeys-whole\ttitle-room$' "$1"; then
+        fail "$2: a box shows squares, clipped text, a key name broken over two lines or a cut title"
+    fi
+}
+every_box_whole "$box_report" "English"
+echo "ok: every box's text and buttons have their glyphs and show whole, and its title"
+
+# An installed copy's first start says where the records go, in the
+# program's own box: Japanese glyphs in an English prefix too.
+installed="$work/入れた"
+mkdir -p "$installed"
+cp "$exe" "$installed/"
+touch "$installed/yubisaki.installed"
+YUBISAKI_BOX_REPORT="$(winepath -w "$work/installed.txt" 2>/dev/null)"
+(cd "$installed" && exec wine yubisaki.exe) &
+installed_pid=$!
+pids+=("$installed_pid")
+wait_for is "記録ファイル" 60
+press Return
+wait_for is "$(menu ゆびさき横丁)" 10
+press alt+F4
+wait_for is "終了？" 5
+press Escape  # No: nothing is saved
+wait_for is "スタッフ" 5
+press Return
+for _ in $(seq 100); do kill -0 "$installed_pid" 2>/dev/null || break; sleep 0.1; done
+[ "$(head -n1 "$work/installed.txt" | cut -f1)" = 記録ファイル ] || { cat "$work/installed.txt"; fail "the first box is not the notice"; }
+every_box_whole "$work/installed.txt" "the installed copy"
+echo "ok: the installed copy's notice came first, in a box of the program's"
+
+# A Japanese Windows: its box font has the glyphs, and the boxes are still
+# laid out by the program (lines broken by its rule, room for the titles).
+# Wine takes the language from the locale, which is made here when the
+# system has none of its own.
+locales="$work/locales"
+if mkdir -p "$locales" && localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" >/dev/null 2>&1; then
+    YUBISAKI_BOX_REPORT="$(winepath -w "$work/japanese.txt" 2>/dev/null)"
+    (cd "$program_folder" && LOCPATH="$locales" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 exec wine yubisaki.exe) &
+    japanese_pid=$!
+    pids+=("$japanese_pid")
+    wait_for is "$(menu ゆびさき横丁)" 60
+    for steps in 2 18; do  # games 32 and 14, whose rules name several keys
+        press z "$steps"
+        press x
+        wait_for is ゆびさき横丁 10
+        press Return
+        wait_for starts "Ready?　" 5
+        press alt+F4
+        wait_for starts "右[Z]" 5
+    done
+    press c 20  # back to the collection's title
+    wait_for is "$(menu ゆびさき横丁)" 5
+    press x
+    wait_for is "終了？" 5
+    press Escape
+    wait_for is "$(menu ゆびさき横丁)" 5
+    press alt+F4
+    wait_for is "終了？" 5
+    press Escape
+    wait_for is "スタッフ" 5
+    press Return
+    for _ in $(seq 100); do kill -0 "$japanese_pid" 2>/dev/null || break; sleep 0.1; done
+    [ "$(wc -l <"$work/japanese.txt")" -eq 5 ] || { cat "$work/japanese.txt"; fail "not the five boxes opened"; }
+    every_box_whole "$work/japanese.txt" "Japanese"
+    echo "ok: on a Japanese system the rules keep their key names whole and every title shows"
+else
+    echo "note: no Japanese locale could be made (localedef); the Japanese system was not tried"
+fi
 echo "PASS"
