@@ -152,13 +152,18 @@ std::int64_t BoardService::now() const {
 Response BoardService::tooLarge() { return failure(413, "too_large"); }
 
 Response BoardService::handle(const Request& request) {
+    Response response;
     try {
-        return route(request);
+        response = route(request);
     } catch (const std::exception& error) {
         // The reason stays in the server's log; the sender learns only that it failed.
         std::fprintf(stderr, "yubisaki-server: %s %s: %s\n", request.method.c_str(), "request", error.what());
-        return failure(500, "internal");
+        response = failure(500, "internal");
     }
+    // The API may be called from a page of any origin (the browser front end
+    // served elsewhere): it takes no cookies, and every write is signed.
+    if (request.path.starts_with("/api/")) response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    return response;
 }
 
 Response BoardService::route(const Request& request) {
@@ -171,6 +176,7 @@ Response BoardService::route(const Request& request) {
                 return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
         return failure(404, "not_found");
     }
+    if (method == "OPTIONS") return preflight();
     if (parts.size() == 2 && parts[1] == "runs") {
         if (method != "POST") return failure(405, "method_not_allowed");
         return postRun(request);
@@ -229,6 +235,15 @@ std::optional<Response> BoardService::checkSignature(const std::string& keyHex, 
               : !storage_.useSignature(hash, at + 2 * options_.signatureWindowMs, clock))
         return failure(401, "replayed_signature");
     return std::nullopt;
+}
+
+// What a browser asks before a write from another origin.
+Response BoardService::preflight() {
+    Response response{204, "text/plain", ""};
+    response.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+    response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+    response.headers.emplace_back("Access-Control-Max-Age", "86400");
+    return response;
 }
 
 // 409, naming the run that is on the board and its rank, so that a sender that lost its answer learns it.

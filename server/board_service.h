@@ -66,6 +66,7 @@ private:
     Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
     Response postRun(const Request& request);
     Response duplicateOf(std::int64_t id);
+    static Response preflight();
     Response putName(const Request& request, const std::string& key);
     Response deletePlayer(const Request& request, const std::string& key);
     Response board();

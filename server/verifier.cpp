@@ -12,6 +12,7 @@
 #include "shell/program.h"
 #include "shell/records.h"
 #include "shell/replay.h"
+#include "shell/world/provable.h"
 #include "shell/script.h"
 
 namespace yubisaki::server {
@@ -157,7 +158,7 @@ Verdict verifyRun(const RunClaim& claim, const VerifyLimits& limits) {
     const ReplayFile file = parseReplayFile(std::string(claim.replay));
     if (file.fault)
         return refused(Refusal::notAReplay, "line " + std::to_string(file.fault->line) + ": " + file.fault->text);
-    if (!(file.start == ReplayStart{}))
+    if (!world::freshCopyStart(file.start))
         return refused(Refusal::startState, "the game goes on from what an earlier game of its run left");
     if (std::string over = scriptOverLimits(claim.replay, limits); !over.empty())
         return refused(Refusal::tooLong, std::move(over));

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "core/localized.h"
 #include "core/monotonic_clock.h"
 #include "frontends/web/web_keys.h"
 #include "shell/board.h"
 #include "shell/fmain.h"
+#include "shell/world/provable.h"
 
 namespace yubisaki::web {
 
@@ -256,9 +260,23 @@ void WebPlatform::loadRecords(const std::string& text) {
 }
 
 void WebPlatform::showBoard() {
-    const Board board = loadBoard(*this, program_.options().recordsPath, program_.m1().Records);
+    const std::string& records = program_.options().recordsPath;
+    const Board board = loadBoard(*this, records, program_.m1().Records);
+    // Each game's best run a world board can prove, for the page to send at the player's click.
+    nlohmann::ordered_json runs = nlohmann::ordered_json::object();
+    const History history = readHistory(*this, historyPathFor(records));
+    for (const auto& [game, entry] : world::bestProvable(history))
+        runs[std::to_string(game)] = {
+            {"entry", entry->number},
+            {"result", entry->result.text()},
+            {"shown", resultText(board.games[static_cast<std::size_t>(game - 1)], entry->result)},
+            {"replay", entry->replay}};
+    const nlohmann::ordered_json world{{"engine", YUBISAKI_VERSION}, {"runs", std::move(runs)}};
     // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
-    pageShowBoard(boardJson(board).c_str());
+    std::ostringstream json;
+    writeBoardJson(board, json,
+                   "\"world\":" + world.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    pageShowBoard(json.str().c_str());
 }
 
 void WebPlatform::tell(const std::string& text, const std::string& title) {

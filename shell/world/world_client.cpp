@@ -1,6 +1,8 @@
 // world_client.cpp: the settings and key files, libcurl with timeouts, and the commands' Japanese.
 #include "shell/world/world_client.h"
 
+#include "shell/world/provable.h"
+
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,18 +218,6 @@ std::string ineligibility(const std::string& recordsPath, int number) {
     return kept.entry ? ineligibility(*kept.entry) : kept.problem;
 }
 
-std::string ineligibility(const HistoryEntry& entry) {
-    const int number = entry.number;
-    if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";
-    if (entry.replay.empty()) return std::to_string(number) + "番のゲームの再生はもう残っていないため、送れません。";
-    if (!(parseReplayFile(entry.replay).start == ReplayStart{}))
-        return "このゲームは前のゲームの続きから始まったため、世界記録には送れません（メニューからすぐに始めた"
-               "ゲームだけが、どのコピーでも同じに再生できます）。";
-    if (!beatsRecord(recordRule(entry.game), entry.result, defaultRecords()(entry.game), entry.result))
-        return "この成績は記録にならないため、送れません。";
-    return "";
-}
-
 namespace {
 void rememberSent(const std::string& recordsPath, const std::string& replay, std::int64_t id, int rank) {
     WindowlessPlatform files;
@@ -294,14 +284,8 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
 
 std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history) {
     std::map<int, BestRun> best;
-    for (const HistoryEntry& entry : history.entries) {
-        if (!isGameNumber(entry.game) || !ineligibility(entry).empty()) continue;
-        const auto found = best.find(entry.game);
-        const bool lower = lowerIsBetter(recordRule(entry.game));
-        if (found != best.end() && !(lower ? entry.result < found->second.result : entry.result > found->second.result))
-            continue;
-        best[entry.game] = {entry.number, entry.result, sentRank(recordsPath, entry.replay)};
-    }
+    for (const auto& [game, entry] : bestProvable(history))
+        best[game] = {entry->number, entry->result, sentRank(recordsPath, entry->replay)};
     return best;
 }
 

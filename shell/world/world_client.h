@@ -12,6 +12,7 @@
 
 #include "core/fixed4.h"
 #include "shell/history.h"
+#include "shell/world/provable.h"
 #include "shell/world/signing.h"
 
 namespace yubisaki::world {
@@ -57,7 +58,6 @@ std::string shownSafely(const std::string& text);
 
 // Why a kept game cannot go to the board, before anything is sent (empty: it can).
 std::string ineligibility(const std::string& recordsPath, int number);
-std::string ineligibility(const HistoryEntry& entry);
 
 // Sending kept game `number`: what came of it, told in Japanese. Safe on any
 // thread; what the server said is remembered beside the records.

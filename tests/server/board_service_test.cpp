@@ -54,6 +54,11 @@ TEST_P(Board, AProvenRunIsRankedAndListedEverywhere) {
     ASSERT_EQ(player.body["runs"].size(), 1u);
     EXPECT_EQ(player.body["runs"][0]["rank"], 1);
 
+    EXPECT_EQ(board.header("Access-Control-Allow-Origin"), "*") << "the API is open to pages of any origin";
+    const Answer asked = send("OPTIONS", "/api/runs");
+    EXPECT_EQ(asked.status, 204);
+    EXPECT_NE(asked.header("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+
     const Answer all = send("GET", "/api/board");
     ASSERT_EQ(all.status, 200);
     ASSERT_EQ(all.body["games"].size(), 33u);

@@ -176,6 +176,49 @@ TEST(ClientTimes, WhatAHostileServerSaysReachesTheTerminalEscaped) {
     EXPECT_NE(out.str().find("\\x1b]0;pwned"), std::string::npos) << out.str();
 }
 
+// What the program offers to send, before a server is asked: whole games from a fresh start whose result counts.
+TEST(Provable, OnlyWholeFreshGamesWhoseResultCountsAreOffered) {
+    const auto entry = [](int game, const char* result, bool record) {
+        HistoryEntry made;
+        made.number = 1;
+        made.game = game;
+        made.result = *Fixed4::parse(result);
+        made.record = record;
+        made.replay = "# start-disp-text ゆびさき横丁\n# start-tick-count 0\ntick\n";
+        return made;
+    };
+    HistoryEntry carried = entry(8, "5", true);
+    carried.replay = "# start-disp-text ゆびさき横丁\n# start-tick-count 3\ntick\n";
+    HistoryEntry broken = entry(8, "5", false);
+    broken.brokenOff = true;
+    HistoryEntry titled = entry(8, "5", true);  // started at the menu's title of game 8, as a player does
+    titled.replay = "# start-disp-text 連DADADA(中央連打）\n# start-tick-count 0\ntick\n";
+    HistoryEntry captioned = entry(8, "5", true);  // started before the menu showed a title again
+    captioned.replay = "# start-disp-text [ハエ・　　・　　]\n# start-tick-count 0\ntick\n";
+    HistoryEntry forgotten = entry(8, "5", true);
+    forgotten.replay.clear();
+    const struct {
+        const char* name;
+        HistoryEntry run;
+        bool offered;
+    } cases[] = {
+        {"hits in a rapid game", entry(8, "5", false), true},
+        {"no hits", entry(8, "0", false), false},
+        {"a reaction time", entry(15, "0.3", false), true},
+        {"no reaction at all (the default)", entry(15, "999", false), false},
+        {"baseball won 3 to 2 (its record mark is the win)", entry(33, "3", true), true},
+        {"baseball lost", entry(33, "3", false), false},
+        {"a carried-over count", carried, false},
+        {"started at the menu's title", titled, true},
+        {"started from a game's last caption", captioned, false},
+        {"broken off", broken, false},
+        {"its replay dropped", forgotten, false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(world::ineligibility(test.run).empty(), test.offered)
+            << test.name << ": " << world::ineligibility(test.run);
+}
+
 TEST(ClientTimes, OnlyWebAddressesAreServers) {
     for (const char* bad : {"ftp://example.org", "file:///etc/passwd", "example.org", "http://a b", "http://\x1b"})
         EXPECT_NE(world::serverAddressProblem(bad), "") << bad;

@@ -10,6 +10,7 @@
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
 #include "server/verifier.h"
+#include "shell/world/provable.h"
 #include "shell/replay.h"
 #include "support/temporary_folder.h"
 
@@ -38,7 +39,7 @@ const std::vector<HistoryEntry>& corpusRuns() {
     return runs;
 }
 
-bool startsFresh(const HistoryEntry& entry) { return parseReplayFile(entry.replay).start == ReplayStart{}; }
+bool startsFresh(const HistoryEntry& entry) { return world::freshCopyStart(parseReplayFile(entry.replay).start); }
 
 const HistoryEntry& freshRunOf(int game) {
     for (const HistoryEntry& entry : corpusRuns())

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "played_runs.h"
+#include "shell/replay.h"
+#include "shell/world/provable.h"
 
 namespace yubisaki::testing {
 namespace {
@@ -24,6 +26,8 @@ TEST(Verifier, EveryFreshRunOfTheCorpusReachesTheResultItsHistoryKept) {
         SCOPED_TRACE("game " + std::to_string(run.game) + ": " + verdict.detail);
         EXPECT_EQ(verdict.reached, run.result);
         EXPECT_TRUE(verdict.proven() || verdict.refusal == Refusal::noRecord);
+        // The program offers to send exactly the runs the server proves.
+        EXPECT_EQ(world::ineligibility(run).empty(), verdict.proven()) << world::ineligibility(run);
         proven += verdict.proven();
     }
     EXPECT_GE(proven, 10);
@@ -75,9 +79,9 @@ TEST(Verifier, RefusesEveryBentRunWithItsReason) {
     const std::string mashedDowns = mashed(rapid.replay, "down x", 6);
     const std::string mashedPresses = mashed(rapid.replay, "press x", 6);
     const std::string heldLong = mashed(rapid.replay, "hold x 6", 1);
-    // What an earlier game left, set before the game's X.
+    // What an earlier game left, set before the game's X: a count, a game's last caption.
     const std::string carried = replaced(rapid.replay, "up x\n", "set TickCount 7\nup x\n");
-    const std::string elsewhere = replaced(rapid.replay, "up x\n", "set DispText \"HAEタタキ\"\nup x\n");
+    const std::string elsewhere = replaced(rapid.replay, "up x\n", "set DispText \"[ハエ・　　・　　]\"\nup x\n");
     const std::string cut = cutAfterTicks(rapid.replay, 20);
     const std::string noDraws = withoutDraws(cards.replay);
     const std::string endless = "tick 2000000000\n" + rapid.replay;

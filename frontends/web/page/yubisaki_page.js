@@ -543,6 +543,130 @@
     row.append(cell);
   }
 
+  // ---- the world board: each game's best provable run, signed and sent at the player's click ----
+  // The server is the player's choice, given once as ?world-server=URL and kept; there is none by default.
+  const worldServerKey = 'yubisaki-world-server';
+  const worldRanksKey = 'yubisaki-world-ranks';
+  function serverAddress(text) {
+    try {
+      const address = new URL(text);
+      if (address.protocol !== 'http:' && address.protocol !== 'https:') return null;
+      return (address.origin + address.pathname).replace(/\/+$/, '');
+    } catch (error) {
+      return null;
+    }
+  }
+  function keep(key, value) { try { localStorage.setItem(key, value); } catch (error) { /* no storage: not kept */ } }
+  function kept(key) { try { return localStorage.getItem(key); } catch (error) { return null; } }
+  {
+    const asked = new URLSearchParams(location.search).get('world-server');
+    const address = asked === null ? null : serverAddress(asked);
+    if (address) keep(worldServerKey, address);
+  }
+  function worldServer() { return kept(worldServerKey); }
+  function worldRanks() {
+    try { return JSON.parse(kept(worldRanksKey) || '{}') || {}; } catch (error) { return {}; }
+  }
+
+  const hex = bytes => [...new Uint8Array(bytes)].map(byte => byte.toString(16).padStart(2, '0')).join('');
+  const sha256 = async text => hex(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(text)));
+
+  // The player's Ed25519 key, made on the first send and kept in this browser; its secret half cannot be read out.
+  function keyStore() {
+    return new Promise((resolve, reject) => {
+      const opening = indexedDB.open('yubisaki-world', 1);
+      opening.onupgradeneeded = () => opening.result.createObjectStore('keys');
+      opening.onsuccess = () => resolve(opening.result);
+      opening.onerror = () => reject(opening.error);
+    });
+  }
+  async function playerKeys() {
+    const store = await keyStore();
+    const read = () => new Promise((resolve, reject) => {
+      const asking = store.transaction('keys').objectStore('keys').get('player');
+      asking.onsuccess = () => resolve(asking.result);
+      asking.onerror = () => reject(asking.error);
+    });
+    let keys = await read();
+    if (!keys) {
+      const made = await crypto.subtle.generateKey({ name: 'Ed25519' }, false, ['sign', 'verify']);
+      keys = { privateKey: made.privateKey, publicKey: made.publicKey };
+      await new Promise((resolve, reject) => {
+        const writing = store.transaction('keys', 'readwrite');
+        writing.objectStore('keys').put(keys, 'player');
+        writing.oncomplete = resolve;
+        writing.onerror = () => reject(writing.error);
+      });
+    }
+    store.close();
+    return keys;
+  }
+
+  // The run, signed over the same lines the program signs (see the world board's API).
+  async function sendToWorld(game, run, engine) {
+    const keys = await playerKeys();
+    const key = hex(await crypto.subtle.exportKey('raw', keys.publicKey));
+    const at = Date.now();
+    const signed = `yubisaki world run 1\ngame ${game}\nresult ${run.result}\nengine ${engine}\nkey ${key}\nat ${at}\n` +
+      `replay-sha256 ${await sha256(run.replay)}\n`;
+    const signature = hex(await crypto.subtle.sign('Ed25519', keys.privateKey, new TextEncoder().encode(signed)));
+    // A server that answers slowly never holds the page: given up on after 15 seconds.
+    const stop = new AbortController();
+    const timer = setTimeout(() => stop.abort(), 15000);
+    try {
+      const answer = await fetch(`${worldServer()}/api/runs`, {
+        method: 'POST', headers: { 'Content-Type': 'application/json' }, signal: stop.signal,
+        body: JSON.stringify({ game, result: run.result, engine, key, at, replay: run.replay, signature }),
+      });
+      const said = await answer.json().catch(() => ({}));
+      return { status: answer.status, said: said && typeof said === 'object' ? said : {} };
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  function worldCell(game, world) {
+    const run = world && world.runs ? world.runs[String(game.game)] : undefined;
+    if (!worldServer() || !run) return '';
+    const holder = document.createElement('span');
+    const shown = rank => { holder.replaceChildren(`世界${rank}位`); };
+    sha256(run.replay).then(hash => {
+      const rank = worldRanks()[hash];
+      if (Number.isInteger(rank)) { shown(rank); return; }
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = '世界記録へ送る';
+      button.title = `いちばんよい ${run.shown} を送ります`;
+      button.addEventListener('click', async () => {
+        button.disabled = true;
+        button.textContent = '送っています…';
+        let told;
+        try {
+          const { status, said } = await sendToWorld(game.game, run, world.engine);
+          if ((status === 201 || status === 409) && Number.isInteger(said.rank)) {
+            keep(worldRanksKey, JSON.stringify({ ...worldRanks(), [hash]: said.rank }));
+            shown(said.rank);
+            told = status === 201 ? `世界記録に載りました: ${game.title} ${run.shown}　世界${said.rank}位`
+              : `この記録はもう世界記録にあります: ${game.title} ${run.shown}　世界${said.rank}位`;
+          } else {
+            told = `世界記録に送れませんでした: ${typeof said.message === 'string' ? said.message : `サーバーが ${status} と答えました。`}`;
+          }
+        } catch (error) {
+          told = error.name === 'AbortError' ? '世界記録に送れませんでした: 時間内に答えがありません。'
+            : `世界記録に送れませんでした: サーバーと話せませんでした（${error.message}）。`;
+        }
+        if (holder.contains(button)) {
+          button.disabled = false;
+          button.textContent = '世界記録へ送る';
+        }
+        boardNotice.textContent = told;
+        boardNotice.hidden = false;
+      });
+      holder.replaceChildren(button);
+    });
+    return holder;
+  }
+
   function showBoard(board) {
     const refreshing = boardOpen();
     if (!atMenu() && !refreshing) return;
@@ -554,6 +678,7 @@
     if (board.skipped > 0) notices.push(`履歴の壊れた行を${board.skipped}行読み飛ばしました。`);
     boardNotice.textContent = notices.join('\n');
     boardNotice.hidden = notices.length === 0;
+    document.querySelector('#board-table th.world').hidden = !worldServer();
     boardRows.replaceChildren(...board.games.map(game => {
       const row = document.createElement('tr');
       row.dataset.game = game.game;
@@ -566,6 +691,8 @@
       boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません', '結果の推移');
       const kept = replayButtons(game);
       boardCell(row, 'replay', kept.length ? kept : '—', 'リプレイ');
+      boardCell(row, 'world', worldCell(game, board.world), '世界記録');
+      row.lastChild.hidden = !worldServer();
       return row;
     }));
     if (refreshing) return;  // drawn again for another tab's save: the player's place stays

@@ -1,0 +1,49 @@
+// provable.cpp: the checks a server makes that need no replay played: a whole game, a fresh start, a result that counts.
+#include "shell/world/provable.h"
+
+#include "shell/records.h"
+#include "shell/replay.h"
+#include "shell/start_state.h"
+
+namespace yubisaki::world {
+
+namespace {
+// Whether the result would set a record over the defaults: for the rules that
+// keep every good result (a win over the computer, a score above 0) the
+// history's own mark says so, as the record check of its game did.
+bool counts(const HistoryEntry& entry) {
+    const RecordRule rule = recordRule(entry.game);
+    if (savesEveryResult(rule)) return entry.record;
+    return beatsRecord(rule, entry.result, defaultRecords()(entry.game), entry.result);
+}
+}  // namespace
+
+// The start needs no `set` line: a fresh program has it, or reaches it by the replay's menu steps.
+bool freshCopyStart(const ReplayStart& start) { return startLines(start).empty(); }
+
+std::string ineligibility(const HistoryEntry& entry) {
+    if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";
+    if (entry.replay.empty())
+        return std::to_string(entry.number) + "番のゲームの再生はもう残っていないため、送れません。";
+    if (!freshCopyStart(parseReplayFile(entry.replay).start))
+        return "このゲームは前のゲームの続きから始まったため、世界記録には送れません（メニューからすぐに始めた"
+               "ゲームだけが、どのコピーでも同じに再生できます）。";
+    if (!isGameNumber(entry.game) || !counts(entry)) return "この成績は記録にならないため、送れません。";
+    return "";
+}
+
+std::map<int, const HistoryEntry*> bestProvable(const History& history) {
+    std::map<int, const HistoryEntry*> best;
+    for (const HistoryEntry& entry : history.entries) {
+        if (!ineligibility(entry).empty()) continue;
+        const auto found = best.find(entry.game);
+        const bool lower = lowerIsBetter(recordRule(entry.game));
+        if (found != best.end() &&
+            !(lower ? entry.result < found->second->result : entry.result > found->second->result))
+            continue;
+        best[entry.game] = &entry;
+    }
+    return best;
+}
+
+}  // namespace yubisaki::world
