@@ -173,6 +173,20 @@ int nextReplay(const BoardGame& game, int chosen, int step) {
 }
 
 namespace {
+// The labels from `from` to `to` after the row's own label, an ellipsis where
+// some are left out; where the one at `chosenAt` starts goes to `chosenColumn`.
+std::string replaysRowText(const std::vector<std::string>& labels, std::size_t from, std::size_t to,
+                           std::size_t chosenAt, AmbiguousWidth ambiguous, std::optional<int>& chosenColumn) {
+    std::string row = localized(replaysLabel);
+    if (from > 0) row.append(ellipsis).append(" ");
+    for (std::size_t at = from; at < to; ++at) {
+        if (at == chosenAt) chosenColumn = widthOf(row, ambiguous);
+        row.append(labels[at]).append(at + 1 < to ? " " : "");
+    }
+    if (to < labels.size()) row.append(" ").append(ellipsis);
+    return row;
+}
+
 // The row of a game's kept replays: as many as fit, the newest and the chosen
 // one among them, an ellipsis where some are left out; `chosen` none or
 // one of them. Marks in `history` where the chosen one stands.
@@ -201,13 +215,7 @@ void addReplaysRow(HistoryRows& history, const BoardGame& game, int width, Ambig
         while (to < labels.size() && fits(from, to + 1)) ++to;
     }
     if (to == from) return;  // not even the chosen one fits
-    std::string row = localized(replaysLabel);
-    if (from > 0) row.append(ellipsis).append(" ");
-    for (std::size_t at = from; at < to; ++at) {
-        if (at == chosenAt) history.chosenColumn = widthOf(row, ambiguous);
-        row.append(labels[at]).append(at + 1 < to ? " " : "");
-    }
-    if (to < labels.size()) row.append(" ").append(ellipsis);
+    const std::string row = replaysRowText(labels, from, to, chosenAt, ambiguous, history.chosenColumn);
     history.chosenLabel = labels[chosenAt];
     if (chosenAt < from || chosenAt >= to) history.chosenColumn.reset();
     history.replaysRow = static_cast<int>(history.rows.size());
