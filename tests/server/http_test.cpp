@@ -291,17 +291,21 @@ void expectAllKept(int port, const Load& load) {
         ASSERT_EQ(found->status, 200) << "run " << id << " was answered 201 and is gone";
         EXPECT_EQ(Json::parse(found->body)["replay"], replay);
     }
-    int listed = 0;
+    // A game's board lists its best 100: what is accepted beyond them is on the board but not listed.
+    std::map<int, int> acceptedOfGame;
+    for (const HistoryEntry& run : *load.runs)
+        if (load.accepted.count(run.replay) > 0) ++acceptedOfGame[run.game];
     for (int game = 1; game <= 33; ++game) {
         const auto board = web.Get("/api/board/" + std::to_string(game));
         ASSERT_TRUE(board);
         const Json listing = Json::parse(board->body);
+        int listed = 0;
         for (const Json& run : listing["runs"]) {
             ++listed;
             EXPECT_TRUE(seen.insert(std::to_string(run["id"].get<std::int64_t>())).second);
         }
+        EXPECT_EQ(listed, std::min(acceptedOfGame[game], 100)) << "game " << game;
     }
-    EXPECT_GE(listed, static_cast<int>(load.accepted.size()));
 }
 
 TEST(ServerProcesses, NothingAnsweredIsLostWhenTheServerIsKilledUnderLoad) {
