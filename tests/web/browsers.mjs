@@ -21,8 +21,9 @@ function executable(name) {
 
 export function browserAvailable(name) { return executable(name) !== null; }
 
-// A fresh profile each time; the network is closed, so nothing may be fetched.
-// The browser asks for `language` (navigator.languages), Japanese unless told.
+// A fresh profile each time; the network is closed, so nothing may be fetched. The
+// browser asks for `language` (navigator.languages): Japanese, as a Japanese
+// player's does, unless told; the page speaks the language the browser asks for.
 export async function launch(name, { throttled = false, language = 'ja' } = {}) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `yubisaki-${name}-`));
   const options = { executablePath: executable(name), headless: true, userDataDir };
