@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/localized.h"
 #include "core/text.h"
@@ -173,18 +174,25 @@ int nextReplay(const BoardGame& game, int chosen, int step) {
 }
 
 namespace {
-// The labels from `from` to `to` after the row's own label, an ellipsis where
-// some are left out; where the one at `chosenAt` starts goes to `chosenColumn`.
-std::string replaysRowText(const std::vector<std::string>& labels, std::size_t from, std::size_t to,
-                           std::size_t chosenAt, AmbiguousWidth ambiguous, std::optional<int>& chosenColumn) {
-    std::string row = localized(replaysLabel);
-    if (from > 0) row.append(ellipsis).append(" ");
-    for (std::size_t at = from; at < to; ++at) {
-        if (at == chosenAt) chosenColumn = widthOf(row, ambiguous);
-        row.append(labels[at]).append(at + 1 < to ? " " : "");
+// The labels of the replays' row that fit in `room` columns, [from, to), with
+// an ellipsis on each side where some are left out: the newest, back as far
+// as they fit; where that leaves the chosen one out, from it on.
+std::pair<std::size_t, std::size_t> shownLabels(const std::vector<std::string>& labels, std::size_t chosenAt, int room,
+                                                AmbiguousWidth ambiguous) {
+    const int mark = widthOf(ellipsis, ambiguous) + 1;
+    const auto fits = [&](std::size_t from, std::size_t to) {
+        int used = (from > 0 ? mark : 0) + (to < labels.size() ? mark : 0);
+        for (std::size_t at = from; at < to; ++at) used += widthOf(labels[at], ambiguous) + (at > from ? 1 : 0);
+        return used <= room;
+    };
+    std::size_t from = labels.size(), to = labels.size();
+    while (from > 0 && fits(from - 1, to)) --from;
+    if (chosenAt < from) {
+        from = chosenAt;
+        to = from;
+        while (to < labels.size() && fits(from, to + 1)) ++to;
     }
-    if (to < labels.size()) row.append(" ").append(ellipsis);
-    return row;
+    return {from, to};
 }
 
 // The row of a game's kept replays: as many as fit, the newest and the chosen
@@ -199,23 +207,16 @@ void addReplaysRow(HistoryRows& history, const BoardGame& game, int width, Ambig
         labels.push_back(replayLabel(kept[at]));
         if (kept[at].number == chosen) chosenAt = at;
     }
-    const int mark = widthOf(ellipsis, ambiguous) + 1;
-    const int room = width - widthOf(localized(replaysLabel), ambiguous);
-    const auto fits = [&](std::size_t from, std::size_t to) {
-        int used = (from > 0 ? mark : 0) + (to < labels.size() ? mark : 0);
-        for (std::size_t at = from; at < to; ++at) used += widthOf(labels[at], ambiguous) + (at > from ? 1 : 0);
-        return used <= room;
-    };
-    // The newest, back as far as they fit; where that leaves the chosen one out, from it on.
-    std::size_t from = labels.size(), to = labels.size();
-    while (from > 0 && fits(from - 1, to)) --from;
-    if (chosenAt < from) {
-        from = chosenAt;
-        to = from;
-        while (to < labels.size() && fits(from, to + 1)) ++to;
-    }
+    const auto [from, to] =
+        shownLabels(labels, chosenAt, width - widthOf(localized(replaysLabel), ambiguous), ambiguous);
     if (to == from) return;  // not even the chosen one fits
-    const std::string row = replaysRowText(labels, from, to, chosenAt, ambiguous, history.chosenColumn);
+    std::string row = localized(replaysLabel);
+    if (from > 0) row.append(ellipsis).append(" ");
+    for (std::size_t at = from; at < to; ++at) {
+        if (at == chosenAt) history.chosenColumn = widthOf(row, ambiguous);
+        row.append(labels[at]).append(at + 1 < to ? " " : "");
+    }
+    if (to < labels.size()) row.append(" ").append(ellipsis);
     history.chosenLabel = labels[chosenAt];
     if (chosenAt < from || chosenAt >= to) history.chosenColumn.reset();
     history.replaysRow = static_cast<int>(history.rows.size());
