@@ -11,16 +11,25 @@
 namespace {
 
 // The languages the page asks for, best first: the one the player chose on
-// the page (remembered by the browser), else the browser's own list.
+// the page (remembered by the browser), else the browser's own list. A
+// function of its own, not a script text run by eval, which a page's
+// content security policy may forbid (the world board's server does).
+EM_JS(int, pageLanguagesSize, (), {
+    var chosen = null;
+    try {
+        chosen = window.localStorage.getItem("yubisaki-language");
+    } catch (e) {}
+    var asked =
+        chosen ? [chosen]
+               : (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""]);
+    Module.askedLanguages = new TextEncoder().encode(Array.prototype.join.call(asked, ","));
+    return Module.askedLanguages.length;
+});
+EM_JS(void, pageLanguagesTake, (char* into), { HEAPU8.set(Module.askedLanguages, into); });
+
 std::vector<std::string> pageLanguages() {
-    const std::string list = emscripten_run_script_string(
-        "(function () {"
-        "  var chosen = null;"
-        "  try { chosen = window.localStorage.getItem('yubisaki-language'); } catch (e) {}"
-        "  var asked = chosen ? [chosen] : (navigator.languages && navigator.languages.length ?"
-        "      navigator.languages : [navigator.language || '']);"
-        "  return Array.prototype.join.call(asked, ',');"
-        "})()");
+    std::string list(static_cast<std::size_t>(pageLanguagesSize()), '\0');
+    if (!list.empty()) pageLanguagesTake(list.data());
     std::vector<std::string> languages;
     std::size_t from = 0;
     while (from <= list.size()) {

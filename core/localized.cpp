@@ -69,6 +69,12 @@ std::vector<std::string_view> availableLanguages() {
     return codes;
 }
 
+std::string_view languageName(std::string_view code) {
+    if (code == sourceLanguage) return "日本語";
+    const Catalog* catalog = catalogOf(code);
+    return catalog ? catalog->name : code;
+}
+
 std::optional<std::string_view> languageOfLocale(std::string_view locale) {
     // language[_territory][.codeset][@modifier], or a BCP 47 tag with '-'.
     const std::string_view name = locale.substr(0, locale.find_first_of(".@"));

@@ -30,6 +30,8 @@ bool setLanguage(std::string_view code);
 
 // "ja" and the code of every catalog built in.
 std::vector<std::string_view> availableLanguages();
+// What a language of availableLanguages calls itself ("日本語", "English").
+std::string_view languageName(std::string_view code);
 
 // The built-in language a locale name asks for ("en_US.UTF-8", "en-GB",
 // "ja_JP", "pt_BR@euro"): its full code, else its language alone; nothing

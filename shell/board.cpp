@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <ostream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -210,13 +209,20 @@ std::string boardText(const Board& board) {
     return text;
 }
 
-void writeBoardJson(const Board& board, std::ostream& out, std::string_view leadingMembers) {
+namespace {
+// The board's JSON handed to `put` piece by piece; streams are left out, so
+// that the browser's engine carries no locale machinery for it.
+template <class Put>
+void emitBoardJson(const Board& board, std::string_view leadingMembers, Put put) {
     const auto text = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    out << '{';
-    if (!leadingMembers.empty()) out << leadingMembers << ',';
-    out << "\"games\":[";
+    put("{");
+    if (!leadingMembers.empty()) {
+        put(leadingMembers);
+        put(",");
+    }
+    put("\"games\":[");
     for (const BoardGame& game : board.games) {
-        if (game.game > 1) out << ',';
+        if (game.game > 1) put(",");
         Json last = Json::array();
         for (const BoardResult& result : lastResults(game)) last.push_back(result.value.text());
         Json figures{{"game", game.game},
@@ -231,26 +237,35 @@ void writeBoardJson(const Board& board, std::ostream& out, std::string_view lead
         // The figures, then every result one by one, never all of them as one document.
         std::string opened = text(figures);
         opened.pop_back();
-        out << opened << ",\"results\":[";
+        put(opened);
+        put(",\"results\":[");
         for (std::size_t at = 0; at < game.results.size(); ++at) {
             const BoardResult& result = game.results[at];
-            out << (at > 0 ? "," : "")
-                << text({{"n", result.number},
-                         {"when", result.when},
-                         {"result", result.value.text()},
-                         {"record", result.record},
-                         {"replay", result.hasReplay}});
+            if (at > 0) put(",");
+            put(text({{"n", result.number},
+                      {"when", result.when},
+                      {"result", result.value.text()},
+                      {"record", result.record},
+                      {"replay", result.hasReplay}}));
         }
-        out << "]}";
+        put("]}");
     }
-    out << "],\"skipped\":" << board.skippedLines
-        << ",\"historyError\":" << (board.historyError ? text(*board.historyError) : "null") << '}';
+    put("],\"skipped\":");
+    put(std::to_string(board.skippedLines));
+    put(",\"historyError\":");
+    put(board.historyError ? text(*board.historyError) : std::string("null"));
+    put("}");
+}
+}  // namespace
+
+void writeBoardJson(const Board& board, std::ostream& out, std::string_view leadingMembers) {
+    emitBoardJson(board, leadingMembers, [&out](std::string_view piece) { out << piece; });
 }
 
-std::string boardJson(const Board& board) {
-    std::ostringstream out;
-    writeBoardJson(board, out);
-    return out.str();
+std::string boardJson(const Board& board, std::string_view leadingMembers) {
+    std::string json;
+    emitBoardJson(board, leadingMembers, [&json](std::string_view piece) { json += piece; });
+    return json;
 }
 
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out) {

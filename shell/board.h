@@ -101,7 +101,7 @@ std::string boardText(const Board& board);
 // title or unit that is not sound UTF-8 shows a replacement character.
 // `leadingMembers`, JSON members ready written ("\"ev\":\"board\""), come first.
 void writeBoardJson(const Board& board, std::ostream& out, std::string_view leadingMembers = {});
-std::string boardJson(const Board& board);
+std::string boardJson(const Board& board, std::string_view leadingMembers = {});
 
 // `yubisaki --board [--json]`: returns the exit status.
 int printBoard(const std::string& recordsPath, bool json, std::ostream& out);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 
 #include "shell/catalogue.h"
 #include "shell/history.h"
@@ -241,9 +240,9 @@ namespace {
 // What a comment line says of the game, into `file`; true for one that says
 // what earlier games left, as files written before the `set` lines did.
 bool noteComment(ReplayFile& file, std::string_view text) {
-    std::istringstream words{std::string(text.substr(1))};
-    std::string name, value;
-    words >> name >> value;
+    const std::vector<std::string_view> words = wordsOf(text.substr(1));
+    const std::string_view name = words.empty() ? std::string_view() : words[0];
+    const std::string value(words.size() > 1 ? words[1] : std::string_view());
     if (name == "game") {
         int game = 0;
         if (leadingNumber(value, game) && isGameNumber(game)) file.game = game;

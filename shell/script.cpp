@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <sstream>
+#include <clocale>
+#include <cstdlib>
 
 namespace yubisaki {
 
@@ -63,18 +64,6 @@ std::string_view nameOf(Verb verb) {
 // The blanks of the C locale, which the protocol has always split words at.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    for (;;) {
-        while (at < line.size() && isBlank(line[at])) ++at;
-        if (at == line.size()) return words;
-        const std::size_t start = at;
-        while (at < line.size() && !isBlank(line[at])) ++at;
-        words.push_back(line.substr(start, at - start));
-    }
-}
-
 template <typename Number>
 std::optional<Number> wholeNumber(std::string_view text) {
     Number value{};
@@ -110,15 +99,45 @@ std::optional<ScriptError> readKey(std::string_view word, Arguments needs, Verb 
     return std::nullopt;
 }
 
+// A decimal number as the C locale reads one: an optional sign, digits with
+// at most one point, an optional exponent; no hexadecimal, infinity or NaN.
+bool isDecimal(std::string_view word) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < word.size() && word[at] >= '0' && word[at] <= '9') ++at;
+        return at - start;
+    };
+    if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
+    std::size_t mantissa = digits();
+    if (at < word.size() && word[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (at < word.size() && (word[at] == 'e' || word[at] == 'E')) {
+        ++at;
+        if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
+        if (digits() == 0) return false;
+    }
+    return at == word.size();
+}
+
+// The value of a decimal number whatever the C library's locale: strtod
+// takes the locale's decimal point, so the point is handed over as that.
+// Streams would do the same, but would bring the browser's engine their
+// whole locale machinery.
+double decimalValue(std::string_view word) {
+    std::string text(word);
+    const char point = *std::localeconv()->decimal_point;
+    if (point != '.') std::replace(text.begin(), text.end(), '.', point);
+    return std::strtod(text.c_str(), nullptr);
+}
+
 std::optional<ScriptError> readDraws(const std::vector<std::string_view>& words, std::vector<double>& draws) {
-    std::istringstream reader;
-    reader.imbue(std::locale::classic());
     for (std::size_t at = 1; at < words.size(); ++at) {
-        reader.clear();
-        reader.str(std::string(words[at]));
-        double value = 0;
-        if (!(reader >> value) || !reader.eof() || !(value >= 0.0 && value < 1.0))
-            return fault(ScriptFault::BadDraw, Verb::Rand, words[at]);
+        const double value = isDecimal(words[at]) ? decimalValue(words[at]) : -1.0;
+        if (!(value >= 0.0 && value < 1.0)) return fault(ScriptFault::BadDraw, Verb::Rand, words[at]);
         draws.push_back(value);
     }
     return std::nullopt;
@@ -176,6 +195,18 @@ std::optional<ScriptError> readArguments(const Rule& rule, std::string_view line
     return std::nullopt;
 }
 }  // namespace
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < line.size() && isBlank(line[at])) ++at;
+        if (at == line.size()) return words;
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at])) ++at;
+        words.push_back(line.substr(start, at - start));
+    }
+}
 
 std::string ScriptError::message() const {
     const std::string name(verb ? nameOf(*verb) : "");

@@ -85,6 +85,9 @@ struct ScriptError {
 struct BlankLine {};  // an empty line, blanks only, or a comment
 using ScriptLine = std::variant<BlankLine, ScriptCommand, ScriptError>;
 
+// The words of a line, split at the blanks of the C locale.
+std::vector<std::string_view> wordsOf(std::string_view line);
+
 // The line without its line feed. Words are separated by blanks, tabs and
 // carriage returns; a first word that starts with '#' makes a comment.
 ScriptLine parseScriptLine(std::string_view line);

@@ -190,7 +190,7 @@ BoxLayout layoutBoxWithin(std::string_view text, std::optional<std::string_view>
     BoxLayout box;
     box.edge = widthOf("│", ambiguous);
     box.question = buttons == Buttons::YesNo;
-    const int iconWidth = box.question ? widthOf(questionMark) + 1 : 0;
+    const int iconWidth = box.question ? widthOf(localized(questionMark)) + 1 : 0;
 
     // Where the buttons do not fit the screen inside a frame, their short
     // forms: the keys that answer are named either way.

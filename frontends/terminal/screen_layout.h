@@ -126,7 +126,7 @@ struct BoxLayout {
     std::vector<ButtonLayout> buttons;
     int scrollRoom() const { return std::max(static_cast<int>(lines.size()) - shownLines, 0); }
 };
-inline constexpr std::string_view questionMark = "？";
+inline constexpr std::string_view questionMark = translatable("？");
 // Centred; where there is room, no higher than `firstFreeRow`, so that the
 // bars and the key help above stay in sight.
 BoxLayout layoutBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons, int screenColumns,

@@ -140,7 +140,8 @@ void TerminalScreen::drawBox(Canvas& canvas, const OpenBox& open, BoxLayout box)
     }
     canvas.put(box.top, box.left + box.edge + 1, " " + box.title + " ", Look::heading, right);
     if (box.question && box.shownLines > 0)
-        canvas.put(box.firstLineRow, box.textColumn - widthOf(questionMark) - 1, questionMark, Look::heading, right);
+        canvas.put(box.firstLineRow, box.textColumn - widthOf(localized(questionMark)) - 1, localized(questionMark),
+                   Look::heading, right);
     for (int at = 0; at < box.shownLines; ++at)
         if (box.firstLineRow + at < bottom)
             canvas.put(box.firstLineRow + at, box.textColumn, box.lines[static_cast<std::size_t>(first + at)],

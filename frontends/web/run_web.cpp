@@ -90,6 +90,18 @@ void runWeb(const FrontEndOptions& options) {
 
 }  // namespace yubisaki
 
+// The languages for the page's control, a line each: code, the language's own
+// name and whether it is in use, between tabs. Opens no box.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* yubisaki_languages() {
+    static std::string list;
+    list.clear();
+    for (const std::string_view code : yubisaki::availableLanguages()) {
+        list.append(list.empty() ? "" : "\n").append(code).append("\t").append(yubisaki::languageName(code));
+        list.append(code == yubisaki::currentLanguage() ? "\t1" : "\t0");
+    }
+    return list.c_str();
+}
+
 // Every one of these may open a box and so return before it is done: the
 // page calls them with ccall's async option and waits. While a replay plays,
 // the page sends no keys; ticks go to the replay.

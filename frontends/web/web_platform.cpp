@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -273,10 +272,9 @@ void WebPlatform::showBoard() {
             {"replay", entry->replay}};
     const nlohmann::ordered_json world{{"engine", YUBISAKI_VERSION}, {"runs", std::move(runs)}};
     // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
-    std::ostringstream json;
-    writeBoardJson(board, json,
-                   "\"world\":" + world.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    pageShowBoard(json.str().c_str());
+    const std::string json =
+        boardJson(board, "\"world\":" + world.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    pageShowBoard(json.c_str());
 }
 
 void WebPlatform::tell(const std::string& text, const std::string& title) {

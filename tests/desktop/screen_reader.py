@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""screen_reader.py: listens on the accessibility bus as a screen reader does and plays the program with xdotool.
+"""screen_reader.py: listens on the accessibility bus as a screen reader does, starts the program and plays it with xdotool.
 
-Usage: screen_reader.py PROGRAM_PID. The program's menu is on the display already.
+Usage: screen_reader.py PROGRAM RECORDS LOG. The display and the accessibility
+bus are up already; the program's output goes to LOG.
 Exits 0 when every title change the player should hear was announced and a
 100 ms clock did not flood the reader; 1 otherwise.
 """
+import ast
 import subprocess
 import sys
 import threading
@@ -19,6 +21,8 @@ lock = threading.Lock()
 
 
 def heard(event):
+    # An event tells no title: it is read when the event is handled, so a
+    # late one tells the title of its time. Each step waits for its own title.
     try:
         if event.host_application.name != "yubisaki":
             return
@@ -33,78 +37,100 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
-def wait_to_hear(name, timeout=10.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        with lock:
-            if any(said == name for _, said in names):
-                return True
-        time.sleep(0.05)
-    return False
-
-
-def events_flow():
-    """Waits until the program's events reach us: Qt sends them only once it has
-    learnt that a listener registered, which on a loaded machine comes late, and
-    a step made before that is told to no one. Steps the menu forth and back
-    until one is heard, then forgets what was heard."""
-    for _ in range(20):
-        key("c", "z")
-        end = time.monotonic() + 2.0
-        while time.monotonic() < end:
-            with lock:
-                if names:
-                    break
-            time.sleep(0.05)
-        with lock:
-            if names:
-                break
-    else:
-        return False
-    # The events are told without the title, which is read when they are
-    # handled: a late one tells the title of its time. The menu's last step
-    # (back to the first title) is told within half a second; let it pass.
-    wait_to_hear(MENU.format("ゆびさき横丁"), timeout=5.0)
-    time.sleep(0.7)
-    with lock:
-        names.clear()
-    return True
-
-
 def heard_since(start, test):
     with lock:
         return [said for at, said in names if at >= start and test(said)]
 
 
+def wait_to_hear(start, test, timeout=10.0):
+    """Whether a name that passes `test` was heard since `start`, waiting up to `timeout` for one."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if heard_since(start, test):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def step(keys, title):
+    """The keys typed; whether the menu's caption on `title` was heard after them."""
+    start = time.monotonic()
+    key(*keys)
+    return wait_to_hear(start, lambda said: said == MENU.format(title))
+
+
+def active_title():
+    window = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.strip()
+    if not window:
+        return ""
+    return subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout.rstrip("\n")
+
+
+def wait_until(holds, timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if holds():
+            return True
+        time.sleep(0.1)
+    return holds()
+
+
+def accessibility_bus():
+    """The accessibility bus's address, as gdbus prints it: ('unix:path=...',)."""
+    return subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                           "--method", "org.a11y.Bus.GetAddress"], capture_output=True, text=True).stdout
+
+
+def registered_applications(address):
+    """The applications the registry lists; a program is among them once its bridge has come up."""
+    reply = subprocess.run(["gdbus", "call", "--address", address, "--dest", "org.a11y.atspi.Registry",
+                            "--object-path", "/org/a11y/atspi/accessible/root",
+                            "--method", "org.a11y.atspi.Accessible.GetChildren"], capture_output=True, text=True)
+    return reply.stdout.count("/org/a11y/atspi/accessible/root")
+
+
 def play():
-    if not events_flow():
-        return ["no title change of the program was heard at all"]
     failures = []
+    # The program announces only once its bridge is up and registered, so
+    # the keys wait for that as well as for the window.
+    if not wait_until(lambda: subprocess.run(["xdotool", "search", "--name", "ゆびさき横丁"],
+                                             capture_output=True).returncode == 0, 30):
+        return ["the menu window did not appear"]
+    address = ast.literal_eval(accessibility_bus().strip())[0]
+    if not wait_until(lambda: registered_applications(address) > 0, 30):
+        return ["the program did not register on the accessibility bus"]
+    if not wait_until(lambda: active_title().startswith(MENU.format("ゆびさき横丁")), 20):
+        return ["the menu window did not get the focus"]
     # The menu steps on each release: each new title is heard.
     for title in ["HAEタタキ", "HAEタタキHARD"]:
-        key("c")
-        if not wait_to_hear(MENU.format(title)):
+        if not step(["c"], title):
             failures.append("the menu's step to %s was not announced" % title)
-    key("z", "z")
-    if not wait_to_hear(MENU.format("ゆびさき横丁")):
+    if not step(["z", "z"], "ゆびさき横丁"):
         failures.append("the menu's step back to the first title was not announced")
     # Game 8 counts down on a 100 ms clock: some 30 captions in 3 s, heard a few times, not 30.
-    key(*["c"] * 8)
-    if not wait_to_hear(MENU.format("連DADADA(中央連打）")):
+    if not step(["c"] * 8, "連DADADA(中央連打）"):
         failures.append("the menu did not reach game 8")
     key("x")
-    time.sleep(1.0)  # the rules box
-    key("Return")
+    if not wait_until(lambda: active_title().startswith("ゆびさき横丁"), 20):  # the rules box has the program's title
+        return failures + ["the rules box of game 8 did not get the focus"]
     start = time.monotonic()
-    time.sleep(3.0)
+    key("Return")
+    if not wait_to_hear(start, lambda said: said.startswith("残り時間"), 30):
+        return failures + ["the game's clock after the countdown was not announced"]
     countdown = heard_since(start, lambda said: said.startswith("Ready?"))
     if not 2 <= len(countdown) <= 10:
-        failures.append("the countdown was announced %d times in 3 s (%s)" % (len(countdown), countdown))
+        failures.append("the countdown was announced %d times in its 3 s (%s)" % (len(countdown), countdown))
     return failures
 
 
 def main():
+    program, records, log = sys.argv[1:4]
+    # Listening before the program starts: a program learns at its start
+    # which events a reader wants, and announces nothing else.
     pyatspi.Registry.registerEventListener(heard, "object:property-change:accessible-name")
+    with open(log, "w") as output:
+        process = subprocess.Popen([program, "--ui", "desktop", "--records", records], stdout=output,
+                                   stderr=subprocess.STDOUT)
     result = {}
 
     def run():
@@ -114,7 +140,11 @@ def main():
             GLib.idle_add(pyatspi.Registry.stop)
 
     threading.Thread(target=run, daemon=True).start()
-    pyatspi.Registry.start()
+    try:
+        pyatspi.Registry.start()
+    finally:
+        process.terminate()
+        process.wait()
     failures = result.get("failures", ["the run stopped early"])
     for failure in failures:
         print("FAILED: " + failure, file=sys.stderr)

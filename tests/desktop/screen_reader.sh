@@ -6,7 +6,7 @@ set -uo pipefail
 program="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 launcher=/usr/libexec/at-spi-bus-launcher
-for tool in Xvfb openbox xdotool xprop dbus-run-session; do
+for tool in Xvfb openbox xdotool xprop dbus-run-session gdbus; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -x "$launcher" ] || { echo "skipped: at-spi2-core is not installed"; exit 77; }
@@ -36,14 +36,13 @@ start_x_session "$work" openbox || fail "Xvfb or openbox did not start"
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
 pids+=($!)
 # What a screen reader says when it starts; the listener's registration turns the bridge on too.
-command -v gdbus >/dev/null 2>&1 && for _ in $(seq 50); do
+for _ in $(seq 50); do
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled "<true>" \
         >/dev/null 2>&1 && break
     sleep 0.1
 done
 
-"$program" --ui desktop --records "$work/ゆびさき帳 .Txt" >"$work/program.log" 2>&1 &
-pids+=($!)
-xdotool search --sync --limit 1 --name "ゆびさき横丁" >/dev/null || fail "the menu window did not appear"
-timeout 120 /usr/bin/python3 "$here/screen_reader.py" || fail "the screen reader's run"
+# The listener starts the program itself, once it listens.
+timeout 120 /usr/bin/python3 "$here/screen_reader.py" "$program" "$work/ゆびさき帳 .Txt" "$work/program.log" ||
+    fail "the screen reader's run"

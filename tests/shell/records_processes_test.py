@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 program, mode = sys.argv[1], sys.argv[2]
@@ -36,14 +37,22 @@ class Copy:
         self.process.stdin.write(text)
         self.process.stdin.flush()
 
-    def sync(self, name):
+    def sync(self, name, seconds=60):
+        """Until the program answers sync `name`; one that has not within `seconds` is ended and told of."""
         self.send(f"sync {name}\n")
-        for line in self.process.stdout:
-            event = json.loads(line)
-            self.events.append(event)
-            if event["ev"] == "sync" and event["id"] == name:
-                return
-        raise RuntimeError("the program ended before sync " + name)
+        silent = threading.Timer(seconds, self.process.kill)
+        silent.start()
+        try:
+            for line in self.process.stdout:
+                event = json.loads(line)
+                self.events.append(event)
+                if event["ev"] == "sync" and event["id"] == name:
+                    return
+        finally:
+            silent.cancel()
+        self.process.wait()
+        raise RuntimeError(f"the program ended (status {self.process.returncode}) before sync {name}, "
+                           f"{seconds} s at most; it told: {self.events}")
 
     def records(self):
         self.send("state\n")
@@ -175,11 +184,14 @@ def stopped_holder(path):
                                "f = open(sys.argv[1], 'a')\n"
                                "fcntl.flock(f, fcntl.LOCK_EX)\n"
                                "os.kill(os.getpid(), signal.SIGSTOP)\n", path])
-    while True:
+    deadline = time.monotonic() + 60
+    while holder.poll() is None and time.monotonic() < deadline:
         with open(f"/proc/{holder.pid}/stat") as stat:
             if stat.read().rsplit(")", 1)[1].split()[0] == "T":
                 return holder
         time.sleep(0.01)
+    holder.kill()
+    raise RuntimeError(f"the holder of {path} did not lock it and stop within 60 s (status {holder.wait()})")
 
 
 def test_stopped(folder):
@@ -247,7 +259,8 @@ def test_faults(folder):
     # dangling link.
     copy = Copy(records, strace("inject=openat:error=ENOENT:when=1", "trace=openat") + ["-P", records])
     ops = copy.finish()
-    check(ops == ["loaded"], f"a file that appeared after a failed open is loaded: {ops}")
+    told = [event.get("detail") for event in copy.events if event["ev"] == "records"]
+    check(ops == ["loaded"], f"a file that appeared after a failed open is loaded: {ops} {told}")
 
     # A failed flush of the folder after the rename leaves the new file unsure on the disk: a failure, and the
     # player's next try saves.

@@ -72,6 +72,14 @@ const std::vector<GrammarCase> grammarCases{
     {"rand 0.5 1", "rand: every value must be a number with 0 <= r < 1: 1", "乱数は0以上1未満の数で書きます"},
     {"rand abc", "rand: every value must be a number with 0 <= r < 1: abc", "乱数は0以上1未満の数で書きます"},
     {"rand 0.5x", "rand: every value must be a number with 0 <= r < 1: 0.5x", "乱数は0以上1未満の数で書きます"},
+    {"rand +0.5 0. -0 9E-1", "", ""},
+    {"rand 0x0.8", "rand: every value must be a number with 0 <= r < 1: 0x0.8", "乱数は0以上1未満の数で書きます"},
+    {"rand inf", "rand: every value must be a number with 0 <= r < 1: inf", "乱数は0以上1未満の数で書きます"},
+    {"rand nan", "rand: every value must be a number with 0 <= r < 1: nan", "乱数は0以上1未満の数で書きます"},
+    {"rand 1e", "rand: every value must be a number with 0 <= r < 1: 1e", "乱数は0以上1未満の数で書きます"},
+    {"rand .", "rand: every value must be a number with 0 <= r < 1: .", "乱数は0以上1未満の数で書きます"},
+    {"rand 0.5.1", "rand: every value must be a number with 0 <= r < 1: 0.5.1", "乱数は0以上1未満の数で書きます"},
+    {"rand 0,5", "rand: every value must be a number with 0 <= r < 1: 0,5", "乱数は0以上1未満の数で書きます"},
     {"rand", "unknown command or wrong arguments: rand", "知らない命令か、引数の数が合いません"},
     {"sync", "", notInAReplay},
     {"sync ok-1", "", notInAReplay},
@@ -158,7 +166,7 @@ TEST(ScriptGrammar, CommandsCarryTheirArguments) {
     EXPECT_EQ(hold.key.code, 90);
     EXPECT_EQ(hold.key.shift, 1);
     EXPECT_EQ(hold.key.character, 'Z');
-    EXPECT_EQ(command("rand 0 0.5").draws, (std::vector<double>{0.0, 0.5}));
+    EXPECT_EQ(command("rand 0 0.5 .25 1e-1").draws, (std::vector<double>{0.0, 0.5, 0.25, 0.1}));
     EXPECT_EQ(command("sync a-1").id, "a-1");
     EXPECT_FALSE(command("sync").id);
 }

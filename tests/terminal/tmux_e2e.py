@@ -7,6 +7,7 @@ it failed, 77 when tmux is missing (ctest then reports it skipped).
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -27,6 +28,51 @@ class Failure(Exception):
     pass
 
 
+class Control:
+    """A tmux client in control mode, for reading the screen often: a command and its answer over a pipe, where
+    a tmux process started for each look costs enough on a loaded machine to miss a box shown for a second."""
+
+    def __init__(self, command, env):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
+        self.unread = b""
+        self.answer()  # to the attach itself
+
+    def line(self, deadline):
+        while b"\n" not in self.unread:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+                raise Failure("tmux's control client did not answer")
+            data = os.read(self.process.stdout.fileno(), 65536)
+            if not data:
+                raise Failure("tmux's control client ended")
+            self.unread += data
+        line, self.unread = self.unread.split(b"\n", 1)
+        return line.decode("utf-8")
+
+    def answer(self, seconds=20):
+        """The output of the command sent last, between its %begin and %end; notifications are passed over."""
+        deadline = time.monotonic() + seconds
+        while not self.line(deadline).startswith("%begin "):
+            pass
+        lines = []
+        while True:
+            line = self.line(deadline)
+            if line.startswith("%end ") or line.startswith("%error "):
+                if line.startswith("%error "):
+                    raise Failure("tmux: " + "\n".join(lines))
+                return "".join(line + "\n" for line in lines)
+            lines.append(line)
+
+    def command(self, *arguments):
+        self.process.stdin.write((" ".join(arguments) + "\n").encode("utf-8"))
+        self.process.stdin.flush()
+        return self.answer()
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=20)
+
+
 class Session:
     """One tmux server of our own running a plain bash, in which the program is started."""
 
@@ -42,6 +88,9 @@ class Session:
                   "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile")
         self.tmux("set-option", "-g", "status", "off")
         self.tmux("resize-window", "-t", "e2e", "-x", "80", "-y", "24")
+        # It sends no pane output and, having no size of its own, never sizes the window.
+        self.control = Control(["tmux", "-f", "/dev/null", "-L", self.socket, "-C", "attach-session", "-f", "no-output",
+                                "-t", "e2e"], env)
 
     def tmux(self, *arguments):
         result = subprocess.run(["tmux", "-f", "/dev/null", "-L", self.socket] + list(arguments),
@@ -53,6 +102,7 @@ class Session:
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], env=self.env,
                        capture_output=True, timeout=20)
+        self.control.close()
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -70,10 +120,10 @@ class Session:
         self.wait_for("ゆびさき横丁")
 
     def screen(self):
-        return self.tmux("capture-pane", "-p", "-t", "e2e")
+        return self.control.command("capture-pane", "-p", "-t", "e2e")
 
     def screen_with_attributes(self):
-        return self.tmux("capture-pane", "-p", "-e", "-t", "e2e")
+        return self.control.command("capture-pane", "-p", "-e", "-t", "e2e")
 
     def keys(self, *names):
         self.tmux("send-keys", "-t", "e2e", *names)
@@ -542,22 +592,42 @@ def scenario_stall(s):
     open_game_8(s)
     s.wait_for("残り時間")
     pid = s.pid()
+    # What the screen shows lags the program on a loaded machine, so where the
+    # clock stood is pinned from both sides. The stop comes just after a change
+    # of the clock is seen: the program draws once it has delivered every tick
+    # then due, so only the ticks due since the look before can be waiting at
+    # the stop, and they count as fitting too. And the clock is read all
+    # through the stop, the last reading kept: what the program wrote just
+    # before it stopped may reach the screen late.
+    before = game_clock(s.screen())
+    looked = watched = time.monotonic()
+    changed = False
+    while not changed and looked - watched < 5:
+        time.sleep(0.01)
+        looked_before, looked = looked, time.monotonic()
+        reading = game_clock(s.screen())
+        changed = None not in (reading, before) and reading != before
+        before = reading
+    if not changed:
+        raise Failure("the clock did not run before the stop:\n" + s.screen())
     os.kill(pid, signal.SIGSTOP)
+    stopped = time.monotonic()
     try:
-        time.sleep(0.3)  # what was on its way to the screen lands
-        before = game_clock(s.screen())
-        time.sleep(0.6)
+        while time.monotonic() - stopped < 0.9:
+            reading = game_clock(s.screen())
+            before = before if reading is None else reading
+            time.sleep(0.05)
     finally:
         continued = time.monotonic()
         os.kill(pid, signal.SIGCONT)
-    if before is None:
-        raise Failure("no clock on show when the program stopped:\n" + s.screen())
     after = game_clock(s.wait_until(lambda screen: game_clock(screen) not in (None, before),
                                     "the clock going on after the stall"))
     seen = time.monotonic()
-    fit = int((seen - continued) * 1000 + 1) // 100 + 1
-    print("stall: the clock stood at %.1f through 900 ms; its first change, read %d ms after, %.1f: "
-          "%d ticks, at most %d fit" % (before / 10, (seen - continued) * 1000, after / 10, before - after, fit))
+    waiting = int((stopped - looked_before) * 1000) // 100 + 1
+    fit = int((seen - continued) * 1000 + 1) // 100 + 1 + waiting
+    print("stall: the clock stood at %.1f through 900 ms, stopped %d ms after a look; its first change, read %d ms "
+          "after, %.1f: %d ticks, at most %d fit" % (before / 10, (stopped - looked_before) * 1000,
+                                                     (seen - continued) * 1000, after / 10, before - after, fit))
     if not 1 <= before - after <= fit:
         raise Failure("the clock ran on through the stall")
     finish_game_8(s, 0)

@@ -21,15 +21,18 @@ function executable(name) {
 
 export function browserAvailable(name) { return executable(name) !== null; }
 
-// A fresh profile each time; the network is closed, so nothing may be fetched.
-export async function launch(name, { throttled = false } = {}) {
+// A fresh profile each time; the network is closed, so nothing may be fetched. The
+// browser asks for `language` (navigator.languages): Japanese, as a Japanese
+// player's does, unless told; the page speaks the language the browser asks for.
+export async function launch(name, { throttled = false, language = 'ja' } = {}) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), `yubisaki-${name}-`));
   const options = { executablePath: executable(name), headless: true, userDataDir };
   if (name === 'firefox') {
     options.browser = 'firefox';
+    options.extraPrefsFirefox = { 'intl.accept_languages': language };
   } else {
     options.args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'];
+      '--disable-component-update', '--disable-sync', `--lang=${language}`, `--accept-lang=${language}`];
     if (process.geteuid && process.geteuid() === 0) options.args.push('--no-sandbox');
     if (throttled) options.ignoreDefaultArgs = unthrottled;
   }

@@ -424,6 +424,31 @@
   function setDisabled(button, disabled) {
     if (button.disabled !== disabled) button.disabled = disabled;
   }
+  // The languages of the engine's catalogs, each under its own name; a choice
+  // is kept in the browser and the page starts again in it.
+  function setUpLanguageChoice() {
+    const choice = document.getElementById('language');
+    if (!choice) return;
+    for (const line of Module.ccall('yubisaki_languages', 'string', [], []).split('\n')) {
+      const [code, name, inUse] = line.split('\t');
+      const option = document.createElement('option');
+      option.value = code;
+      option.textContent = name;
+      option.lang = code;
+      option.selected = inUse === '1';
+      choice.append(option);
+    }
+    choice.parentElement.parentElement.hidden = false;
+    choice.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem('yubisaki-language', choice.value);
+      } catch (e) {
+        return;  // a browser that keeps nothing cannot start again in another language
+      }
+      location.reload();
+    });
+  }
+
   function updateTools() {
     setDisabled(downloadButton, !engineReady);
     // Loading starts the program anew, so only at the menu. A button used
@@ -917,6 +942,7 @@
       engineReady = true;
       busy = false;
       updateTools();
+      setUpLanguageChoice();
       // An address with ?replay=N plays that kept game over the menu once it stands.
       const started = call('yubisaki_start', [], []);
       if (worldRunAsked !== null) {
