@@ -2,6 +2,7 @@
 #include "frontends/desktop/board_window.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -296,14 +297,19 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     for (int column = 0; column < ColumnCount; ++column) contentWidths_.push_back(table_.columnWidth(column));
     table_.horizontalHeader()->setStretchLastSection(true);
     if (place) {
-        // The frame goes where it was placed; the window inside it.
-        const QMargins frame = expectedFrameMargins();
-        setGeometry(place->marginsRemoved(frame));
+        // The frame goes where it was placed; the window inside it, by the
+        // bars' frame until the window manager has told this one's (a window
+        // that can be resized may wear a thicker one).
+        placedFrame_ = *place;
+        setGeometry(place->marginsRemoved(expectedFrameMargins()));
     }
     fitColumns();
     show();
     raise();
     activateWindow();
+    // The window manager frames it a moment later.
+    if (placedFrame_)
+        for (const int wait : {100, 300, 700, 1500}) QTimer::singleShot(wait, this, [this] { fitToFrame(); });
 }
 
 void BoardWindow::selectGame(int game) {
@@ -326,6 +332,14 @@ QSize BoardWindow::wantedSize() const {
     const QMargins around = layout()->contentsMargins();
     return QSize(width + around.left() + around.right(), height + around.top() + around.bottom())
         .grownBy(expectedFrameMargins());
+}
+
+void BoardWindow::fitToFrame() {
+    if (!placedFrame_ || !isVisible()) return;
+    const QMargins frame = frameMarginsOf(frameGeometry(), geometry());
+    if (frame.isNull()) return;  // not framed yet
+    const QRect wanted = std::exchange(placedFrame_, std::nullopt)->marginsRemoved(frame);
+    if (wanted != geometry()) setGeometry(wanted);
 }
 
 bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -102,6 +102,7 @@ protected:
 private:
     struct Sending;
     void fitColumns();
+    void fitToFrame();
     void fitColumnsOnce();
     void worldCell(int row, const WorldColumn::Standing& standing);
     void send(int row, int entry);
@@ -110,8 +111,9 @@ private:
     std::function<void(int entry)> playReplay_;
     QLabel notice_;
     QTableWidget table_;
-    std::vector<int> contentWidths_;  // each column's, as its contents ask
-    std::vector<int> fitHidden_;      // the columns a narrow window left out
+    std::vector<int> contentWidths_;    // each column's, as its contents ask
+    std::vector<int> fitHidden_;        // the columns a narrow window left out
+    std::optional<QRect> placedFrame_;  // where the frame was put, until the window manager has framed it
     bool fitting_ = false;
     bool fitAgain_ = false;
     std::optional<WorldColumn> world_;

@@ -118,6 +118,11 @@ void DesktopPlatform::showWindow(WindowId window) {
     if (window != menuWindow && isGameNumber(game)) {
         shown.reserveWidthFor(program_.window(window).widestCaptions(game));
         shown.showWhileBlank(gameOf(game).catalogue.title);
+        // Where the menu is: the same place as the system gives both, but
+        // kept on a small screen by the frame the window manager drew, not
+        // by a guess of it, so that the bar does not jump.
+        const TitleWindow& menu = this->window(menuWindow);
+        if (!menu.barFrame().isNull()) shown.moveFrameTo(menu.barFrame().topLeft());
     }
     shown.show();
     shown.raise();

@@ -113,6 +113,11 @@ void TitleWindow::keepOnScreen() {
     placedFrame_ = QRect(kept, frame.size());
 }
 
+void TitleWindow::moveFrameTo(QPoint frameTopLeft) {
+    move(frameTopLeft);
+    keepOnScreen();
+}
+
 QRect TitleWindow::barFrame() const {
     const bool framed = isVisible() && !frameMarginsOf(frameGeometry(), geometry()).isNull();
     return framed || placedFrame_.isNull() ? frameGeometry() : placedFrame_;

@@ -72,6 +72,8 @@ public:
     // Places the window from twips at the screen's logical resolution, no
     // narrower than that and wholly on the screen it opens on.
     void place(Geometry twips);
+    // Puts the frame's top left at `frameTopLeft`, as far as the screen allows.
+    void moveFrameTo(QPoint frameTopLeft);
     // The frame of the title bar on the screen: as the window manager tells
     // it, or while it has not (just after the window was shown) where the
     // window was put.

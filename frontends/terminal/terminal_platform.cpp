@@ -453,6 +453,14 @@ void TerminalPlatform::setCaption(WindowId window, std::string_view text) {
     model_.setCaption(window, text);
 }
 
+void TerminalPlatform::showWindow(WindowId window) {
+    // Until its first caption a game's bar shows the game's title (behind the rules box), not a blank.
+    const int game = program_.m1().GameNo;
+    if (window != menuWindow && isGameNumber(game) && model_.caption(window).empty())
+        model_.setCaption(window, localized(gameOf(game).catalogue.title));
+    model_.show(window);
+}
+
 void TerminalPlatform::closeWindow(WindowId window) { model_.close(window); }
 
 int TerminalPlatform::messageBox(std::string_view text, std::optional<std::string_view> title, Buttons buttons) {

@@ -32,7 +32,7 @@ public:
     int replay(std::string_view script);
 
     void setCaption(WindowId window, std::string_view text) override;
-    void showWindow(WindowId window) override { model_.show(window); }
+    void showWindow(WindowId window) override;
     void hideWindow(WindowId window) override { model_.hide(window); }
     void closeWindow(WindowId window) override;
     void setGeometry(WindowId, Geometry) override {}  // every bar is centred

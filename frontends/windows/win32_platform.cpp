@@ -12,6 +12,7 @@
 #include "frontends/windows/caption_width.h"
 #include "frontends/windows/message_box.h"
 #include "core/wide_text.h"
+#include "shell/game_table.h"
 
 namespace yubisaki {
 
@@ -293,6 +294,20 @@ void Win32Platform::moveOnScreen(HWND hwnd, PixelRect rect) {
 void Win32Platform::showWindow(WindowId window) {
     HWND hwnd = ensureWindow(window);
     if (!hwnd) return;
+    // A game's bar is as wide as the widest caption its game shows from the
+    // start, so that it never widens in play, and shows the game's title
+    // until its first caption (behind the rules box).
+    const int game = program_.m1().GameNo;
+    if (window != menuWindow && isGameNumber(game) && captions_[window] == blankCaption) {
+        RECT outer{};
+        if (GetWindowRect(hwnd, &outer)) {
+            PixelRect rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+            for (const std::string& caption : program_.window(window).widestCaptions(game))
+                rect.width = std::max(rect.width, widthForCaption(shownCaption(caption)));
+            moveOnScreen(hwnd, rect);
+        }
+        SetWindowTextW(hwnd, wideFromUtf8(localized(gameOf(game).catalogue.title)).c_str());
+    }
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
 }

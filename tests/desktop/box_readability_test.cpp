@@ -115,6 +115,11 @@ std::vector<std::string> clippedParts(QMessageBox& box) {
         problems.push_back("title " + std::to_string(titleWidth) + " px in a box " + std::to_string(box.width()) +
                            " px wide");
     // A Wayland compositor alone knows and decides where windows are.
+    // A compositor may take its output away for a moment: told, never followed into a null screen.
+    if (!box.screen()) {
+        problems.push_back("the box is on no screen");
+        return problems;
+    }
     const QRect screen = box.screen()->availableGeometry();
     if (QGuiApplication::platformName() != QStringLiteral("wayland") && !screen.contains(frameOf(box)))
         problems.push_back("the box reaches off the screen: " + rectText(frameOf(box)) + " on " + rectText(screen));
@@ -126,7 +131,8 @@ std::vector<std::string> clippedParts(QMessageBox& box) {
 void settle(QMessageBox& box) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
     QEventLoop wait;
-    for (int round = 0; round < 50 && !box.screen()->availableGeometry().contains(frameOf(box)); ++round) {
+    for (int round = 0; round < 50 && box.screen() && !box.screen()->availableGeometry().contains(frameOf(box));
+         ++round) {
         QTimer::singleShot(10, &wait, &QEventLoop::quit);
         wait.exec();
     }
@@ -147,7 +153,7 @@ void photograph(QMessageBox& box, int number) {
     wait.exec();
     const QString name =
         QDir(QString::fromUtf8(folder)).filePath(QStringLiteral("box-%1.png").arg(number, 2, 10, QChar('0')));
-    box.screen()->grabWindow(0).save(name);
+    if (box.screen()) box.screen()->grabWindow(0).save(name);
 }
 
 class BoxReadabilityTest : public DesktopTest {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
@@ -223,6 +224,16 @@ TEST_F(DesktopTest, AGamesBarIsSizedOnceForTheWidestCaptionItShows) {
     EXPECT_EQ(widths, std::set<int>{widthInBox}) << "one width from the rules box to the end";
     EXPECT_GT(widthInBox, 457) << "wider than the system's width, as its captions are";
     EXPECT_FALSE(window(win::Fhae).isVisible()) << "played to its end";
+}
+
+// Where the screen kept the menu from its place, the game's bar opens where the menu is, not where a guess
+// of the window manager's frame would keep it.
+TEST_F(DesktopTest, AGamesBarOpensWhereTheMenuIs) {
+    if (QGuiApplication::platformName() == QStringLiteral("wayland")) GTEST_SKIP() << "the compositor places windows";
+    begin();
+    window(win::Fmain).moveFrameTo(QPoint(40, 60));
+    startGame(1);
+    EXPECT_EQ(window(win::Fhae).barFrame().topLeft(), QPoint(40, 60));
 }
 
 TEST_F(DesktopTest, TicksKeepToAbsoluteDeadlinesWhenDeliveredLate) {

@@ -191,7 +191,10 @@ def open_game_8(s):
     s.keys(*["c"] * 8)
     s.wait_for("連DADADA(中央連打）")
     s.keys("x")
-    s.wait_for("とにかくＸキーを連DADADA!!")
+    screen = s.wait_for("とにかくＸキーを連DADADA!!")
+    # Behind the rules box the game's bar shows the game's title, not a blank.
+    if "連DADADA(中央連打）" not in bar_line(screen, "指"):
+        raise Failure("the game's bar is blank behind its rules:\n" + screen)
     s.keys("Enter")
     s.wait_for("[ OK ]", gone=True)  # the rules stay in the panel below
 

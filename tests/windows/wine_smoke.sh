@@ -111,9 +111,12 @@ press c 8
 wait_for is "$(menu '連DADADA(中央連打）')" 5
 press x
 wait_for is "ゆびさき横丁" 5  # the rules box has the program's title
+# Behind it the game's bar shows the game's title, not a blank.
+titles | grep -qxF '連DADADA(中央連打）' || fail "the game's bar does not show the game's title behind its rules"
 press Return
 wait_for starts "Ready?　" 5
 game_id="$found_id"
+read -r _ _ game_right_at_start _ < <(frame_of "$game_id")
 echo "ok: rules box closed, countdown: $found"
 
 # Play: X mashed while the clock runs; every release counts.
@@ -132,6 +135,9 @@ press x "$hits"
 wait_for is "終了" 20
 final_caption=$(windows | sed -n "s/^$game_id\t//p")
 echo "ok: the game ended on: $final_caption"
+read -r _ _ game_right_at_end _ < <(frame_of "$game_id")
+[ "$game_right_at_end" = "$game_right_at_start" ] ||
+    fail "the game's bar changed its width in play (right edge $game_right_at_start, then $game_right_at_end)"
 clear_of "$found_id" "$game_id"
 press Return
 wait_for is "成績" 5
