@@ -6,7 +6,10 @@ x_session_pids=()
 
 start_x_session() {
     local work="$1" manager="$2" screen="${3:-1024x768x24}"
-    # -displayfd picks a free display and writes its number.
+    # -displayfd picks a free display and writes its number. The file of a
+    # session before is removed first: the redirection below empties it only
+    # once the background job runs, and the wait could read the old number.
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     x_session_pids+=($!)
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
