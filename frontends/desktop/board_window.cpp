@@ -307,9 +307,9 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     show();
     raise();
     activateWindow();
-    // The window manager frames it a moment later.
+    // The window manager frames it a moment later (on a loaded machine, seconds).
     if (placedFrame_)
-        for (const int wait : {100, 300, 700, 1500}) QTimer::singleShot(wait, this, [this] { fitToFrame(); });
+        for (int wait = 100; wait <= 5000; wait += 100) QTimer::singleShot(wait, this, [this] { fitToFrame(); });
 }
 
 void BoardWindow::selectGame(int game) {
