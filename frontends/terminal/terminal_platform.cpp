@@ -281,8 +281,10 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
 }
 
 void TerminalPlatform::render() {
-    const Whereabouts where = whereabouts();
+    // The panel first: back at the menu it reads the board again, and the
+    // key help's replay key follows from that board, in the same frame.
     const std::optional<PanelFacts> panel = panelFacts();
+    const Whereabouts where = whereabouts();
     if (!model_.changed() && where == drawnWhereabouts_ && panel == drawnPanel_) return;
     session_.writeFrame(screen_.frame(model_, where, panel));
     drawnWhereabouts_ = where;

@@ -14,9 +14,10 @@ records="$work/records folder/ゆびさき帳 .Txt"
 mkdir -p "$(dirname "$records")"
 export LC_ALL=C.UTF-8
 
+. "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    kill_children "${pids[@]}"
     wait 2>/dev/null
     rm -rf "$work"
 }

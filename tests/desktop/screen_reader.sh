@@ -21,7 +21,7 @@ work="$(mktemp -d)"
 source "$here/x_session.sh"
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    kill_children "${pids[@]}"
     stop_x_session
     rm -rf "$work"
 }

@@ -2,6 +2,7 @@
 # start_x_session WORK_FOLDER WINDOW_MANAGER [SCREEN]: exports DISPLAY; the
 # pids to stop go into the array x_session_pids. Returns 1 when it fails.
 x_session_pids=()
+. "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
 
 start_x_session() {
     local work="$1" manager="$2" screen="${3:-1024x768x24}"
@@ -22,6 +23,6 @@ start_x_session() {
 }
 
 stop_x_session() {
-    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    kill_children "${x_session_pids[@]}"
     wait 2>/dev/null
 }

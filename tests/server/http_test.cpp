@@ -304,7 +304,8 @@ void expectAllKept(int port, const Load& load) {
             ++listed;
             EXPECT_TRUE(seen.insert(std::to_string(run["id"].get<std::int64_t>())).second);
         }
-        EXPECT_EQ(listed, std::min(acceptedOfGame[game], 100)) << "game " << game;
+        // A run the server kept whose answer the kill cut off is on the board too.
+        EXPECT_GE(listed, std::min(acceptedOfGame[game], 100)) << "game " << game;
     }
 }
 

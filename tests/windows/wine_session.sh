@@ -2,10 +2,12 @@
 # started, the visible windows read by title, waits for a focused window, and keys typed on it. The caller
 # defines fail, the array pids (killed at exit) and the folder work, and sets the trap: trap cleanup EXIT.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
+
 # At exit: Wine's server, the display and the window manager stopped, the work folder removed.
 cleanup() {
     wineserver -k >/dev/null 2>&1
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    kill_children "${pids[@]}"
     wait 2>/dev/null
     rm -rf "$work"
 }
