@@ -234,6 +234,13 @@ struct BoardWindow::Sending {
 BoardWindow::BoardWindow(std::function<void(int entry)> playReplay) : playReplay_(std::move(playReplay)) {
     answerTimer_.setInterval(100);
     connect(&answerTimer_, &QTimer::timeout, this, [this] { collectAnswers(); });
+    frameTimer_.setInterval(100);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] {
+        fitToFrame();
+        if (--frameLooksLeft_ > 0) return;
+        frameTimer_.stop();
+        placedFrame_.reset();
+    });
     setWindowTitle(qtText(localized("ゆびさき横丁　記録ボード（Escで閉じる）")));
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
@@ -307,11 +314,12 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     show();
     raise();
     activateWindow();
-    // The window manager frames it a moment later, and may frame it again
-    // (thicker, once it sees the window can be resized): fitted each time.
+    // The window manager frames it a moment later (on a loaded machine,
+    // seconds), and may frame it again (thicker, once it sees the window
+    // can be resized): fitted each time.
     if (placedFrame_) {
-        for (const int wait : {100, 300, 700, 1500}) QTimer::singleShot(wait, this, [this] { fitToFrame(); });
-        QTimer::singleShot(1600, this, [this] { placedFrame_.reset(); });
+        frameLooksLeft_ = 50;
+        frameTimer_.start();
     }
 }
 

@@ -114,6 +114,8 @@ private:
     std::vector<int> contentWidths_;    // each column's, as its contents ask
     std::vector<int> fitHidden_;        // the columns a narrow window left out
     std::optional<QRect> placedFrame_;  // where the frame was put, until the window manager has framed it
+    QTimer frameTimer_;                 // looks for the window manager's frame while placedFrame_ holds
+    int frameLooksLeft_ = 0;
     bool fitting_ = false;
     bool fitAgain_ = false;
     std::optional<WorldColumn> world_;

@@ -249,7 +249,12 @@ void DesktopPlatform::openBoard() {
         const QScreen* screen = menu.screen() ? menu.screen() : QGuiApplication::primaryScreen();
         board_->showBoard(board, worldColumn(records, board));
         board_->hide();
-        if (screen) place = boardPlace(screen->availableGeometry(), menu.barFrame(), board_->wantedSize());
+        // A gap between them: the board's frame is thicker than the bar's
+        // (a resize handle), and the window manager may tell it late.
+        constexpr int gap = 8;
+        if (screen)
+            place = boardPlace(screen->availableGeometry(), menu.barFrame().marginsAdded({gap, gap, gap, gap}),
+                               board_->wantedSize());
     }
     board_->showBoard(board, worldColumn(records, board), place);
     board_->selectGame(program_.m1().MenuIndex);
