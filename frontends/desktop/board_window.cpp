@@ -307,9 +307,12 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     show();
     raise();
     activateWindow();
-    // The window manager frames it a moment later.
-    if (placedFrame_)
+    // The window manager frames it a moment later, and may frame it again
+    // (thicker, once it sees the window can be resized): fitted each time.
+    if (placedFrame_) {
         for (const int wait : {100, 300, 700, 1500}) QTimer::singleShot(wait, this, [this] { fitToFrame(); });
+        QTimer::singleShot(1600, this, [this] { placedFrame_.reset(); });
+    }
 }
 
 void BoardWindow::selectGame(int game) {
@@ -338,7 +341,7 @@ void BoardWindow::fitToFrame() {
     if (!placedFrame_ || !isVisible()) return;
     const QMargins frame = frameMarginsOf(frameGeometry(), geometry());
     if (frame.isNull()) return;  // not framed yet
-    const QRect wanted = std::exchange(placedFrame_, std::nullopt)->marginsRemoved(frame);
+    const QRect wanted = placedFrame_->marginsRemoved(frame);
     if (wanted != geometry()) setGeometry(wanted);
 }
 

@@ -67,8 +67,14 @@ try() {
     # The board: on the screen, clear of the menu bar, as large as the part of the screen beside it.
     xdotool key F1
     board=$(window_titled "ゆびさき横丁　記録ボード（Escで閉じる）" focused) || exit 1
-    sleep 0.7
-    read -r bl bt br bb < <(frame_of "$board")
+    # The window manager frames it, and may frame it again: its place once it is clear and on the
+    # screen, or as it stands after 5 s.
+    for _ in $(seq 50); do
+        sleep 0.1
+        read -r bl bt br bb < <(frame_of "$board")
+        { [ "$br" -le "$ml" ] || [ "$bl" -ge "$mr" ] || [ "$bb" -le "$mt" ] || [ "$bt" -ge "$mb" ]; } &&
+            [ "$bl" -ge 0 ] && [ "$bt" -ge 0 ] && [ "$br" -le "$screen_width" ] && [ "$bb" -le "$screen_height" ] && break
+    done
     on_screen "the board" "$bl" "$bt" "$br" "$bb"
     [ "$br" -le "$ml" ] || [ "$bl" -ge "$mr" ] || [ "$bb" -le "$mt" ] || [ "$bt" -ge "$mb" ] ||
         fail "the board $bl,$bt-$br,$bb covers the menu bar $ml,$mt-$mr,$mb"

@@ -6,9 +6,9 @@ x_session_pids=()
 
 start_x_session() {
     local work="$1" manager="$2" screen="${3:-1024x768x24}"
-    # -displayfd picks a free display and writes its number. The number of
-    # a session before goes first: the server's shell empties the file only
-    # once it runs, and until then the old number would be read.
+    # -displayfd picks a free display and writes its number. The file of a
+    # session before is removed first: the redirection below empties it only
+    # once the background job runs, and the wait could read the old number.
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     x_session_pids+=($!)
