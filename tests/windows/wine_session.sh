@@ -41,8 +41,9 @@ titles() { windows | cut -f2-; }
 # keys sent next reach it and not the window it came after. Sets found (the
 # title) and found_id.
 wait_for() {
-    local mode="$1" text="$2" seconds="$3" deadline=$((SECONDS + $3)) id title focus
-    while [ "$SECONDS" -lt "$deadline" ]; do
+    # In milliseconds: bash's SECONDS counts whole seconds, which took up to one off the wait.
+    local mode="$1" text="$2" seconds="$3" deadline=$((${EPOCHREALTIME/./} / 1000 + $3 * 1000)) id title focus
+    while [ "$((${EPOCHREALTIME/./} / 1000))" -lt "$deadline" ]; do
         focus="$(xdotool getwindowfocus 2>/dev/null)"
         while IFS=$'\t' read -r id title; do
             [ "$id" = "$focus" ] || continue

@@ -50,8 +50,8 @@ start_wine_session
 setxkbmap fr || fail "setxkbmap fr failed"
 # A game caption: visible, and no longer the countdown.
 wait_for_play() {
-    local deadline=$((SECONDS + $1)) line
-    while [ "$SECONDS" -lt "$deadline" ]; do
+    local deadline=$((${EPOCHREALTIME/./} / 1000 + $1 * 1000)) line
+    while [ "$((${EPOCHREALTIME/./} / 1000))" -lt "$deadline" ]; do
         while IFS= read -r line; do
             case "$line" in "Ready?"*|"右[Z]"*|""|" ") ;; *) found="$line"; return 0 ;; esac
         done < <(titles)
