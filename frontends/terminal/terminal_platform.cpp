@@ -209,8 +209,20 @@ void TerminalPlatform::reloadBoard() {
     board_ = liveBoard_.current(*this, program_.m1().Records);
 #ifdef YUBISAKI_WITH_WORLD
     worldServer_ = world::loadSettings(records).server;
-    if (!worldServer_.empty())
-        worldBest_ = world::bestProvableRuns(records, readHistory(*this, historyPathFor(records)));
+    if (worldServer_.empty()) {
+        worldBests_.reset();
+        return;
+    }
+    // Each game's best so far and the games just taken in hold the bests
+    // there are; the history is read again only where the board's was.
+    if (!worldBests_ || liveBoard_.readWholeLast()) {
+        worldBests_ = world::provableBests(readHistory(*this, historyPathFor(records)));
+    } else if (!liveBoard_.takenLast().empty()) {
+        History candidates = std::move(*worldBests_);
+        for (const HistoryEntry& taken : liveBoard_.takenLast()) candidates.entries.push_back(taken);
+        worldBests_ = world::provableBests(candidates);
+    }
+    worldBest_ = world::bestProvableRuns(records, *worldBests_);
 #endif
 }
 

@@ -101,6 +101,7 @@ private:
     std::string worldLine(int game);
 #ifdef YUBISAKI_WITH_WORLD
     std::string worldServer_;
+    std::optional<History> worldBests_;  // each game's best provable run, with its replay
     std::map<int, world::BestRun> worldBest_;
     world::BackgroundSend worldSend_;
     int worldSaidGame_ = 0;
