@@ -141,15 +141,17 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     EXPECT_EQ(parsed["skipped"], 1);
 }
 
+// Game 8 from the menu, three hits, to the menu again; nothing saved.
+constexpr std::string_view game8WithThreeHits =
+    "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
+    "tick 31\nkey X\nkey X\nkey X\ntick 120\n";
+
 // Played and kept in the history, but the run was not saved: the records
 // file still holds the defaults, and the replays are there all the same.
 TEST(BoardPrint, ARunNotYetSavedShowsItsReplaysNumbers) {
     TemporaryFolder folder;
     const std::string records = folder.file("r.txt");
-    const HeadlessRun run = runHeadlessScript(
-        "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
-        "tick 31\nkey X\nkey X\nkey X\ntick 120\n",
-        records);
+    const HeadlessRun run = runHeadlessScript(std::string(game8WithThreeHits), records);
     std::ostringstream text;
     EXPECT_EQ(printBoard(records, false, text), 0);
     EXPECT_NE(text.str().find("8. 連DADADA(中央連打）\n   記録 0回\n   1回プレイ  最近: 3回\n"
@@ -161,10 +163,7 @@ TEST(BoardPrint, ARunNotYetSavedShowsItsReplaysNumbers) {
 TEST(BoardPrint, TheProgramPrintsItAndTheHeadlessBoardCommandListsTheSame) {
     TemporaryFolder folder;
     const std::string records = folder.file("r.txt");
-    const HeadlessRun run = runHeadlessScript(
-        "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
-        "tick 31\nkey X\nkey X\nkey X\ntick 120\nboard\n",
-        records);
+    const HeadlessRun run = runHeadlessScript(std::string(game8WithThreeHits) + "board\n", records);
     const auto boards = run.only("board");
     ASSERT_EQ(boards.size(), 1u);
     const auto& game8 = boards[0]["games"][7];
