@@ -104,7 +104,7 @@ void TerminalPlatform::startProgram() {
     answered_ = true;
     program_.start();
     seenRecords_ = program_.m1().Records;
-    reloadBoard();
+    updateBoard();
 }
 
 int TerminalPlatform::run(const std::optional<StartNotice>& notice) {
@@ -203,7 +203,7 @@ void TerminalPlatform::playKeptGame(int entry) {
     resize();  // drawn again whole, at the size there is now
 }
 
-void TerminalPlatform::reloadBoard() {
+void TerminalPlatform::updateBoard() {
     chosenFor_ = 0;  // the newest again, which may be the game just played
     const std::string& records = program_.options().recordsPath;
     board_ = liveBoard_.current(*this, program_.m1().Records);
@@ -285,7 +285,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     if (!active) return std::nullopt;
     facts.playing = *active != menuWindow;
     // Back at the menu: the game just ended went into the history.
-    if (wasPlaying_ && !facts.playing) reloadBoard();
+    if (wasPlaying_ && !facts.playing) updateBoard();
     wasPlaying_ = facts.playing;
     facts.board = board_;
     facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
@@ -295,7 +295,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
 }
 
 void TerminalPlatform::render() {
-    // The panel first: back at the menu it reads the board again, and the
+    // The panel first: back at the menu it brings the board up to date, and the
     // key help's replay key follows from that board, in the same frame.
     const std::optional<PanelFacts> panel = panelFacts();
     const Whereabouts where = whereabouts();
