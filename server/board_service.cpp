@@ -222,18 +222,22 @@ std::optional<Response> BoardService::rateLimited(const std::string& who, RateLi
 }
 
 std::optional<Response> BoardService::checkSignature(const std::string& keyHex, const std::string& signatureHex,
-                                                     const std::string& message, std::int64_t at, bool later) {
+                                                     const std::string& message, std::int64_t at) {
     const auto key = world::fromHex(keyHex);
     const auto signature = world::fromHex(signatureHex);
     if (!key || !signature || !world::signatureHolds(*key, message, *signature)) return failure(401, "bad_signature");
+    if (auto stale = checkFresh(*signature, at)) return stale;
+    // Kept past the window, so that the same signed request can never count twice.
+    if (!storage_.useSignature(world::sha256Hex(*signature), at + 2 * options_.signatureWindowMs, now()))
+        return failure(401, "replayed_signature");
+    return std::nullopt;
+}
+
+std::optional<Response> BoardService::checkFresh(const std::string& signature, std::int64_t at) {
     const std::int64_t clock = now();
     if (at < clock - options_.signatureWindowMs || at > clock + options_.signatureWindowMs)
         return failure(401, "stale_signature");
-    // Kept past the window, so that the same signed request can never count twice.
-    const std::string hash = world::sha256Hex(*signature);
-    if (later ? storage_.signatureUsed(hash, clock)
-              : !storage_.useSignature(hash, at + 2 * options_.signatureWindowMs, clock))
-        return failure(401, "replayed_signature");
+    if (storage_.signatureUsed(world::sha256Hex(signature), clock)) return failure(401, "replayed_signature");
     return std::nullopt;
 }
 
@@ -281,19 +285,17 @@ Response BoardService::postRun(const Request& request) {
 
     const world::RunMessage message{static_cast<int>(*game), *resultText, *engine, *key, *at, *replay};
     const std::string replayHash = world::sha256Hex(*replay);
-    {
-        const auto keyBytes = world::fromHex(*key);
-        const auto signatureBytes = world::fromHex(*signature);
-        if (!signatureBytes || !world::signatureHolds(*keyBytes, world::signedBytes(message), *signatureBytes))
-            return failure(401, "bad_signature");
-    }
+    // Checked once, here: an Ed25519 verification costs a fifth of a short run's replay.
+    const auto signatureBytes = world::fromHex(*signature);
+    if (!signatureBytes || !world::signatureHolds(*world::fromHex(*key), world::signedBytes(message), *signatureBytes))
+        return failure(401, "bad_signature");
     // The same bytes again, whoever sends them: told before any verification is spent.
     if (const auto existing = storage_.runWithReplay(replayHash)) {
         Response response = duplicateOf(*existing);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(*existing));
         return response;
     }
-    if (auto refused = checkSignature(*key, *signature, world::signedBytes(message), *at, true)) return *refused;
+    if (auto refused = checkFresh(*signatureBytes, *at)) return *refused;
     if (*engine != options_.engineVersion)
         return failure(422, "engine_version", "this server proves runs of engine " + options_.engineVersion);
 
@@ -317,7 +319,7 @@ Response BoardService::postRun(const Request& request) {
     run.playerKey = *key;
     run.engine = *engine;
     run.submittedMs = now();
-    run.signatureHash = world::sha256Hex(*world::fromHex(*signature));
+    run.signatureHash = world::sha256Hex(*signatureBytes);
     run.signatureExpiresMs = *at + 2 * options_.signatureWindowMs;
     const AddOutcome added = storage_.addRun(run);
     boardsChanged();

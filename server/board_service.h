@@ -59,6 +59,7 @@ public:
     Response handle(const Request& request);
     // The response for a body over the limit, which the HTTP layer refuses before reading it whole.
     static Response tooLarge();
+    std::chrono::nanoseconds verifyingTime() const { return queue_.verifyingTime(); }
 
 private:
     Response route(const Request& request);
@@ -79,9 +80,12 @@ private:
     Response run(std::int64_t id);
     Response player(const std::string& key);
     // 401 unless `signature` is the key's over `message`, made lately, and not used before; empty when it holds.
-    // Recorded as used now, or (`later`) by the caller with what it writes.
+    // Recorded as used now.
     std::optional<Response> checkSignature(const std::string& keyHex, const std::string& signatureHex,
-                                           const std::string& message, std::int64_t at, bool later = false);
+                                           const std::string& message, std::int64_t at);
+    // 401 unless a signature already found to hold was made lately and not used before; the caller records
+    // it as used with what it writes.
+    std::optional<Response> checkFresh(const std::string& signature, std::int64_t at);
     std::optional<Response> rateLimited(const std::string& who, RateLimit& limit);
     std::int64_t now() const;
 
