@@ -322,7 +322,6 @@ Response BoardService::postRun(const Request& request) {
     run.signatureHash = world::sha256Hex(*signatureBytes);
     run.signatureExpiresMs = *at + 2 * options_.signatureWindowMs;
     const AddOutcome added = storage_.addRun(run);
-    boardsChanged();
     if (added.added == Added::duplicate) {
         Response response = duplicateOf(added.id);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(added.id));
@@ -356,7 +355,6 @@ Response BoardService::putName(const Request& request, const std::string& key) {
     if (auto refused = checkSignature(key, *signature, world::nameSignedBytes(key, *name, when), when)) return *refused;
     if (storage_.claimName(key, checked.name->shown, checked.name->key) == NameClaim::taken)
         return failure(409, "name_taken");
-    boardsChanged();
     return ok(200, Json{{"key", key}, {"name", checked.name->shown}});
 }
 
@@ -370,22 +368,34 @@ Response BoardService::deletePlayer(const Request& request, const std::string& k
     const std::int64_t when = at.value_or(0);
     if (auto refused = checkSignature(key, *signature, world::deleteSignedBytes(key, when), when)) return *refused;
     const int runs = storage_.deletePlayer(key);
-    boardsChanged();
     return ok(200, Json{{"key", key}, {"deletedRuns", runs}});
 }
 
 Response BoardService::cached(int game, const std::function<Response()>& make) {
-    if (options_.boardCache.count() <= 0) return make();
+    if (!options_.cacheBoards) return make();
+    // Read before the board is built: a change between the two makes the
+    // versions older than the board, which costs a rebuild, never a stale answer.
+    const std::vector<std::int64_t> all = storage_.boardVersions();
+    const auto versionOf = [&](int board) {
+        return static_cast<std::size_t>(board) < all.size() ? all[static_cast<std::size_t>(board)] : 0;
+    };
+    // A game's board shows its runs and its players' names; the whole board shows every game's.
+    std::vector<std::int64_t> versions;
+    if (game == 0)
+        for (int board = 0; board <= gameCount; ++board) versions.push_back(versionOf(board));
+    else
+        versions = {versionOf(0), versionOf(game)};
     CachedBoard& board = boards_[static_cast<std::size_t>(game)];
-    std::lock_guard lock(board.mutex);
-    const auto now = std::chrono::steady_clock::now();
-    const std::uint64_t generation = generation_.load();
-    if (board.generation != generation || now - board.made >= options_.boardCache) {
-        board.response = make();
-        board.made = now;
-        board.generation = generation;
+    std::shared_ptr<const Response> response;
+    {
+        std::lock_guard lock(board.mutex);  // one rebuild at a time: the others wait for it, not build it too
+        if (!board.response || board.madeAt != versions) {
+            board.response = std::make_shared<const Response>(make());
+            board.madeAt = std::move(versions);
+        }
+        response = board.response;
     }
-    return board.response;
+    return *response;
 }
 
 Response BoardService::board() {

@@ -33,9 +33,8 @@ struct ServiceOptions {
     // How far a signature's time may be from the server's clock.
     std::int64_t signatureWindowMs = 10 * 60 * 1000;
     std::function<std::int64_t()> nowMs{};  // the clock; the system's when empty
-    // Boards are built again at most this often; what this server writes is
-    // shown at once, what another server on the same database writes within this.
-    std::chrono::milliseconds boardCache{250};
+    // Each board's answer built once per change of the database (whichever server made it), not once a request.
+    bool cacheBoards = true;
     std::vector<StaticFile> files{};  // served as they are: the page, the browser front end
 };
 
@@ -72,11 +71,10 @@ private:
     Response deletePlayer(const Request& request, const std::string& key);
     Response board();
     Response gameBoard(int game);
-    // Game `game`'s board (0: the whole board), from the cache while it is fresh.
+    // Game `game`'s board (0: the whole board), from the cache while the database's versions of it stand.
     Response cached(int game, const std::function<Response()>& make);
     Response makeBoard();
     Response makeGameBoard(int game);
-    void boardsChanged() { ++generation_; }
     Response run(std::int64_t id);
     Response player(const std::string& key);
     // 401 unless `signature` is the key's over `message`, made lately, and not used before; empty when it holds.
@@ -96,12 +94,10 @@ private:
     RateLimit byKey_;
     struct CachedBoard {
         std::mutex mutex;
-        Response response;
-        std::chrono::steady_clock::time_point made{};
-        std::uint64_t generation = ~0ull;
+        std::shared_ptr<const Response> response;
+        std::vector<std::int64_t> madeAt;  // the versions read before it was built
     };
     std::array<CachedBoard, 34> boards_;
-    std::atomic<std::uint64_t> generation_{0};
 };
 
 }  // namespace yubisaki::server
