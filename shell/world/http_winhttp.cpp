@@ -65,7 +65,8 @@ std::string cause(DWORD code) {
 
 // Why a step failed: a timeout, else the cause, with the system's text and the error's number.
 std::string failure(DWORD code) {
-    if (code == ERROR_WINHTTP_TIMEOUT) return timedOut;
+    // A read that runs out of time may come back as the socket's own timeout (Wine's WinHTTP).
+    if (code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT || code == ERROR_TIMEOUT) return timedOut;
     wchar_t* buffer = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM |

@@ -35,8 +35,11 @@ std::optional<std::vector<unsigned char>> currentUser() {
     return std::vector<unsigned char>(bytes, bytes + sidSize);
 }
 
-// A DACL of one entry, full access for `sid`, marked protected so that the
-// folder's inheritable entries are not added to it.
+// Read, write and delete: a key is never run.
+constexpr DWORD ownerRights = FILE_GENERIC_READ | FILE_GENERIC_WRITE | DELETE;
+
+// A DACL of one entry, the owner's, marked protected so that the folder's
+// inheritable entries (Users, Everyone) are not added to it.
 struct OwnerOnly {
     std::vector<unsigned char> acl;
     SECURITY_DESCRIPTOR descriptor{};
@@ -47,7 +50,7 @@ struct OwnerOnly {
         acl.assign(size, 0);
         auto* list = reinterpret_cast<ACL*>(acl.data());
         if (!InitializeAcl(list, size, ACL_REVISION) ||
-            !AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, sid.data()) ||
+            !AddAccessAllowedAce(list, ACL_REVISION, ownerRights, sid.data()) ||
             !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
             !SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE) ||
             !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))

@@ -209,7 +209,7 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
         if (rank > 0) rememberSent(recordsPath, entry.replay, id, rank);
         if (answer.status == 201)
             return {SendOutcome::sent, rank,
-                    "世界記録に載りました: " + played + "　世界" + std::to_string(rank) + "位"};
+                    "世界記録に載りました: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};
         return {
             SendOutcome::alreadyThere, rank,
             "この記録はもう世界記録にあります: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};
