@@ -184,18 +184,13 @@ bool TerminalPlatform::replayKey(const InputEvent& event) {
 }
 
 void TerminalPlatform::playKeptGame(int entry) {
-    const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
-    if (!found.replay) {
-        messageBox(found.problem, localized("リプレイ"), Buttons::Ok);
-        return;
-    }
-    FrontEndOptions options = options_;
-    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+    const std::optional<KeptReplay> kept = findKeptReplay(*this, options_, entry);
+    if (!kept) return;
     // The player's game stands still, as in a box, and the screen is the replay's.
     pump_.hold();
     {
-        TerminalPlatform kept(*this, options);
-        kept.replay(found.replay->script);
+        TerminalPlatform replaying(*this, kept->options);
+        replaying.replay(kept->script);
     }
     pump_.release();
     resize();  // drawn again whole, at the size there is now
