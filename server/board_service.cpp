@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/fixed4.h"
+#include "core/localized.h"
+#include "server/languages.h"
 #include "server/names.h"
 #include "shell/board.h"
 #include "shell/records.h"
@@ -24,39 +26,40 @@ using Json = nlohmann::ordered_json;
 constexpr int boardLength = 100;        // a game's board
 constexpr int boardSummaryLength = 10;  // each game's on the whole board
 
-// The Japanese the player reads, by the code a program reads.
+// The Japanese the player reads, by the code a program reads; an answer
+// goes out in the language its request asks for (languages.h).
 struct Failure {
     std::string_view code;
     std::string_view message;
 };
 constexpr Failure failures[] = {
-    {"bad_request", "送られた内容を読めません。"},
-    {"not_found", "見つかりません。"},
-    {"method_not_allowed", "この操作はできません。"},
-    {"too_large", "送られた内容が大きすぎます。"},
-    {"rate_limited", "送るのが速すぎます。しばらく待ってから送ってください。"},
-    {"busy", "サーバーが混んでいます。しばらく待ってから送ってください。"},
-    {"bad_signature", "署名が正しくありません。"},
-    {"stale_signature", "署名の時刻がサーバーの時計と合いません。時計を確かめてください。"},
-    {"replayed_signature", "この署名はもう使われました。"},
-    {"duplicate", "この記録はもう世界記録にあります。"},
-    {"engine_version", "このサーバーはこの版のゆびさき横丁の記録を確かめられません。"},
-    {"not_a_replay", "再生の中身が正しくありません。"},
-    {"start_state", "前のゲームの続きから始まった記録は送れません。"},
-    {"wrong_game", "再生が別のゲームを遊んでいます。"},
-    {"no_result", "再生がゲームの結果まで届きません。"},
-    {"result_differs", "再生の成績が送られた成績と違います。"},
-    {"no_record", "この成績は記録になりません。"},
-    {"inhuman_input", "人の手では押せない速さのキー入力があります。"},
-    {"missing_draws", "再生に乱数が足りません。"},
-    {"too_long", "再生が長すぎます。"},
-    {"bad_name", "この名前は使えません。"},
-    {"name_taken", "この名前はもう使われています。"},
-    {"internal", "サーバーで問題が起きました。"},
+    {"bad_request", translatable("送られた内容を読めません。")},
+    {"not_found", translatable("見つかりません。")},
+    {"method_not_allowed", translatable("この操作はできません。")},
+    {"too_large", translatable("送られた内容が大きすぎます。")},
+    {"rate_limited", translatable("送るのが速すぎます。しばらく待ってから送ってください。")},
+    {"busy", translatable("サーバーが混んでいます。しばらく待ってから送ってください。")},
+    {"bad_signature", translatable("署名が正しくありません。")},
+    {"stale_signature", translatable("署名の時刻がサーバーの時計と合いません。時計を確かめてください。")},
+    {"replayed_signature", translatable("この署名はもう使われました。")},
+    {"duplicate", translatable("この記録はもう世界記録にあります。")},
+    {"engine_version", translatable("このサーバーはこの版のゆびさき横丁の記録を確かめられません。")},
+    {"not_a_replay", translatable("再生の中身が正しくありません。")},
+    {"start_state", translatable("前のゲームの続きから始まった記録は送れません。")},
+    {"wrong_game", translatable("再生が別のゲームを遊んでいます。")},
+    {"no_result", translatable("再生がゲームの結果まで届きません。")},
+    {"result_differs", translatable("再生の成績が送られた成績と違います。")},
+    {"no_record", translatable("この成績は記録になりません。")},
+    {"inhuman_input", translatable("人の手では押せない速さのキー入力があります。")},
+    {"missing_draws", translatable("再生に乱数が足りません。")},
+    {"too_long", translatable("再生が長すぎます。")},
+    {"bad_name", translatable("この名前は使えません。")},
+    {"name_taken", translatable("この名前はもう使われています。")},
+    {"internal", translatable("サーバーで問題が起きました。")},
 };
 
 Response failure(int status, std::string_view code, const std::string& detail = "") {
-    std::string_view message = "エラーです。";
+    std::string_view message = translatable("エラーです。");
     for (const Failure& known : failures)
         if (known.code == code) message = known.message;
     Json body{{"error", code}, {"message", message}};
@@ -153,8 +156,9 @@ Response BoardService::tooLarge() { return failure(413, "too_large"); }
 
 Response BoardService::handle(const Request& request) {
     Response response;
+    const std::string_view language = requestLanguage(request.query, request.acceptLanguage);
     try {
-        response = route(request);
+        response = route(request, language);
     } catch (const std::exception& error) {
         // The reason stays in the server's log; the sender learns only that it failed.
         std::fprintf(stderr, "yubisaki-server: %s %s: %s\n", request.method.c_str(), "request", error.what());
@@ -163,18 +167,27 @@ Response BoardService::handle(const Request& request) {
     // The API may be called from a page of any origin (the browser front end
     // served elsewhere): it takes no cookies, and every write is signed.
     if (request.path.starts_with("/api/")) response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    if (response.contentType == "application/json") response.body = translatedAnswer(response.body, language);
     return response;
 }
 
-Response BoardService::route(const Request& request) {
+Response BoardService::route(const Request& request, std::string_view language) {
     const auto parts = partsOf(request.path);
     const std::string& method = request.method;
     const bool get = method == "GET" || method == "HEAD";
     if (parts.empty() || parts[0] != "api") {
+        const StaticFile* found = nullptr;
         for (const StaticFile& file : options_.files)
-            if (file.path == request.path)
-                return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
-        return failure(404, "not_found");
+            if (file.path == request.path && (found == nullptr || file.language == language)) found = &file;
+        if (found == nullptr) return failure(404, "not_found");
+        if (!get) return failure(405, "method_not_allowed");
+        Response response{200, found->contentType, found->body};
+        if (!found->language.empty()) {
+            // The page in the language asked for: a cache keeps one per language.
+            response.headers.emplace_back("Content-Language", found->language);
+            response.headers.emplace_back("Vary", "Accept-Language");
+        }
+        return response;
     }
     if (method == "OPTIONS") return preflight();
     if (parts.size() == 2 && parts[1] == "runs") {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,9 @@ struct Request {
     std::string method;
     std::string path;
     std::string body;
-    std::string peer;  // the sender's address
+    std::string peer;              // the sender's address
+    std::string query{};           // after the '?' of the target
+    std::string acceptLanguage{};  // the Accept-Language header
 };
 
 struct Response {
@@ -61,7 +64,7 @@ public:
     std::chrono::nanoseconds verifyingTime() const { return queue_.verifyingTime(); }
 
 private:
-    Response route(const Request& request);
+    Response route(const Request& request, std::string_view language);
     Response readRoute(const std::vector<std::string_view>& parts, bool get);
     Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
     Response postRun(const Request& request);
