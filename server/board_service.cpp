@@ -235,18 +235,22 @@ std::optional<Response> BoardService::rateLimited(const std::string& who, RateLi
 }
 
 std::optional<Response> BoardService::checkSignature(const std::string& keyHex, const std::string& signatureHex,
-                                                     const std::string& message, std::int64_t at, bool later) {
+                                                     const std::string& message, std::int64_t at) {
     const auto key = world::fromHex(keyHex);
     const auto signature = world::fromHex(signatureHex);
     if (!key || !signature || !world::signatureHolds(*key, message, *signature)) return failure(401, "bad_signature");
+    if (auto stale = checkFresh(*signature, at)) return stale;
+    // Kept past the window, so that the same signed request can never count twice.
+    if (!storage_.useSignature(world::sha256Hex(*signature), at + 2 * options_.signatureWindowMs, now()))
+        return failure(401, "replayed_signature");
+    return std::nullopt;
+}
+
+std::optional<Response> BoardService::checkFresh(const std::string& signature, std::int64_t at) {
     const std::int64_t clock = now();
     if (at < clock - options_.signatureWindowMs || at > clock + options_.signatureWindowMs)
         return failure(401, "stale_signature");
-    // Kept past the window, so that the same signed request can never count twice.
-    const std::string hash = world::sha256Hex(*signature);
-    if (later ? storage_.signatureUsed(hash, clock)
-              : !storage_.useSignature(hash, at + 2 * options_.signatureWindowMs, clock))
-        return failure(401, "replayed_signature");
+    if (storage_.signatureUsed(world::sha256Hex(signature), clock)) return failure(401, "replayed_signature");
     return std::nullopt;
 }
 
@@ -294,19 +298,17 @@ Response BoardService::postRun(const Request& request) {
 
     const world::RunMessage message{static_cast<int>(*game), *resultText, *engine, *key, *at, *replay};
     const std::string replayHash = world::sha256Hex(*replay);
-    {
-        const auto keyBytes = world::fromHex(*key);
-        const auto signatureBytes = world::fromHex(*signature);
-        if (!signatureBytes || !world::signatureHolds(*keyBytes, world::signedBytes(message), *signatureBytes))
-            return failure(401, "bad_signature");
-    }
+    // Checked once, here: an Ed25519 verification costs a fifth of a short run's replay.
+    const auto signatureBytes = world::fromHex(*signature);
+    if (!signatureBytes || !world::signatureHolds(*world::fromHex(*key), world::signedBytes(message), *signatureBytes))
+        return failure(401, "bad_signature");
     // The same bytes again, whoever sends them: told before any verification is spent.
     if (const auto existing = storage_.runWithReplay(replayHash)) {
         Response response = duplicateOf(*existing);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(*existing));
         return response;
     }
-    if (auto refused = checkSignature(*key, *signature, world::signedBytes(message), *at, true)) return *refused;
+    if (auto refused = checkFresh(*signatureBytes, *at)) return *refused;
     if (*engine != options_.engineVersion)
         return failure(422, "engine_version", "this server proves runs of engine " + options_.engineVersion);
 
@@ -330,10 +332,9 @@ Response BoardService::postRun(const Request& request) {
     run.playerKey = *key;
     run.engine = *engine;
     run.submittedMs = now();
-    run.signatureHash = world::sha256Hex(*world::fromHex(*signature));
+    run.signatureHash = world::sha256Hex(*signatureBytes);
     run.signatureExpiresMs = *at + 2 * options_.signatureWindowMs;
     const AddOutcome added = storage_.addRun(run);
-    boardsChanged();
     if (added.added == Added::duplicate) {
         Response response = duplicateOf(added.id);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(added.id));
@@ -367,7 +368,6 @@ Response BoardService::putName(const Request& request, const std::string& key) {
     if (auto refused = checkSignature(key, *signature, world::nameSignedBytes(key, *name, when), when)) return *refused;
     if (storage_.claimName(key, checked.name->shown, checked.name->key) == NameClaim::taken)
         return failure(409, "name_taken");
-    boardsChanged();
     return ok(200, Json{{"key", key}, {"name", checked.name->shown}});
 }
 
@@ -381,22 +381,34 @@ Response BoardService::deletePlayer(const Request& request, const std::string& k
     const std::int64_t when = at.value_or(0);
     if (auto refused = checkSignature(key, *signature, world::deleteSignedBytes(key, when), when)) return *refused;
     const int runs = storage_.deletePlayer(key);
-    boardsChanged();
     return ok(200, Json{{"key", key}, {"deletedRuns", runs}});
 }
 
 Response BoardService::cached(int game, const std::function<Response()>& make) {
-    if (options_.boardCache.count() <= 0) return make();
+    if (!options_.cacheBoards) return make();
+    // Read before the board is built: a change between the two makes the
+    // versions older than the board, which costs a rebuild, never a stale answer.
+    const std::vector<std::int64_t> all = storage_.boardVersions();
+    const auto versionOf = [&](int board) {
+        return static_cast<std::size_t>(board) < all.size() ? all[static_cast<std::size_t>(board)] : 0;
+    };
+    // A game's board shows its runs and its players' names; the whole board shows every game's.
+    std::vector<std::int64_t> versions;
+    if (game == 0)
+        for (int board = 0; board <= gameCount; ++board) versions.push_back(versionOf(board));
+    else
+        versions = {versionOf(0), versionOf(game)};
     CachedBoard& board = boards_[static_cast<std::size_t>(game)];
-    std::lock_guard lock(board.mutex);
-    const auto now = std::chrono::steady_clock::now();
-    const std::uint64_t generation = generation_.load();
-    if (board.generation != generation || now - board.made >= options_.boardCache) {
-        board.response = make();
-        board.made = now;
-        board.generation = generation;
+    std::shared_ptr<const Response> response;
+    {
+        std::lock_guard lock(board.mutex);  // one rebuild at a time: the others wait for it, not build it too
+        if (!board.response || board.madeAt != versions) {
+            board.response = std::make_shared<const Response>(make());
+            board.madeAt = std::move(versions);
+        }
+        response = board.response;
     }
-    return board.response;
+    return *response;
 }
 
 Response BoardService::board() {

@@ -4,12 +4,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, until } from './browsers.mjs';
+import { launch, testInBrowser, until } from './browsers.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
-const browser = await launch(name);
-try {
+await testInBrowser(name, async browser => {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   const alerts = [];
@@ -42,12 +41,7 @@ try {
   assert.deepEqual(alerts, []);
   await englishToo();
   console.log(`passed in ${name}`);
-} catch (failure) {
-  console.error(failure);
-  process.exitCode = 1;
-} finally {
-  await browser.close();
-}
+});
 
 // A browser that asks for English gets the page in English (?lang=ja brings
 // Japanese back): every text of it, but for the player's own name, and the
