@@ -174,7 +174,7 @@ def script_messages(root, path):
     for call in CALL.finditer(source):
         line = source.count("\n", 0, call.start()) + 1
         where = f"{path}:{line}"
-        text, end = literal_at(source, call.end(), where)
+        text, end = literal_at(source, re.compile(r"\s*").match(source, call.end()).end(), where)
         context = None
         if call.group(1) == "localizedFor":
             comma = re.compile(r"\s*,\s*").match(source, end)
