@@ -12,6 +12,12 @@ wine_in_interface() {
         exec wine cmd /c "set LANG=&& set LC_ALL=&& set LC_MESSAGES=&& set LANGUAGE=&& yubisaki.exe")
 }
 
+# shot NAME: the screen as the player sees it, beside the build, to be looked at.
+shot() {
+    command -v import >/dev/null 2>&1 && import -display "$DISPLAY" -window root "$build_dir/wine-$1.png" 2>/dev/null
+    return 0
+}
+
 # caption_table REPORT: each game's widest caption, in pixels, against the room of its bar.
 caption_table() {
     awk -F'\t' '$1 ~ /^game / { split($1, g, " "); if ($3 + 0 >= widest[g[2]] + 0) { widest[g[2]] = $3; text[g[2]] = $2; room[g[2]] = $4 } }
@@ -28,6 +34,7 @@ play_in_interface() {
     # shellcheck disable=SC2059
     wait_for is "$(printf "$7" "$3")" 60
     echo "ok: an interface in $language shows the menu in $language: $found"
+    shot "$language-menu"
     # Every title of the menu, once round; then game 8 to its play, and out.
     press c 34
     # shellcheck disable=SC2059
@@ -45,6 +52,7 @@ play_in_interface() {
         sleep 0.05
     done
     echo "ok: $language: playing: $caption"
+    shot "$language-game"
     press alt+F4
     # shellcheck disable=SC2059
     wait_for is "$(printf "$7" "$8")" 10
@@ -53,6 +61,7 @@ play_in_interface() {
     wait_for is "$(printf "$7" "$3")" 5
     press alt+F4
     wait_for is "$5" 5
+    shot "$language-quit"
     press Escape  # No: nothing is saved
     wait_for is "$6" 5
     press Return
