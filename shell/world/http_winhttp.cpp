@@ -49,6 +49,8 @@ std::string cause(DWORD code) {
             return localized("接続が切れました");
         case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
             return localized("サーバーの答えを読めません");
+        case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+            return localized("安全な接続を作れません");
         case ERROR_WINHTTP_SECURE_FAILURE:
         case ERROR_WINHTTP_SECURE_INVALID_CA:
         case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
