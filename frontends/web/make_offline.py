@@ -16,7 +16,7 @@ import os
 import sys
 
 # What a player's browser needs of the bundle, the page first.
-FILES = ["index.html", "yubisaki.css", "yubisaki_storage.js", "yubisaki_page.js", "yubisaki.js", "yubisaki.wasm",
+FILES = ["index.html", "yubisaki.css", "yubisaki_load.js", "yubisaki_storage.js", "yubisaki_page.js", "yubisaki.js", "yubisaki.wasm",
          "manifest.webmanifest", "yubisaki.svg", "yubisaki.png"]
 
 
