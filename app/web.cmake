@@ -66,6 +66,21 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/frontends/desktop/resources/yubisaki.svg ${PROJECT_BINARY_DIR}/yubisaki.svg COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/frontends/desktop/resources/yubisaki.png ${PROJECT_BINARY_DIR}/yubisaki.png COPYONLY)
 
+# The page's texts in every language of the catalogs, and a manifest for each.
+file(GLOB web_catalogs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
+set(web_texts ${PROJECT_BINARY_DIR}/yubisaki_language.js)
+foreach(catalog IN LISTS web_catalogs)
+  get_filename_component(code ${catalog} NAME_WE)
+  list(APPEND web_texts ${PROJECT_BINARY_DIR}/manifest.${code}.webmanifest)
+endforeach()
+add_custom_command(OUTPUT ${web_texts}
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/page_texts.py browser ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+          ${web_catalogs}
+  DEPENDS ${web_catalogs} ${web_page}/yubisaki_language.js ${web_page}/index.html ${web_page}/yubisaki_page.js
+          ${web_page}/yubisaki_storage.js ${web_page}/manifest.webmanifest ${PROJECT_SOURCE_DIR}/tools/page_texts.py
+          ${PROJECT_SOURCE_DIR}/tools/po_to_cpp.py
+  COMMENT "The page's texts in every language")
+
 # For a page opened from a file, the wasm as a script; for playing offline,
 # the worker with every file's hash. Made anew whenever any file changes.
 set(web_offline ${PROJECT_BINARY_DIR}/service_worker.js ${PROJECT_BINARY_DIR}/yubisaki_wasm.js)
@@ -75,7 +90,7 @@ foreach(file IN LISTS web_files)
 endforeach()
 add_custom_command(OUTPUT ${web_offline}
   COMMAND python3 ${PROJECT_SOURCE_DIR}/frontends/web/make_offline.py ${PROJECT_BINARY_DIR}
-  DEPENDS yubisaki_web_bundle ${web_offline_inputs} ${PROJECT_SOURCE_DIR}/frontends/web/make_offline.py
+  DEPENDS yubisaki_web_bundle ${web_offline_inputs} ${web_texts} ${PROJECT_SOURCE_DIR}/frontends/web/make_offline.py
           ${web_page}/service_worker.js
   COMMENT "The engine for pages opened from a file, and the offline worker")
 add_custom_target(yubisaki_web_offline ALL DEPENDS ${web_offline})

@@ -2,7 +2,6 @@
 #include <emscripten.h>
 
 #include <string>
-#include <vector>
 
 #include "core/localized.h"
 #include "frontends/web/run_web.h"
@@ -10,40 +9,27 @@
 
 namespace {
 
-// The languages the page asks for, best first: the one the player chose on
-// the page (remembered by the browser), else the browser's own list. A
-// function of its own, not a script text run by eval, which a page's
-// content security policy may forbid (the world board's server does).
-EM_JS(int, pageLanguagesSize, (), {
-    var chosen = null;
-    try {
-        chosen = window.localStorage.getItem("yubisaki-language");
-    } catch (e) {}
-    var asked =
-        chosen ? [chosen]
-               : (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""]);
-    Module.askedLanguages = new TextEncoder().encode(Array.prototype.join.call(asked, ","));
-    return Module.askedLanguages.length;
+// The page's language (yubisaki_language.js chose it, as the page's
+// control or the browser asked): the engine speaks the page's. A function
+// of its own, not a script text run by eval, which a page's content
+// security policy may forbid (the world board's server does).
+EM_JS(int, pageLanguageSize, (), {
+    var code = window.yubisakiLanguage ? window.yubisakiLanguage.code : "ja";
+    Module.pageLanguage = new TextEncoder().encode(code);
+    return Module.pageLanguage.length;
 });
-EM_JS(void, pageLanguagesTake, (char* into), { HEAPU8.set(Module.askedLanguages, into); });
+EM_JS(void, pageLanguageTake, (char* into), { HEAPU8.set(Module.pageLanguage, into); });
 
-std::vector<std::string> pageLanguages() {
-    std::string list(static_cast<std::size_t>(pageLanguagesSize()), '\0');
-    if (!list.empty()) pageLanguagesTake(list.data());
-    std::vector<std::string> languages;
-    std::size_t from = 0;
-    while (from <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', from), list.size());
-        if (comma > from) languages.push_back(list.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return languages;
+std::string pageLanguage() {
+    std::string code(static_cast<std::size_t>(pageLanguageSize()), '\0');
+    if (!code.empty()) pageLanguageTake(code.data());
+    return code;
 }
 
 }  // namespace
 
 int main() {
-    yubisaki::setLanguage(yubisaki::languageOfPreferences(pageLanguages()));
+    yubisaki::setLanguage(yubisaki::languageOfPreferences({pageLanguage()}));
     yubisaki::FrontEndOptions options;
     options.program.families = yubisaki::gameFamilies();
     options.language = yubisaki::currentLanguage();

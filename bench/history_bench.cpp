@@ -7,6 +7,7 @@
 
 #include "bench_common.h"
 #include "games/game_windows.h"
+#include "core/windowless_platform.h"
 #include "shell/board.h"
 #include "shell/history.h"
 #include "shell/m1.h"
@@ -97,6 +98,35 @@ void BM_BoardOfALongHistory(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peak;
 }
 BENCHMARK(BM_BoardOfALongHistory)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond);
+
+// The terminal's board after each game at 100,000 games: the game's line
+// taken in, where a whole read of the history (above) was before.
+void BM_BoardTakesInOneGame(benchmark::State& state) {
+    const std::string history = longHistory(static_cast<int>(state.range(0)));
+    const std::string records = recordsBeside(history);
+    struct Files : WindowlessPlatform {
+        explicit Files(const std::string& recordsPath) : live(recordsPath) {}
+        FileAppend appendLine(const std::string& path, std::string_view line) override {
+            const FileAppend appended = Platform::appendLine(path, line);
+            live.appended(path, line, appended);
+            return appended;
+        }
+        LiveBoard live;
+    } files(records);
+    files.live.current(files, defaultRecords());
+    HistoryEntry game;
+    game.when = "2025-06-02T10:00:00";
+    game.game = 8;
+    game.result = 12;
+    game.recordBefore = 49;
+    game.replay = "tick\n";
+    const std::string line = formatHistoryLine(game);
+    for (auto _ : state) {
+        files.appendLine(history, line);
+        benchmark::DoNotOptimize(files.live.current(files, defaultRecords()).get());
+    }
+}
+BENCHMARK(BM_BoardTakesInOneGame)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yubisaki::bench

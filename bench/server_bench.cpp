@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -133,18 +134,34 @@ std::vector<double> readBoard(int port, int clients, double seconds, std::atomic
     return latencies;
 }
 
+// Bodies of POST /api/runs, signed before the clock starts (on every core): the clients' own work is not the server's.
+std::vector<std::string> signedBodies(const std::vector<HistoryEntry>& runs) {
+    std::vector<std::string> bodies(runs.size());
+    const testing::Player player;
+    const std::int64_t at = nowMs();
+    std::vector<std::thread> signers;
+    const std::size_t count = std::max(1u, std::thread::hardware_concurrency());
+    for (std::size_t signer = 0; signer < count; ++signer)
+        signers.emplace_back([&, signer] {
+            for (std::size_t run = signer; run < runs.size(); run += count)
+                bodies[run] = player.run(runs[run], at, "bench").dump();
+        });
+    for (std::thread& signer : signers) signer.join();
+    return bodies;
+}
+
 void submissionsUnderLoad(const std::vector<HistoryEntry>& runs, double seconds, int clients) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     Served served(cores);
-    // Signed before the clock starts: the clients' own work is not the server's.
-    std::vector<std::string> bodies;
-    const testing::Player player;
-    for (const HistoryEntry& run : runs) bodies.push_back(player.run(run, nowMs(), "bench").dump());
+    const std::vector<std::string> bodies = signedBodies(runs);
     std::atomic<std::size_t> next{0};
     std::atomic<long> accepted{0}, busy{0}, duplicate{0}, other{0}, reads{0};
-    std::atomic<bool> stop{false};
     const double cpuBefore = cpuSeconds();
+    const auto verifyingBefore = served.service->verifyingTime();
     const auto start = Clock::now();
+    const auto until = start + std::chrono::duration<double>(seconds);
+    std::mutex lastMutex;
+    Clock::time_point last = start;
     std::vector<std::thread> senders;
     for (int client = 0; client < clients; ++client)
         senders.emplace_back([&] {
@@ -152,9 +169,9 @@ void submissionsUnderLoad(const std::vector<HistoryEntry>& runs, double seconds,
             web.set_keep_alive(true);
             web.set_tcp_nodelay(true);
             web.set_read_timeout(30, 0);
-            while (!stop) {
+            while (Clock::now() < until) {
                 const std::size_t at = next++;
-                if (at >= bodies.size()) return;
+                if (at >= bodies.size()) break;
                 const auto answer = web.Post("/api/runs", bodies[at], "application/json");
                 if (answer && answer->status == 201)
                     ++accepted;
@@ -162,22 +179,26 @@ void submissionsUnderLoad(const std::vector<HistoryEntry>& runs, double seconds,
                     ++busy;
                 else if (answer && answer->status == 409)
                     ++duplicate;  // a variant whose inputs another made already: verified all the same
-                else if (answer && answer->status == 409)
-                    ++duplicate;  // a variant whose inputs another already made
                 else
                     ++other;
             }
+            std::lock_guard lock(lastMutex);
+            last = std::max(last, Clock::now());
         });
     const std::vector<double> latencies = readBoard(served.http->port(), 1, seconds, reads);
-    stop = true;
     for (std::thread& sender : senders) sender.join();
-    const double wall = secondsSince(start);
+    const double wall = std::chrono::duration<double>(last - start).count();
     const double cpu = cpuSeconds() - cpuBefore;
+    const double verifying = std::chrono::duration<double>(served.service->verifyingTime() - verifyingBefore).count();
+    double load[1] = {0};
+    getloadavg(load, 1);
     std::printf(
-        "submissions, %d clients     %8.1f a second (%ld proven, %ld already there, %ld busy, %ld other "
-        "in %.1f s; CPU %.0f%% of %d cores)\n",
+        "submissions, %d clients     %8.1f a second (%ld proven, %ld already there, %ld busy, %ld other in %.1f s%s)\n"
+        "  cores verifying           %8.1f of %d (%.0f%%); the process, clients included, %.1f cores; load average "
+        "%.1f\n",
         clients, static_cast<double>(accepted + duplicate) / wall, accepted.load(), duplicate.load(), busy.load(),
-        other.load(), wall, 100 * cpu / wall / cores, cores);
+        other.load(), wall, next >= bodies.size() ? "; out of runs before the time" : "", verifying / wall, cores,
+        100 * verifying / wall / cores, cpu / wall, load[0]);
     std::printf("GET /api/board/N under it   p50 %.2f ms  p99 %.2f ms  (%zu reads; goal p99 under 20 ms)\n",
                 percentile(latencies, 0.5), percentile(latencies, 0.99), latencies.size());
     std::atomic<long> idleReads{0};
@@ -194,6 +215,6 @@ int main(int argc, char** argv) {
     const int clients = argc > 2 ? std::atoi(argv[2]) : 100;
     const std::vector<HistoryEntry> proven = testing::distinctProvenRuns(24);
     verificationAgainstReplay(proven);
-    submissionsUnderLoad(testing::distinctProvenRuns(static_cast<int>(8000 * seconds) + 1000), seconds, clients);
+    submissionsUnderLoad(testing::distinctProvenRuns(static_cast<int>(30000 * seconds) + 1000), seconds, clients);
     return 0;
 }

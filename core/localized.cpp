@@ -47,6 +47,10 @@ std::string localized(std::string_view context, std::string_view japanese) {
     return std::string(lookUp(chosen.load(std::memory_order_relaxed), context, japanese));
 }
 
+std::string localizedIn(std::string_view code, std::string_view japanese) {
+    return std::string(lookUp(catalogOf(code), {}, japanese));
+}
+
 std::string_view currentLanguage() {
     const Catalog* catalog = chosen.load(std::memory_order_relaxed);
     return catalog ? catalog->code : sourceLanguage;

@@ -19,6 +19,10 @@ std::string localized(std::string_view japanese);
 // The same, for a text whose translation depends on where it stands.
 std::string localized(std::string_view context, std::string_view japanese);
 
+// The text in the language `code` whatever the language in use (a server
+// answers each request in its own); the Japanese without a catalog for it.
+std::string localizedIn(std::string_view code, std::string_view japanese);
+
 // Marks a text in a table for the catalogs; it is translated where it is shown.
 constexpr std::string_view translatable(std::string_view japanese) { return japanese; }
 

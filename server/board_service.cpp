@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/fixed4.h"
+#include "core/localized.h"
+#include "server/languages.h"
 #include "server/names.h"
 #include "shell/board.h"
 #include "shell/records.h"
@@ -24,39 +26,40 @@ using Json = nlohmann::ordered_json;
 constexpr int boardLength = 100;        // a game's board
 constexpr int boardSummaryLength = 10;  // each game's on the whole board
 
-// The Japanese the player reads, by the code a program reads.
+// The Japanese the player reads, by the code a program reads; an answer
+// goes out in the language its request asks for (languages.h).
 struct Failure {
     std::string_view code;
     std::string_view message;
 };
 constexpr Failure failures[] = {
-    {"bad_request", "送られた内容を読めません。"},
-    {"not_found", "見つかりません。"},
-    {"method_not_allowed", "この操作はできません。"},
-    {"too_large", "送られた内容が大きすぎます。"},
-    {"rate_limited", "送るのが速すぎます。しばらく待ってから送ってください。"},
-    {"busy", "サーバーが混んでいます。しばらく待ってから送ってください。"},
-    {"bad_signature", "署名が正しくありません。"},
-    {"stale_signature", "署名の時刻がサーバーの時計と合いません。時計を確かめてください。"},
-    {"replayed_signature", "この署名はもう使われました。"},
-    {"duplicate", "この記録はもう世界記録にあります。"},
-    {"engine_version", "このサーバーはこの版のゆびさき横丁の記録を確かめられません。"},
-    {"not_a_replay", "再生の中身が正しくありません。"},
-    {"start_state", "前のゲームの続きから始まった記録は送れません。"},
-    {"wrong_game", "再生が別のゲームを遊んでいます。"},
-    {"no_result", "再生がゲームの結果まで届きません。"},
-    {"result_differs", "再生の成績が送られた成績と違います。"},
-    {"no_record", "この成績は記録になりません。"},
-    {"inhuman_input", "人の手では押せない速さのキー入力があります。"},
-    {"missing_draws", "再生に乱数が足りません。"},
-    {"too_long", "再生が長すぎます。"},
-    {"bad_name", "この名前は使えません。"},
-    {"name_taken", "この名前はもう使われています。"},
-    {"internal", "サーバーで問題が起きました。"},
+    {"bad_request", translatable("送られた内容を読めません。")},
+    {"not_found", translatable("見つかりません。")},
+    {"method_not_allowed", translatable("この操作はできません。")},
+    {"too_large", translatable("送られた内容が大きすぎます。")},
+    {"rate_limited", translatable("送るのが速すぎます。しばらく待ってから送ってください。")},
+    {"busy", translatable("サーバーが混んでいます。しばらく待ってから送ってください。")},
+    {"bad_signature", translatable("署名が正しくありません。")},
+    {"stale_signature", translatable("署名の時刻がサーバーの時計と合いません。時計を確かめてください。")},
+    {"replayed_signature", translatable("この署名はもう使われました。")},
+    {"duplicate", translatable("この記録はもう世界記録にあります。")},
+    {"engine_version", translatable("このサーバーはこの版のゆびさき横丁の記録を確かめられません。")},
+    {"not_a_replay", translatable("再生の中身が正しくありません。")},
+    {"start_state", translatable("前のゲームの続きから始まった記録は送れません。")},
+    {"wrong_game", translatable("再生が別のゲームを遊んでいます。")},
+    {"no_result", translatable("再生がゲームの結果まで届きません。")},
+    {"result_differs", translatable("再生の成績が送られた成績と違います。")},
+    {"no_record", translatable("この成績は記録になりません。")},
+    {"inhuman_input", translatable("人の手では押せない速さのキー入力があります。")},
+    {"missing_draws", translatable("再生に乱数が足りません。")},
+    {"too_long", translatable("再生が長すぎます。")},
+    {"bad_name", translatable("この名前は使えません。")},
+    {"name_taken", translatable("この名前はもう使われています。")},
+    {"internal", translatable("サーバーで問題が起きました。")},
 };
 
 Response failure(int status, std::string_view code, const std::string& detail = "") {
-    std::string_view message = "エラーです。";
+    std::string_view message = translatable("エラーです。");
     for (const Failure& known : failures)
         if (known.code == code) message = known.message;
     Json body{{"error", code}, {"message", message}};
@@ -153,8 +156,9 @@ Response BoardService::tooLarge() { return failure(413, "too_large"); }
 
 Response BoardService::handle(const Request& request) {
     Response response;
+    const std::string_view language = requestLanguage(request.query, request.acceptLanguage);
     try {
-        response = route(request);
+        response = route(request, language);
     } catch (const std::exception& error) {
         // The reason stays in the server's log; the sender learns only that it failed.
         std::fprintf(stderr, "yubisaki-server: %s %s: %s\n", request.method.c_str(), "request", error.what());
@@ -163,18 +167,27 @@ Response BoardService::handle(const Request& request) {
     // The API may be called from a page of any origin (the browser front end
     // served elsewhere): it takes no cookies, and every write is signed.
     if (request.path.starts_with("/api/")) response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    if (response.contentType == "application/json") response.body = translatedAnswer(response.body, language);
     return response;
 }
 
-Response BoardService::route(const Request& request) {
+Response BoardService::route(const Request& request, std::string_view language) {
     const auto parts = partsOf(request.path);
     const std::string& method = request.method;
     const bool get = method == "GET" || method == "HEAD";
     if (parts.empty() || parts[0] != "api") {
+        const StaticFile* found = nullptr;
         for (const StaticFile& file : options_.files)
-            if (file.path == request.path)
-                return get ? Response{200, file.contentType, file.body} : failure(405, "method_not_allowed");
-        return failure(404, "not_found");
+            if (file.path == request.path && (found == nullptr || file.language == language)) found = &file;
+        if (found == nullptr) return failure(404, "not_found");
+        if (!get) return failure(405, "method_not_allowed");
+        Response response{200, found->contentType, found->body};
+        if (!found->language.empty()) {
+            // The page in the language asked for: a cache keeps one per language.
+            response.headers.emplace_back("Content-Language", found->language);
+            response.headers.emplace_back("Vary", "Accept-Language");
+        }
+        return response;
     }
     if (method == "OPTIONS") return preflight();
     if (parts.size() == 2 && parts[1] == "runs") {
@@ -222,18 +235,22 @@ std::optional<Response> BoardService::rateLimited(const std::string& who, RateLi
 }
 
 std::optional<Response> BoardService::checkSignature(const std::string& keyHex, const std::string& signatureHex,
-                                                     const std::string& message, std::int64_t at, bool later) {
+                                                     const std::string& message, std::int64_t at) {
     const auto key = world::fromHex(keyHex);
     const auto signature = world::fromHex(signatureHex);
     if (!key || !signature || !world::signatureHolds(*key, message, *signature)) return failure(401, "bad_signature");
+    if (auto stale = checkFresh(*signature, at)) return stale;
+    // Kept past the window, so that the same signed request can never count twice.
+    if (!storage_.useSignature(world::sha256Hex(*signature), at + 2 * options_.signatureWindowMs, now()))
+        return failure(401, "replayed_signature");
+    return std::nullopt;
+}
+
+std::optional<Response> BoardService::checkFresh(const std::string& signature, std::int64_t at) {
     const std::int64_t clock = now();
     if (at < clock - options_.signatureWindowMs || at > clock + options_.signatureWindowMs)
         return failure(401, "stale_signature");
-    // Kept past the window, so that the same signed request can never count twice.
-    const std::string hash = world::sha256Hex(*signature);
-    if (later ? storage_.signatureUsed(hash, clock)
-              : !storage_.useSignature(hash, at + 2 * options_.signatureWindowMs, clock))
-        return failure(401, "replayed_signature");
+    if (storage_.signatureUsed(world::sha256Hex(signature), clock)) return failure(401, "replayed_signature");
     return std::nullopt;
 }
 
@@ -281,19 +298,17 @@ Response BoardService::postRun(const Request& request) {
 
     const world::RunMessage message{static_cast<int>(*game), *resultText, *engine, *key, *at, *replay};
     const std::string replayHash = world::sha256Hex(*replay);
-    {
-        const auto keyBytes = world::fromHex(*key);
-        const auto signatureBytes = world::fromHex(*signature);
-        if (!signatureBytes || !world::signatureHolds(*keyBytes, world::signedBytes(message), *signatureBytes))
-            return failure(401, "bad_signature");
-    }
+    // Checked once, here: an Ed25519 verification costs a fifth of a short run's replay.
+    const auto signatureBytes = world::fromHex(*signature);
+    if (!signatureBytes || !world::signatureHolds(*world::fromHex(*key), world::signedBytes(message), *signatureBytes))
+        return failure(401, "bad_signature");
     // The same bytes again, whoever sends them: told before any verification is spent.
     if (const auto existing = storage_.runWithReplay(replayHash)) {
         Response response = duplicateOf(*existing);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(*existing));
         return response;
     }
-    if (auto refused = checkSignature(*key, *signature, world::signedBytes(message), *at, true)) return *refused;
+    if (auto refused = checkFresh(*signatureBytes, *at)) return *refused;
     if (*engine != options_.engineVersion)
         return failure(422, "engine_version", "this server proves runs of engine " + options_.engineVersion);
 
@@ -317,10 +332,9 @@ Response BoardService::postRun(const Request& request) {
     run.playerKey = *key;
     run.engine = *engine;
     run.submittedMs = now();
-    run.signatureHash = world::sha256Hex(*world::fromHex(*signature));
+    run.signatureHash = world::sha256Hex(*signatureBytes);
     run.signatureExpiresMs = *at + 2 * options_.signatureWindowMs;
     const AddOutcome added = storage_.addRun(run);
-    boardsChanged();
     if (added.added == Added::duplicate) {
         Response response = duplicateOf(added.id);
         response.headers.emplace_back("Location", "/api/runs/" + std::to_string(added.id));
@@ -354,7 +368,6 @@ Response BoardService::putName(const Request& request, const std::string& key) {
     if (auto refused = checkSignature(key, *signature, world::nameSignedBytes(key, *name, when), when)) return *refused;
     if (storage_.claimName(key, checked.name->shown, checked.name->key) == NameClaim::taken)
         return failure(409, "name_taken");
-    boardsChanged();
     return ok(200, Json{{"key", key}, {"name", checked.name->shown}});
 }
 
@@ -368,22 +381,34 @@ Response BoardService::deletePlayer(const Request& request, const std::string& k
     const std::int64_t when = at.value_or(0);
     if (auto refused = checkSignature(key, *signature, world::deleteSignedBytes(key, when), when)) return *refused;
     const int runs = storage_.deletePlayer(key);
-    boardsChanged();
     return ok(200, Json{{"key", key}, {"deletedRuns", runs}});
 }
 
 Response BoardService::cached(int game, const std::function<Response()>& make) {
-    if (options_.boardCache.count() <= 0) return make();
+    if (!options_.cacheBoards) return make();
+    // Read before the board is built: a change between the two makes the
+    // versions older than the board, which costs a rebuild, never a stale answer.
+    const std::vector<std::int64_t> all = storage_.boardVersions();
+    const auto versionOf = [&](int board) {
+        return static_cast<std::size_t>(board) < all.size() ? all[static_cast<std::size_t>(board)] : 0;
+    };
+    // A game's board shows its runs and its players' names; the whole board shows every game's.
+    std::vector<std::int64_t> versions;
+    if (game == 0)
+        for (int board = 0; board <= gameCount; ++board) versions.push_back(versionOf(board));
+    else
+        versions = {versionOf(0), versionOf(game)};
     CachedBoard& board = boards_[static_cast<std::size_t>(game)];
-    std::lock_guard lock(board.mutex);
-    const auto now = std::chrono::steady_clock::now();
-    const std::uint64_t generation = generation_.load();
-    if (board.generation != generation || now - board.made >= options_.boardCache) {
-        board.response = make();
-        board.made = now;
-        board.generation = generation;
+    std::shared_ptr<const Response> response;
+    {
+        std::lock_guard lock(board.mutex);  // one rebuild at a time: the others wait for it, not build it too
+        if (!board.response || board.madeAt != versions) {
+            board.response = std::make_shared<const Response>(make());
+            board.madeAt = std::move(versions);
+        }
+        response = board.response;
     }
-    return board.response;
+    return *response;
 }
 
 Response BoardService::board() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,9 +34,8 @@ struct ServiceOptions {
     // How far a signature's time may be from the server's clock.
     std::int64_t signatureWindowMs = 10 * 60 * 1000;
     std::function<std::int64_t()> nowMs{};  // the clock; the system's when empty
-    // Boards are built again at most this often; what this server writes is
-    // shown at once, what another server on the same database writes within this.
-    std::chrono::milliseconds boardCache{250};
+    // Each board's answer built once per change of the database (whichever server made it), not once a request.
+    bool cacheBoards = true;
     std::vector<StaticFile> files{};  // served as they are: the page, the browser front end
 };
 
@@ -43,7 +43,9 @@ struct Request {
     std::string method;
     std::string path;
     std::string body;
-    std::string peer;  // the sender's address
+    std::string peer;              // the sender's address
+    std::string query{};           // after the '?' of the target
+    std::string acceptLanguage{};  // the Accept-Language header
 };
 
 struct Response {
@@ -59,9 +61,10 @@ public:
     Response handle(const Request& request);
     // The response for a body over the limit, which the HTTP layer refuses before reading it whole.
     static Response tooLarge();
+    std::chrono::nanoseconds verifyingTime() const { return queue_.verifyingTime(); }
 
 private:
-    Response route(const Request& request);
+    Response route(const Request& request, std::string_view language);
     Response readRoute(const std::vector<std::string_view>& parts, bool get);
     Response playerRoute(const Request& request, const std::vector<std::string_view>& parts);
     Response postRun(const Request& request);
@@ -71,17 +74,19 @@ private:
     Response deletePlayer(const Request& request, const std::string& key);
     Response board();
     Response gameBoard(int game);
-    // Game `game`'s board (0: the whole board), from the cache while it is fresh.
+    // Game `game`'s board (0: the whole board), from the cache while the database's versions of it stand.
     Response cached(int game, const std::function<Response()>& make);
     Response makeBoard();
     Response makeGameBoard(int game);
-    void boardsChanged() { ++generation_; }
     Response run(std::int64_t id);
     Response player(const std::string& key);
     // 401 unless `signature` is the key's over `message`, made lately, and not used before; empty when it holds.
-    // Recorded as used now, or (`later`) by the caller with what it writes.
+    // Recorded as used now.
     std::optional<Response> checkSignature(const std::string& keyHex, const std::string& signatureHex,
-                                           const std::string& message, std::int64_t at, bool later = false);
+                                           const std::string& message, std::int64_t at);
+    // 401 unless a signature already found to hold was made lately and not used before; the caller records
+    // it as used with what it writes.
+    std::optional<Response> checkFresh(const std::string& signature, std::int64_t at);
     std::optional<Response> rateLimited(const std::string& who, RateLimit& limit);
     std::int64_t now() const;
 
@@ -92,12 +97,10 @@ private:
     RateLimit byKey_;
     struct CachedBoard {
         std::mutex mutex;
-        Response response;
-        std::chrono::steady_clock::time_point made{};
-        std::uint64_t generation = ~0ull;
+        std::shared_ptr<const Response> response;
+        std::vector<std::int64_t> madeAt;  // the versions read before it was built
     };
     std::array<CachedBoard, 34> boards_;
-    std::atomic<std::uint64_t> generation_{0};
 };
 
 }  // namespace yubisaki::server

@@ -148,8 +148,13 @@ private:
         keepAlive_ = request.keep_alive();
         stream_.expires_never();
         const std::string target(asView(request.target()));
-        server::Request asked{std::string(asView(request.method_string())), target.substr(0, target.find('?')),
-                              std::move(request.body()), sender()};
+        const std::size_t question = target.find('?');
+        server::Request asked{std::string(asView(request.method_string())),
+                              target.substr(0, question),
+                              std::move(request.body()),
+                              sender(),
+                              question == std::string::npos ? std::string() : target.substr(question + 1),
+                              std::string(asView(request[http::field::accept_language]))};
         const unsigned version = request.version();
         // Answered on a thread that may wait (the database, a verifier); the bytes go back on this connection's.
         asio::post(engine_.answering, [self = shared_from_this(), asked = std::move(asked), version]() mutable {

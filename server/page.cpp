@@ -1,4 +1,4 @@
-// page.cpp: the page's three files, built into the program from page/, and the browser bundle read from a folder.
+// page.cpp: the page's files built into the program from page/ (its HTML in every language), and the browser bundle.
 #include "server/page.h"
 
 #include <filesystem>
@@ -9,9 +9,7 @@
 namespace yubisaki::server {
 
 namespace {
-#include "server_page_board_css.inc"
-#include "server_page_board_js.inc"
-#include "server_page_index_html.inc"
+#include "server_page_files.inc"
 
 std::string contentTypeOf(const std::filesystem::path& name) {
     const std::string extension = name.extension().string();
@@ -28,9 +26,12 @@ std::string contentTypeOf(const std::filesystem::path& name) {
 }  // namespace
 
 std::vector<StaticFile> boardPage() {
-    return {{"/", "text/html; charset=utf-8", index_html},
-            {"/board.js", "text/javascript; charset=utf-8", board_js},
-            {"/board.css", "text/css; charset=utf-8", board_css}};
+    std::vector<StaticFile> files;
+    for (const PageInLanguage& page : pageInLanguages)
+        files.push_back({"/", "text/html; charset=utf-8", page.html, page.language});
+    files.push_back({"/board.js", "text/javascript; charset=utf-8", board_js});
+    files.push_back({"/board.css", "text/css; charset=utf-8", board_css});
+    return files;
 }
 
 std::vector<StaticFile> browserFrontEnd(const std::string& folder, std::string& problem) {

@@ -10,6 +10,7 @@ struct StaticFile {
     std::string path;  // as asked for: "/", "/board.js", "/play/yubisaki.wasm"
     std::string contentType;
     std::string body;
+    std::string language{};  // of a page given in several: "ja", "en"; empty for a file of every language
 };
 
 // The board's page, built into the program.

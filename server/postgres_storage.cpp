@@ -1,6 +1,7 @@
 // postgres_storage.cpp: the board in PostgreSQL, for any number of server processes: libpq, prepared statements only.
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -51,6 +52,11 @@ const Statement statements[] = {
     {"forget_signatures", "DELETE FROM used_signatures WHERE expires_ms < $1"},
     {"use_signature", "INSERT INTO used_signatures (hash, expires_ms) VALUES ($1, $2) ON CONFLICT DO NOTHING"},
     {"signature_seen", "SELECT 1 FROM used_signatures WHERE hash = $1 AND expires_ms >= $2"},
+    {"versions", "SELECT game, version FROM board_changes"},
+    // Taken in one order by every deletion, so that two at once cannot each hold a row the other waits for.
+    {"lock_versions",
+     "SELECT game FROM board_changes WHERE game = 0 OR game IN (SELECT game FROM runs WHERE player_key = $1) "
+     "ORDER BY game FOR UPDATE"},
 };
 
 // A result that frees itself.
@@ -255,6 +261,7 @@ public:
     int deletePlayer(const std::string& playerKey) override {
         return with([&](Connection& c) {
             Transaction transaction(c);
+            c.run("lock_versions", playerKey);
             const int runs = c.run("delete_runs", playerKey).changed();
             c.run("delete_player", playerKey);
             transaction.commit();
@@ -271,6 +278,19 @@ public:
 
     bool signatureUsed(const std::string& signatureHash, std::int64_t now) override {
         return with([&](Connection& c) { return c.run("signature_seen", signatureHash, now).rows() > 0; });
+    }
+
+    std::vector<std::int64_t> boardVersions() override {
+        return with([&](Connection& c) {
+            const Result rows = c.run("versions");
+            std::vector<std::int64_t> versions;
+            for (int row = 0; row < rows.rows(); ++row) {
+                const auto game = static_cast<std::size_t>(std::max<std::int64_t>(rows.integer(row, 0), 0));
+                if (game >= versions.size()) versions.resize(game + 1);
+                versions[game] = rows.integer(row, 1);
+            }
+            return versions;
+        });
     }
 
     int schemaVersion() override {

@@ -1,6 +1,7 @@
 // sqlite_storage.cpp: the board in one SQLite file: WAL, one connection per thread at work, prepared statements only.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -133,10 +134,11 @@ struct Connection {
               deletePlayer(db, "DELETE FROM players WHERE key = ?"),
               forgetSignatures(db, "DELETE FROM used_signatures WHERE expires_ms < ?"),
               useSignature(db, "INSERT INTO used_signatures (hash, expires_ms) VALUES (?, ?) ON CONFLICT DO NOTHING"),
-              signatureSeen(db, "SELECT 1 FROM used_signatures WHERE hash = ? AND expires_ms >= ?") {}
+              signatureSeen(db, "SELECT 1 FROM used_signatures WHERE hash = ? AND expires_ms >= ?"),
+              versions(db, "SELECT game, version FROM board_changes") {}
         sqlite3* db;
         Statement begin, commit, rollback, insertRun, runOfRecording, runOfReplay, rank, top, one, ofPlayer, claim,
-            holder, name, deleteRuns, deletePlayer, forgetSignatures, useSignature, signatureSeen;
+            holder, name, deleteRuns, deletePlayer, forgetSignatures, useSignature, signatureSeen, versions;
     };
     void prepare() { statements = std::make_unique<Statements>(db); }
 
@@ -303,6 +305,19 @@ public:
             const bool seen = s.signatureSeen.step();
             s.signatureSeen.reset();
             return seen;
+        });
+    }
+
+    std::vector<std::int64_t> boardVersions() override {
+        return with([&](Connection::Statements& s) {
+            std::vector<std::int64_t> versions;
+            s.versions.bind();
+            while (s.versions.step()) {
+                const auto game = static_cast<std::size_t>(std::max<std::int64_t>(s.versions.integer(0), 0));
+                if (game >= versions.size()) versions.resize(game + 1);
+                versions[game] = s.versions.integer(1);
+            }
+            return versions;
         });
     }
 

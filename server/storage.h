@@ -72,6 +72,10 @@ public:
     // Whether a signature is recorded as used and not yet forgotten.
     virtual bool signatureUsed(const std::string& signatureHash, std::int64_t nowMs) = 0;
 
+    // The boards' versions, by game (0: the names); each moves with every change the database takes, from
+    // whichever server. A game missing from the list is at 0.
+    virtual std::vector<std::int64_t> boardVersions() = 0;
+
     virtual int schemaVersion() = 0;
 };
 

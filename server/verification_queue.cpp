@@ -1,7 +1,19 @@
 // verification_queue.cpp: workers take the oldest run first; a full queue refuses at once rather than grow.
 #include "server/verification_queue.h"
 
+#include <ctime>
+
 namespace yubisaki::server {
+
+namespace {
+
+std::int64_t threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+}  // namespace
 
 VerificationQueue::VerificationQueue(int workers, int capacity, VerifyLimits limits)
     : limits_(limits), capacity_(static_cast<std::size_t>(std::max(capacity, 1))) {
@@ -37,9 +49,13 @@ void VerificationQueue::work() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
+        const std::int64_t started = threadCpuNs();
         try {
-            job.verdict.set_value(verifyRun({job.game, job.result, job.replay}, limits_));
+            Verdict verdict = verifyRun({job.game, job.result, job.replay}, limits_);
+            verifyingNs_ += threadCpuNs() - started;
+            job.verdict.set_value(std::move(verdict));
         } catch (...) {
+            verifyingNs_ += threadCpuNs() - started;
             job.verdict.set_exception(std::current_exception());
         }
     }

@@ -1,6 +1,9 @@
 // verification_queue.h: a fixed set of threads that judge runs, behind a queue of bounded length.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -25,6 +28,8 @@ public:
 
     // Nothing when the queue is full: the sender is told to come back later.
     std::optional<std::future<Verdict>> submit(int game, Fixed4 result, std::string replay);
+    // The CPU time the workers have spent judging runs, all together: how busy verification keeps the cores.
+    std::chrono::nanoseconds verifyingTime() const { return std::chrono::nanoseconds(verifyingNs_.load()); }
 
 private:
     struct Job {
@@ -43,6 +48,7 @@ private:
     std::counting_semaphore<> ready_{0};
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    std::atomic<std::int64_t> verifyingNs_{0};
     std::vector<std::thread> workers_;
 };
 

@@ -76,20 +76,28 @@ BoardTally::BoardTally(const RecordTable& records) {
     }
 }
 
-void BoardTally::add(const HistoryEntry& entry) {
-    BoardGame& game = board_.games[static_cast<std::size_t>(entry.game - 1)];
+namespace {
+// The latest game that set the record the file holds set it.
+bool setsTheRecord(const HistoryEntry& entry, const BoardGame& game) {
+    return !entry.brokenOff && entry.record && entry.result == game.record;
+}
+
+void addToBoard(Board& board, const HistoryEntry& entry) {
+    BoardGame& game = board.games[static_cast<std::size_t>(entry.game - 1)];
     if (entry.brokenOff) {
         ++game.brokenOff;
         return;
     }
     ++game.played;
     game.results.push_back({entry.number, entry.when, entry.result, entry.record, entry.hasReplay});
-    // The latest game that set the record the file holds set it.
-    if (entry.record && entry.result == game.record) {
+    if (setsTheRecord(entry, game)) {
         game.recordSet = entry.when;
         game.recordReplay = entry.hasReplay ? std::optional<int>(entry.number) : std::nullopt;
     }
 }
+}  // namespace
+
+void BoardTally::add(const HistoryEntry& entry) { addToBoard(board_, entry); }
 
 Board BoardTally::finish(int skippedLines, FileError historyError) && {
     board_.skippedLines = skippedLines;
@@ -109,13 +117,69 @@ RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath) 
     return parseRecords(contents.text).records;
 }
 
-Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records) {
+namespace {
+Board readBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records, HistoryRead& read) {
     BoardTally tally(records);
-    const HistoryRead read =
-        readHistory(platform, historyPathFor(recordsPath), false, [&](HistoryEntry&& entry) { tally.add(entry); });
+    read = readHistory(platform, historyPathFor(recordsPath), false, [&](HistoryEntry&& entry) { tally.add(entry); });
     // A read that failed midway shows no history rather than part of one.
     if (read.error) return std::move(BoardTally(records)).finish(0, read.error);
     return std::move(tally).finish(read.skippedLines, std::nullopt);
+}
+}  // namespace
+
+Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records) {
+    HistoryRead read;
+    return readBoard(platform, recordsPath, records, read);
+}
+
+LiveBoard::LiveBoard(const std::string& recordsPath)
+    : recordsPath_(recordsPath), historyPath_(historyPathFor(recordsPath)) {}
+
+std::shared_ptr<const Board> LiveBoard::current(Platform& platform, const RecordTable& records) {
+    if (!board_ || !fileSize_ || !takeAppended(records)) readWhole(platform, records);
+    return board_;
+}
+
+void LiveBoard::appended(const std::string& path, std::string_view line, const FileAppend& result) {
+    if (path != historyPath_) return;
+    // The file grew by this line alone: the line is all that the board lacks.
+    if (!result.error && fileSize_ && *fileSize_ + line.size() + 1 == result.size) {
+        fileSize_ = result.size;
+        appended_.emplace_back(line);
+        return;
+    }
+    fileSize_.reset();
+    appended_.clear();
+}
+
+void LiveBoard::readWhole(Platform& platform, const RecordTable& records) {
+    board_ = std::make_shared<const Board>(readBoard(platform, recordsPath_, records, read_));
+    records_ = records;
+    appended_.clear();
+    fileSize_ = read_.error ? std::nullopt : read_.size;
+}
+
+bool LiveBoard::takeAppended(const RecordTable& records) {
+    if (appended_.empty() && records == records_) return true;
+    Board board = *board_;
+    for (BoardGame& game : board.games) game.record = records(game.game);
+    std::array<bool, gameCount + 1> setHere{};
+    for (const std::string& line : appended_)
+        takeHistoryLine(read_, line, false, false, [&](HistoryEntry&& entry) {
+            if (!isGameNumber(entry.game)) return;
+            setHere[static_cast<std::size_t>(entry.game)] |=
+                setsTheRecord(entry, board.games[static_cast<std::size_t>(entry.game - 1)]);
+            addToBoard(board, entry);
+        });
+    appended_.clear();
+    // A record that changed and none of the lines set was set by a game
+    // before them, or by none: only the whole history tells which.
+    for (int game = 1; game <= gameCount; ++game)
+        if (records(game) != records_(game) && !setHere[static_cast<std::size_t>(game)]) return false;
+    board.skippedLines = read_.skippedLines;
+    board_ = std::make_shared<const Board>(std::move(board));
+    records_ = records;
+    return true;
 }
 
 std::vector<BoardResult> keptReplays(const BoardGame& game) {

@@ -1,7 +1,9 @@
 // board.h: the records board: for each game its record, when it was set, how often it was played and its results over time.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@ struct BoardResult {
     Fixed4 value;
     bool record = false;  // it set a record
     bool hasReplay = false;
+    bool operator==(const BoardResult&) const = default;
 };
 
 struct BoardGame {
@@ -34,12 +37,14 @@ struct BoardGame {
     int played = 0;                   // games that reached their result
     int brokenOff = 0;
     std::vector<BoardResult> results;  // every result, oldest first
+    bool operator==(const BoardGame&) const = default;
 };
 
 struct Board {
     std::vector<BoardGame> games;  // 1 to 33
     int skippedLines = 0;          // torn or damaged history lines
     FileError historyError;
+    bool operator==(const Board&) const = default;
 };
 
 inline constexpr int lastResultsShown = 5;
@@ -64,6 +69,37 @@ std::string resultText(const BoardGame& game, Fixed4 value);
 Board makeBoard(const History& history, const RecordTable& records);
 // The board of the records given and the history beside their file.
 Board loadBoard(Platform& platform, const std::string& recordsPath, const RecordTable& records);
+// The board of one records file kept between games, for a front end that
+// shows it beside the menu. The line this program appends to the history
+// after a game is taken in alone, so that a long history is not read again
+// on the way back to the menu; when the file changed in any other way
+// (another copy's games, a compaction, a torn line) or a record changed
+// that the new lines do not set, the history is read again whole. Either
+// way the board is the one loadBoard gives.
+class LiveBoard {
+public:
+    explicit LiveBoard(const std::string& recordsPath);
+    // The board as it stands, with `records`; read whole the first time.
+    std::shared_ptr<const Board> current(Platform& platform, const RecordTable& records);
+    // Told of every line the program appends to a file (`path`), and how that went.
+    void appended(const std::string& path, std::string_view line, const FileAppend& result);
+
+private:
+    void readWhole(Platform& platform, const RecordTable& records);
+    // False when only a whole read can tell the board.
+    bool takeAppended(const RecordTable& records);
+
+    std::string recordsPath_;
+    std::string historyPath_;
+    std::shared_ptr<const Board> board_;
+    RecordTable records_;                // those board_ shows
+    HistoryRead read_;                   // what board_ has taken of the history
+    std::vector<std::string> appended_;  // lines appended since, not yet taken in
+    // What the file holds when nothing but appended_ came after read_; none:
+    // unknown, and the history is read again.
+    std::optional<std::uint64_t> fileSize_;
+};
+
 // The records file as the board shows it: the defaults where it cannot be read.
 RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath);
 

@@ -215,20 +215,29 @@ History parseHistory(std::string_view text, bool withReplays) {
     return history;
 }
 
+void takeHistoryLine(HistoryRead& read, std::string_view text, bool tooLong, bool withReplays,
+                     const std::function<void(HistoryEntry&&)>& use) {
+    if (tooLong)
+        read.size.reset();
+    else if (read.size)
+        *read.size += text.size() + 1;
+    const auto line = content(text);
+    if (!line && !tooLong) return;
+    std::optional<HistoryEntry> entry;
+    if (!tooLong) entry = parseHistoryLine(*line, withReplays);
+    if (!entry) {
+        ++read.skippedLines;
+        return;
+    }
+    entry->number = ++read.entries;
+    use(std::move(*entry));
+}
+
 HistoryRead readHistory(Platform& platform, const std::string& path, bool withReplays,
                         const std::function<void(HistoryEntry&&)>& use) {
     HistoryRead read;
     const FileLines lines = platform.readLines(path, longestHistoryLine, [&](std::string_view text, bool tooLong) {
-        const auto line = content(text);
-        if (!line && !tooLong) return;
-        std::optional<HistoryEntry> entry;
-        if (!tooLong) entry = parseHistoryLine(*line, withReplays);
-        if (!entry) {
-            ++read.skippedLines;
-            return;
-        }
-        entry->number = ++read.entries;
-        use(std::move(*entry));
+        takeHistoryLine(read, text, tooLong, withReplays, use);
     });
     if (!lines.missing) read.error = lines.error;
     return read;

@@ -52,7 +52,15 @@ struct HistoryRead {
     int entries = 0;
     int skippedLines = 0;
     FileError error;  // the file exists but could not be read
+    // The bytes of the lines read, each with a line end: the file's size
+    // where its last line has its end; none once a line was too long to count.
+    std::optional<std::uint64_t> size = 0;
 };
+// One line as readHistory takes it (without its line feed; `tooLong`: too
+// long to be read): counted into `read`, and its entry, numbered on from
+// those before, handed to `use`.
+void takeHistoryLine(HistoryRead& read, std::string_view text, bool tooLong, bool withReplays,
+                     const std::function<void(HistoryEntry&&)>& use);
 // Reads the file a line at a time and hands each readable entry to `use`,
 // in order, numbered: memory stays that of one line, whatever the size of
 // the file; a line too long to be one is skipped. A missing file has no

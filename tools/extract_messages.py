@@ -3,15 +3,18 @@
 
 The texts are the Japanese ones, marked in the code by localized(...) where
 they are shown and translatable(...) where a table holds them; xgettext finds
-them. A translator starts a catalog from the template (msginit) and keeps it
+them. The web pages' texts (page_texts.py says which) join them. A translator starts a catalog from the template (msginit) and keeps it
 current with msgmerge; see CONTRIBUTING.md.
 """
 
 import os
 import subprocess
 import sys
+import tempfile
 
-FOLDERS = ["core", "shell", "games", "frontends", "app"]
+import page_texts
+
+FOLDERS = ["core", "shell", "games", "frontends", "app", "server"]
 KEYWORDS = ["localized:1,1t", "localized:1c,2,2t", "translatable:1"]
 
 
@@ -32,12 +35,16 @@ def main(argv):
     root, output = argv
     command = ["xgettext", "--from-code=UTF-8", "--language=C++", "--keyword", "--add-comments=TRANSLATORS:",
                "--package-name=yubisaki", "--sort-by-file",
-               "--no-wrap", "-o", os.path.abspath(output)]
+               "--no-wrap"]
     command += [f"--keyword={keyword}" for keyword in KEYWORDS]
-    subprocess.run(command + sources(root), cwd=root, check=True)
-    if not os.path.exists(output):  # xgettext writes nothing when the tree marks no text
-        with open(output, "w", encoding="utf-8") as template:
-            template.write('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n')
+    with tempfile.TemporaryDirectory() as work:
+        program, pages = os.path.join(work, "program.pot"), os.path.join(work, "pages.pot")
+        subprocess.run(command + ["-o", program] + sources(root), cwd=root, check=True)
+        page_texts.write_template(root, pages)
+        # The program's header first; a text in both keeps the places of both.
+        parts = [program, pages] if os.path.exists(program) else [pages]  # xgettext writes nothing when no text is marked
+        subprocess.run(["msgcat", "--use-first", "--no-wrap", "--sort-by-file", "-o", os.path.abspath(output)] + parts,
+                       check=True)
 
 
 if __name__ == "__main__":

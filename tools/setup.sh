@@ -23,6 +23,8 @@ packages=(
     clang libclang-rt-14-dev
     # the world board's server and clients, and their tests (a PostgreSQL of their own)
     libboost-dev libsodium-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev postgresql libcpp-httplib-dev
+    # libsodium for the Windows program, built from its Debian source package (tools/libsodium_source.sh)
+    autoconf automake libtool
     # the Windows program and Wine
     g++-mingw-w64-x86-64-posix wine wine64
     # the browser bundle and the browsers that test it

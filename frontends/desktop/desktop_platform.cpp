@@ -176,13 +176,8 @@ void DesktopPlatform::quit() {
 
 void DesktopPlatform::playKeptGame(int entry) {
     if (keptGame_ || ended_) return;
-    const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
-    if (!found.replay) {
-        messageBox(found.problem, localized("リプレイ"), Buttons::Ok);
-        return;
-    }
-    FrontEndOptions options = options_;
-    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+    const std::optional<KeptReplay> kept = findKeptReplay(*this, options_, entry);
+    if (!kept) return;
     // The player's windows step aside and their clock stands still.
     pump_.hold();
     steppedAside_.clear();
@@ -190,10 +185,10 @@ void DesktopPlatform::playKeptGame(int entry) {
         if (window(id).isVisible()) steppedAside_.push_back(&window(id));
     if (board_ && board_->isVisible()) steppedAside_.push_back(board_.get());
     for (QWidget* shown : steppedAside_) shown->hide();
-    keptGame_ = std::make_unique<DesktopPlatform>(options, clock_);
+    keptGame_ = std::make_unique<DesktopPlatform>(kept->options, clock_);
     keptGame_->setReplayBoxPause(replayBoxPauseMs_);
     keptGame_->whenEnded([this] { endKeptGame(); });
-    keptGame_->startReplay(found.replay->script);
+    keptGame_->startReplay(kept->script);
 }
 
 void DesktopPlatform::endKeptGame() {

@@ -45,6 +45,7 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, const FrontEndOptio
       screen_(session.colour()),
       random_(options.seed),
       options_(options),
+      liveBoard_(options.program.recordsPath),
       program_(*this, options.program) {
     resize();
 }
@@ -65,6 +66,12 @@ void TerminalPlatform::reseedRandomFromClock() { random_.reseed(seedFromClock())
 void TerminalPlatform::quit() {
     quit_ = true;
     pump_.stop();
+}
+
+FileAppend TerminalPlatform::appendLine(const std::string& path, std::string_view line) {
+    const FileAppend appended = Platform::appendLine(path, line);
+    liveBoard_.appended(path, line, appended);
+    return appended;
 }
 
 void TerminalPlatform::awaitAnswers() {
@@ -184,18 +191,13 @@ bool TerminalPlatform::replayKey(const InputEvent& event) {
 }
 
 void TerminalPlatform::playKeptGame(int entry) {
-    const FoundReplay found = findReplay(options_.program.recordsPath, std::to_string(entry));
-    if (!found.replay) {
-        messageBox(found.problem, localized("リプレイ"), Buttons::Ok);
-        return;
-    }
-    FrontEndOptions options = options_;
-    options.program.replayRecords = replayRecords(found.replay->game, found.replay->recordBefore);
+    const std::optional<KeptReplay> kept = findKeptReplay(*this, options_, entry);
+    if (!kept) return;
     // The player's game stands still, as in a box, and the screen is the replay's.
     pump_.hold();
     {
-        TerminalPlatform kept(*this, options);
-        kept.replay(found.replay->script);
+        TerminalPlatform replaying(*this, kept->options);
+        replaying.replay(kept->script);
     }
     pump_.release();
     resize();  // drawn again whole, at the size there is now
@@ -204,7 +206,7 @@ void TerminalPlatform::playKeptGame(int entry) {
 void TerminalPlatform::reloadBoard() {
     chosenFor_ = 0;  // the newest again, which may be the game just played
     const std::string& records = program_.options().recordsPath;
-    board_ = std::make_shared<const Board>(loadBoard(*this, records, program_.m1().Records));
+    board_ = liveBoard_.current(*this, program_.m1().Records);
 #ifdef YUBISAKI_WITH_WORLD
     worldServer_ = world::loadSettings(records).server;
     if (!worldServer_.empty())

@@ -14,6 +14,7 @@
 #include "frontends/terminal/screen_model.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_session.h"
+#include "shell/board.h"
 #include "shell/front_end.h"
 #include "shell/program.h"
 #ifdef YUBISAKI_WITH_WORLD
@@ -41,6 +42,7 @@ public:
     double random() override { return random_.next(); }
     void reseedRandomFromClock() override;
     void quit() override;
+    FileAppend appendLine(const std::string& path, std::string_view line) override;
 
 private:
     static std::int64_t now() { return monotonicMilliseconds(); }
@@ -84,7 +86,7 @@ private:
     std::optional<PanelFacts> drawnPanel_;
     // Read when the program starts and after each game, never per frame.
     void reloadBoard();
-    std::shared_ptr<const Board> board_;
+    std::shared_ptr<const Board> board_;  // as liveBoard_ gave it last
     bool wasPlaying_ = false;
     // The world board, where the player has set a server: F2 at the menu
     // sends the selected game's best provable run, on a thread of its own.
@@ -111,6 +113,7 @@ private:
     bool replaying_ = false;
     bool answered_ = false;  // the terminal's answers to the start's questions are in
     FrontEndOptions options_;
+    LiveBoard liveBoard_;                   // takes in the history line of each game, as it is appended
     int chosenReplay_ = 0, chosenFor_ = 0;  // the kept replay chosen, and of which game
     bool replayStopped_ = false;            // Esc or Ctrl-C during a replay
     Program program_;                       // last: it talks to everything above

@@ -10,14 +10,15 @@ named for a version made of every file's hash, so that a new bundle is a
 new worker with a cache of its own.
 """
 import base64
+import glob
 import hashlib
 import json
 import os
 import sys
 
 # What a player's browser needs of the bundle, the page first.
-FILES = ["index.html", "yubisaki.css", "yubisaki_load.js", "yubisaki_storage.js", "yubisaki_page.js", "yubisaki.js", "yubisaki.wasm",
-         "manifest.webmanifest", "yubisaki.svg", "yubisaki.png"]
+FILES = ["index.html", "yubisaki.css", "yubisaki_load.js", "yubisaki_language.js", "yubisaki_storage.js",
+         "yubisaki_page.js", "yubisaki.js", "yubisaki.wasm", "manifest.webmanifest", "yubisaki.svg", "yubisaki.png"]
 
 
 def main():
@@ -28,7 +29,9 @@ def main():
         out.write("// yubisaki_wasm.js: the engine's wasm as text, for a page opened from a file.\n")
         out.write(f'window.yubisakiWasm = "{engine}";\n')
     files, whole = [], hashlib.sha256()
-    for name in FILES:
+    # The manifest of each language, as the page's language names the app.
+    manifests = sorted(os.path.basename(path) for path in glob.glob(os.path.join(bundle, "manifest.*.webmanifest")))
+    for name in FILES + manifests:
         with open(os.path.join(bundle, name), "rb") as file:
             digest = hashlib.sha256(file.read()).digest()
         whole.update(name.encode() + digest)

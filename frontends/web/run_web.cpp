@@ -40,8 +40,7 @@ void endReplayIfOver() {
 }
 
 void playReplay(const ReplayFile& replay) {
-    FrontEndOptions options = made;
-    options.program.replayRecords = replayRecords(replay.game, replay.recordBefore);
+    const FrontEndOptions options = replayOptions(made, replay);
     const int game = replay.game;
     pageReplayStarts(game >= 1 && game <= gameCount ? localized(gameOf(game).catalogue.title).c_str() : "");
     platform->pause();

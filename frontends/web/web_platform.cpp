@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -260,7 +262,7 @@ void WebPlatform::loadRecords(const std::string& text) {
 
 void WebPlatform::showBoard() {
     const std::string& records = program_.options().recordsPath;
-    const Board board = loadBoard(*this, records, program_.m1().Records);
+    Board board = loadBoard(*this, records, program_.m1().Records);
     // Each game's best run a world board can prove, for the page to send at the player's click.
     nlohmann::ordered_json runs = nlohmann::ordered_json::object();
     const History history = readHistory(*this, historyPathFor(records));
@@ -271,6 +273,13 @@ void WebPlatform::showBoard() {
             {"shown", resultText(board.games[static_cast<std::size_t>(game - 1)], entry->result)},
             {"replay", entry->replay}};
     const nlohmann::ordered_json world{{"engine", YUBISAKI_VERSION}, {"runs", std::move(runs)}};
+    // The page shows the titles and units as they are given: in the player's language.
+    std::vector<std::string> titles;
+    titles.reserve(board.games.size());
+    for (BoardGame& game : board.games) {
+        game.title = titles.emplace_back(localized(game.title));
+        game.unit = localized(game.unit);
+    }
     // A title or unit that is not sound UTF-8 shows a replacement character rather than stopping the page.
     const std::string json =
         boardJson(board, "\"world\":" + world.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));

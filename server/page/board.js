@@ -1,6 +1,17 @@
 // board.js: the world board's page: each game's best runs from /api/board/N, drawn with the records board's chart.
 'use strict';
 (() => {
+  // The page's messages of every catalog, written in by page_texts.py; the
+  // server chose the language and put it in the page's lang.
+  const catalogs = '@CATALOGS@';
+  const language = document.documentElement.lang.replace('-', '_');
+  const messages = Object.hasOwn(catalogs, language) ? catalogs[language].messages : {};
+  // The text in the page's language, %1, %2… filled with `values`; the Japanese itself where the catalog lacks it.
+  function localized(japanese, ...values) {
+    const text = Object.hasOwn(messages, japanese) ? messages[japanese] : japanese;
+    return values.length ? text.replace(/%(\d)/g, (mark, n) => n >= 1 && n <= values.length ? String(values[n - 1]) : mark)
+      : text;
+  }
   const svgNames = 'http://www.w3.org/2000/svg';
   const status = document.getElementById('status');
   const boardElement = document.getElementById('board');
@@ -28,7 +39,7 @@
     const better = value => game.lowerIsBetter ? highest - value : value - lowest;
     const y = value => span === 0 ? height / 2 : height - margin - better(value) / span * (height - 2 * margin);
     const label = svgElement('title', {});
-    label.textContent = `上位${values.length}件の成績。世界記録 ${game.runs[0].result}${game.unit}`;
+    label.textContent = localized('上位%1件の成績。世界記録 %2', values.length, game.runs[0].result + game.unit);
     svg.append(label);
     svg.append(svgElement('line', { class: 'record-line', x1: 0, x2: width, y1: y(best), y2: y(best) }));
     if (values.length > 1)
@@ -36,7 +47,7 @@
     game.runs.forEach((run, index) => {
       const dot = svgElement('circle', { class: index === 0 ? 'record' : 'result', cx: x(index), cy: y(values[index]), r: index === 0 ? 3.5 : 2 });
       const tip = svgElement('title', {});
-      tip.textContent = `${run.rank}位　${run.result}${game.unit}　${run.name ?? '名前なし'}`;
+      tip.textContent = localized('%1位　%2　%3', run.rank, run.result + game.unit, run.name ?? localized('名前なし'));
       dot.append(tip);
       svg.append(dot);
     });
@@ -54,8 +65,8 @@
   function replayLink(run) {
     const link = document.createElement('a');
     link.href = `/play/?world-run=${encodeURIComponent(run.id)}`;
-    link.textContent = 'リプレイ';
-    link.title = `${run.rank}位の記録を再生する`;
+    link.textContent = localized('リプレイ');
+    link.title = localized('%1位の記録を再生する', run.rank);
     return link;
   }
 
@@ -69,7 +80,7 @@
     if (game.runs.length === 0) {
       const none = document.createElement('p');
       none.className = 'none';
-      none.textContent = 'まだ記録がありません';
+      none.textContent = localized('まだ記録がありません');
       section.classList.add('empty');
       section.append(none);
       return section;
@@ -77,7 +88,7 @@
     section.append(resultChart(game));
     const table = document.createElement('table');
     const head = document.createElement('tr');
-    for (const text of ['順位', '名前', '成績', '日付', '']) {
+    for (const text of [localized('順位'), localized('名前'), localized('成績'), localized('日付'), '']) {
       const th = document.createElement('th');
       th.textContent = text;
       head.append(th);
@@ -86,8 +97,8 @@
     for (const run of game.runs) {
       const row = document.createElement('tr');
       row.id = `run-${run.id}`;
-      cell(row, 'rank', `${run.rank}位`);
-      cell(row, 'name', run.name ?? '名前なし');
+      cell(row, 'rank', localized('%1位', run.rank));
+      cell(row, 'name', run.name ?? localized('名前なし'));
       cell(row, 'result', `${run.result}${game.unit}`);
       cell(row, 'date', String(run.date).slice(0, 10));
       cell(row, 'replay', replayLink(run));
@@ -99,7 +110,10 @@
 
   async function load() {
     try {
-      const answer = await fetch('/api/board', { headers: { Accept: 'application/json' } });
+      // The games' titles and units in the page's language.
+      const answer = await fetch('/api/board', {
+        headers: { Accept: 'application/json', 'Accept-Language': language.replace('_', '-') },
+      });
       if (!answer.ok) throw new Error(`${answer.status}`);
       const board = await answer.json();
       nav.replaceChildren(...board.games.map(game => {
@@ -114,7 +128,7 @@
       const chosen = document.querySelector('section.chosen');
       if (chosen) chosen.scrollIntoView();
     } catch (error) {
-      status.textContent = `世界記録を読めませんでした（${error.message}）。しばらくしてから読み込み直してください。`;
+      status.textContent = localized('世界記録を読めませんでした（%1）。しばらくしてから読み込み直してください。', error.message);
     }
   }
   load();

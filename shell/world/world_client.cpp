@@ -1,12 +1,8 @@
-// world_client.cpp: the settings and key files, libcurl with timeouts, and the commands' Japanese.
+// world_client.cpp: the settings and key files, the signed requests, and the commands' Japanese.
 #include "shell/world/world_client.h"
 
+#include "shell/world/private_file.h"
 #include "shell/world/provable.h"
-
-#include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,7 +27,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::size_t settingsLimit = 1u << 20;
-constexpr std::size_t answerLimit = 8u << 20;  // more than any board; a server sending more is cut off
 
 std::string besideRecords(const std::string& recordsPath, const char* name) {
     return utf8FromPath(pathFromUtf8(recordsPath).parent_path() / pathFromUtf8(name));
@@ -111,71 +106,12 @@ LoadedKey loadOrMakeKey(const std::string& recordsPath, bool make) {
     if (!make) return {std::nullopt, "まだ鍵がありません（最初に記録を送るときに作られます）。"};
     const KeyPair keys = makeKeyPair();
     // Only its owner may read it; never over a file that is there.
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0) return {std::nullopt, "鍵のファイルを作れません: " + path};
-    const std::string text = toHex(keys.secretKey) + "\n";
-    const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(file) == 0;
-    close(file);
-    if (!written) {
-        unlink(path.c_str());
-        return {std::nullopt, "鍵のファイルを書けません: " + path};
+    if (const auto problem = makePrivateFile(path, toHex(keys.secretKey) + "\n")) {
+        // Another copy of the program may have made it a moment ago: that key is the player's.
+        if (LoadedKey made = loadOrMakeKey(recordsPath, false); made.keys) return made;
+        return {std::nullopt, "鍵のファイルを作れません: " + path + "（" + *problem + "）"};
     }
     return {keys, ""};
-}
-
-HttpAnswer httpExchange(const std::string& method, const std::string& url, const std::string& body, HttpTimes times) {
-    static std::once_flag started;
-    std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    HttpAnswer answer;
-    CURL* curl = curl_easy_init();
-    if (!curl) return {0, "", "libcurl を始められません"};
-    struct Received {
-        std::string text;
-        bool over = false;
-    } received;
-    const auto collect = +[](char* data, size_t size, size_t count, void* into) -> size_t {
-        auto& got = *static_cast<Received*>(into);
-        if (got.text.size() + size * count > answerLimit) {
-            got.over = true;
-            return 0;
-        }
-        got.text.append(data, size * count);
-        return size * count;
-    };
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/json");
-    headers = curl_slist_append(headers, "Accept: application/json");
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    if (!body.empty() || method == "POST" || method == "PUT" || method == "DELETE") {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(times.connect.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(times.whole.count()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "yubisaki");
-    const CURLcode code = curl_easy_perform(curl);
-    if (code == CURLE_OK) {
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        answer.status = static_cast<int>(status);
-        answer.body = std::move(received.text);
-    } else if (received.over) {
-        answer.problem = "答えが大きすぎます";
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        answer.problem = "時間内に答えがありません";
-    } else {
-        answer.problem = curl_easy_strerror(code);
-    }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return answer;
 }
 
 std::string shownSafely(const std::string& text) {
@@ -273,7 +209,7 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
         if (rank > 0) rememberSent(recordsPath, entry.replay, id, rank);
         if (answer.status == 201)
             return {SendOutcome::sent, rank,
-                    "世界記録に載りました: " + played + "　世界" + std::to_string(rank) + "位"};
+                    "世界記録に載りました: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};
         return {
             SendOutcome::alreadyThere, rank,
             "この記録はもう世界記録にあります: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};

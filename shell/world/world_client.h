@@ -1,7 +1,6 @@
 // world_client.h: what a player does with the world board: send a kept game, read the board, name oneself, leave.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "core/fixed4.h"
 #include "shell/history.h"
+#include "shell/world/http_exchange.h"
 #include "shell/world/provable.h"
 #include "shell/world/signing.h"
 
@@ -39,19 +39,6 @@ struct LoadedKey {
     std::string problem;
 };
 LoadedKey loadOrMakeKey(const std::string& recordsPath, bool make);
-
-// One HTTP exchange; `problem` says why none happened (no connection, a timeout).
-struct HttpAnswer {
-    int status = 0;
-    std::string body;
-    std::string problem;
-};
-struct HttpTimes {
-    std::chrono::milliseconds connect{5000};
-    std::chrono::milliseconds whole{15000};  // a server that answers slowly never holds play longer
-};
-HttpAnswer httpExchange(const std::string& method, const std::string& url, const std::string& body,
-                        HttpTimes times = {});
 
 // Text from a server, made safe for a terminal: control characters shown as \x.., nothing else changed.
 std::string shownSafely(const std::string& text);

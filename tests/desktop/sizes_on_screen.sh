@@ -20,10 +20,11 @@ fail() {
     exit 1
 }
 title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
-# The visible window titled exactly $1 (with the focus, when $2 is "focused").
-window_titled() {
+# The visible window titled exactly $1 (with the focus, when $2 is "focused"), looked for
+# $3 times (every 0.1 s; 300 by default, as a loaded machine can take seconds to map a window).
+find_window() {
     local window
-    for _ in $(seq 100); do
+    for _ in $(seq "${3:-300}"); do
         for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
             [ "$(title_of "$window")" = "$1" ] || continue
             [ "${2:-}" = focused ] && [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ] && continue
@@ -32,8 +33,9 @@ window_titled() {
         done
         sleep 0.1
     done
-    fail "no window titled '$1'"
+    return 1
 }
+window_titled() { find_window "$1" "${2:-}" || fail "no window titled '$1'"; }
 # left top right bottom of a window with the frame the window manager drew around it.
 frame_of() {
     local x y width height extents
@@ -65,8 +67,14 @@ try() {
     on_screen "the menu bar" "$ml" "$mt" "$mr" "$mb"
 
     # The board: on the screen, clear of the menu bar, as large as the part of the screen beside it.
-    xdotool key F1
-    board=$(window_titled "ゆびさき横丁　記録ボード（Escで閉じる）" focused) || exit 1
+    # A key sent in the moment the window manager hands the focus over can miss the menu: F1 again
+    # while no board has come (F1 only ever opens it).
+    local board_title="ゆびさき横丁　記録ボード（Escで閉じる）"
+    for _ in 1 2 3; do
+        xdotool key F1
+        board=$(find_window "$board_title" focused 50) && break
+    done
+    [ -n "$board" ] || board=$(window_titled "$board_title" focused) || exit 1
     # The window manager frames it, and may frame it again: its place once it is clear and on the
     # screen, or as it stands after 5 s.
     for _ in $(seq 50); do

@@ -12,19 +12,14 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
 #include "shell/script.h"
+#include "fuzz/fuzz_checks.h"
 
 namespace {
 
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "headless_fuzz: %s\n", what);
-    std::abort();
-}
+using yubisaki::fuzz::require;
 
 // Ticks, waits and held keys cost time in proportion to their count; a
 // script that asks for more than this in all is valid but only slow, so it
@@ -120,15 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     require(yubisaki::runHeadless(options, in, out) == 0, "headless run did not end with status 0");
 
-    // One JSON object with "ev" per line, and the last one is the exit.
-    std::istringstream events(out.str());
-    std::string last;
-    for (std::string line; std::getline(events, line);) {
-        const auto event = nlohmann::json::parse(line, nullptr, false);
-        require(!event.is_discarded() && event.is_object(), "an output line is not a JSON object");
-        require(event.contains("ev") && event["ev"].is_string(), "an event has no \"ev\"");
-        last = event["ev"].get<std::string>();
-    }
-    require(last == "exit", "the output does not end with the exit event");
+    yubisaki::fuzz::requireEventLines(out.str());
     return 0;
 }

@@ -1,21 +1,16 @@
 // history_fuzz.cpp: arbitrary history files through the line reader and the compaction; neither may throw or lose a game.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "shell/history.h"
+#include "fuzz/fuzz_checks.h"
 
 namespace {
 
-using namespace yubisaki;
+using yubisaki::fuzz::require;
 
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "history_fuzz: %s\n", what);
-    std::abort();
-}
+using namespace yubisaki;
 
 bool sameEntry(const HistoryEntry& a, const HistoryEntry& b) {
     return a.when == b.when && a.game == b.game && a.brokenOff == b.brokenOff && a.result == b.result &&

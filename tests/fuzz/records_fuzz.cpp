@@ -1,7 +1,5 @@
 // records_fuzz.cpp: arbitrary records files through the reader and through the menu's start-up load.
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,16 +11,13 @@
 #include "shell/program.h"
 #include "shell/records.h"
 #include "support/records_check.h"
+#include "fuzz/fuzz_checks.h"
 
 namespace {
 
-using namespace yubisaki;
+using yubisaki::fuzz::require;
 
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "records_fuzz: %s\n", what);
-    std::abort();
-}
+using namespace yubisaki;
 
 // A window system that shows nothing and a file system of one file in memory.
 class MemoryPlatform final : public WindowlessPlatform {

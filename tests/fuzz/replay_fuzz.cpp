@@ -1,29 +1,22 @@
 // replay_fuzz.cpp: arbitrary replay files through the script grammar and the replay driver; no line may exceed its limits.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
 
-#include <nlohmann/json.hpp>
-
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
 #include "shell/replay.h"
 #include "shell/script.h"
+#include "fuzz/fuzz_checks.h"
 
 namespace {
 
-using namespace yubisaki;
+using yubisaki::fuzz::require;
 
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "replay_fuzz: %s\n", what);
-    std::abort();
-}
+using namespace yubisaki;
 
 // What the grammar lets through stays inside its limits.
 void checkCommand(const ScriptCommand& command) {
@@ -125,15 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     require(runHeadlessReplay(options, file.script, out) == 0, "headless replay did not end with status 0");
 
-    std::istringstream events(out.str());
-    std::string last;
-    for (std::string line; std::getline(events, line);) {
-        const auto event = nlohmann::json::parse(line, nullptr, false);
-        require(!event.is_discarded() && event.is_object(), "an output line is not a JSON object");
-        require(event.contains("ev") && event["ev"].is_string(), "an event has no \"ev\"");
-        last = event["ev"].get<std::string>();
-        require(last != "records", "a replay touched the records file");
-    }
-    require(last == "exit", "the output does not end with the exit event");
+    for (const std::string& kind : fuzz::requireEventLines(out.str()))
+        require(kind != "records", "a replay touched the records file");
     return 0;
 }

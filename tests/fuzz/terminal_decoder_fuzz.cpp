@@ -1,23 +1,18 @@
 // terminal_decoder_fuzz.cpp: arbitrary terminal input, in arbitrary pieces, through the terminal's input decoder.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "frontends/terminal/input_decoder.h"
+#include "fuzz/fuzz_checks.h"
 
 namespace {
+
+using yubisaki::fuzz::require;
 
 using yubisaki::terminal::decodeAll;
 using yubisaki::terminal::InputDecoder;
 using yubisaki::terminal::InputEvent;
-
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "terminal_decoder_fuzz: %s\n", what);
-    std::abort();
-}
 
 void checkEvent(const InputEvent& event) {
     if (event.code) require(*event.code >= 0 && *event.code <= 255, "key code out of range");

@@ -3,9 +3,10 @@
 
 For each po/LANG.po: msgfmt --check passes; msgcmp finds every message of a
 template freshly extracted from the tree translated (a fuzzy one counts as
-not); and no translation carries a Japanese character (kana, or full-width
+not); no translation carries a Japanese character (kana, or full-width
 forms) into a language that is not Japanese, but for the
-records file's name. Exit 0 passed, 1 failed.
+records file's name; and every translation fills in the same %1, %2… as its
+text, which the web pages and the desktop fill. Exit 0 passed, 1 failed.
 """
 
 import functools
@@ -14,6 +15,9 @@ import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from po_to_cpp import entries  # noqa: E402
 
 JAPANESE = re.compile("[\u3040-\u30ff\u3000-\u303f\uff01-\uff9f\u4e00-\u9fff]")
 # Names that are Japanese in every language: the records file's.
@@ -39,6 +43,15 @@ def translations(path):
     return found[1:] if found else []
 
 
+PLACES = re.compile(r"%(\d)")
+
+
+def places_differ(path):
+    """(text, translation) of every translated message whose %1, %2… differ from its text's."""
+    return [(e["msgid"], e["msgstr"]) for e in entries(path)
+            if e["msgid"] and e.get("msgstr") and sorted(PLACES.findall(e["msgid"])) != sorted(PLACES.findall(e["msgstr"]))]
+
+
 def main(argv):
     root, work = argv
     os.makedirs(work, exist_ok=True)
@@ -56,6 +69,9 @@ def main(argv):
                 failures += 1
             elif command[0] == "msgfmt":
                 print(f"{name}: {run.stdout.strip()}")
+        for text, translation in places_differ(catalog):
+            print(f"FAIL {name}: the translation fills in other places than its text: {text!r} -> {translation!r}")
+            failures += 1
         if os.path.basename(catalog) != "ja.po":
             for line, text in translations(catalog):
                 if JAPANESE.search(functools.reduce(lambda rest, name: rest.replace(name, ""), NAMES, text)):

@@ -44,7 +44,7 @@ for text in README.txt NOTICES.txt; do
     [ "$(head -c3 "$folder/$text" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "$text has no byte-order mark"
     [ "$(grep -c $'\r$' "$folder/$text")" = "$(wc -l <"$folder/$text")" ] || fail "$text has lines without CR LF"
 done
-for part in "Licence: MIT" CLI11 nlohmann-json winpthreads "GCC runtime" "MinGW-w64 runtime"; do
+for part in "Licence: MIT" CLI11 nlohmann-json winpthreads "GCC runtime" "MinGW-w64 runtime" libsodium; do
     grep -qF "$part" "$folder/NOTICES.txt" || fail "the notices do not name $part"
 done
 x86_64-w64-mingw32-objdump -h "$folder/yubisaki.exe" | grep -q '\.debug' && fail "yubisaki.exe has debug sections"

@@ -240,6 +240,33 @@ TEST_P(Board, TwoServersOnOneDatabaseShowOneBoard) {
     EXPECT_EQ(Json::parse(theirs.body), send("GET", "/api/board/8").body);
 }
 
+// Each server keeps its boards built, and the database tells both when they no longer hold.
+TEST_P(Board, EachServersBoardsFollowWhatTheOtherWritesAtOnce) {
+    auto other = anotherServer();
+    const auto theirs = [&](const std::string& path) {
+        return Json::parse(other.service->handle({"GET", path, "", "127.0.0.2"}).body);
+    };
+    const auto runsOf = [](const Json& board) { return board["runs"].size(); };
+    ASSERT_EQ(runsOf(theirs("/api/board/8")), 0u);
+    ASSERT_EQ(runsOf(theirs("/api/board")["games"][7]), 0u);
+    ASSERT_EQ(runsOf(theirs("/api/board/16")), 0u);
+
+    ASSERT_EQ(post(alice.run(rapid, nowMs, testEngine)).status, 201);
+    EXPECT_EQ(runsOf(theirs("/api/board/8")), 1u) << "a run the other server took";
+    EXPECT_EQ(runsOf(theirs("/api/board")["games"][7]), 1u);
+    EXPECT_EQ(runsOf(theirs("/api/board/16")), 0u);
+
+    ASSERT_EQ(sendJson("PUT", "/api/players/" + alice.keyHex() + "/name", alice.name("Alice", nowMs)).status, 200);
+    EXPECT_EQ(theirs("/api/board/8")["runs"][0]["name"], "Alice") << "a name the other server gave";
+    EXPECT_EQ(theirs("/api/board")["games"][7]["runs"][0]["name"], "Alice");
+
+    const Json removal = alice.removal(nowMs + 1);
+    ASSERT_EQ(other.service->handle({"DELETE", "/api/players/" + alice.keyHex(), removal.dump(), "127.0.0.2"}).status,
+              200);
+    EXPECT_EQ(runsOf(send("GET", "/api/board/8").body), 0u) << "a player the other server removed";
+    EXPECT_EQ(runsOf(send("GET", "/api/board").body["games"][7]), 0u);
+}
+
 TEST_P(Board, SubmissionsFromOneAddressOrKeyAreRateLimited) {
     // Refused for their signature, which costs the server little: the limits come first all the same.
     const auto unsigned_ = [&](const Player& player) {

@@ -19,6 +19,7 @@
 #include "server/board_service.h"
 #include "server/http_server.h"
 #include "server/storage.h"
+#include "served_board.h"
 #include "shell/replay.h"
 #include "support/temporary_folder.h"
 
@@ -51,23 +52,10 @@ public:
 class Client : public ::testing::Test {
 protected:
     void SetUp() override {
-        storage = server::openStorage(serverFolder.file("board.sqlite"));
         server::ServiceOptions options;
         options.engineVersion = YUBISAKI_VERSION;
-        options.limits.keysPerTick.fill(1000);  // the corpus is a machine's play
-        service = std::make_unique<server::BoardService>(*storage, options);
-        server::HttpOptions httpOptions;
-        httpOptions.port = 0;
-        httpOptions.log = false;
-        http = std::make_unique<server::HttpServer>(*service, httpOptions);
-        std::string problem;
-        ASSERT_TRUE(http->bind(problem)) << problem;
-        serving = std::thread([this] { http->run(); });
-        url = "http://127.0.0.1:" + std::to_string(http->port());
-    }
-    void TearDown() override {
-        http->stop();
-        serving.join();
+        served.start(serverFolder.file("board.sqlite"), options, {});
+        url = served.url();
     }
     std::size_t runsOnBoard(int game) {
         const auto answer = world::httpExchange("GET", url + "/api/board/" + std::to_string(game), "");
@@ -75,10 +63,7 @@ protected:
     }
 
     TemporaryFolder serverFolder{"yubisaki-client-server"};
-    std::unique_ptr<server::Storage> storage;
-    std::unique_ptr<server::BoardService> service;
-    std::unique_ptr<server::HttpServer> http;
-    std::thread serving;
+    ServedBoard served;
     std::string url;
 };
 

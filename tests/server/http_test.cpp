@@ -23,6 +23,7 @@
 #include "server/page.h"
 #include "played_runs.h"
 #include "postgres_instance.h"
+#include "served_board.h"
 #include "server_process.h"
 #include "signed_requests.h"
 
@@ -69,24 +70,12 @@ private:
 class Http : public ::testing::Test {
 protected:
     void start(server::ServiceOptions serviceOptions, server::HttpOptions httpOptions) {
-        storage = server::openStorage(folder.file("board.sqlite"));
         serviceOptions.engineVersion = testEngine;
         serviceOptions.files = server::boardPage();
-        serviceOptions.limits.keysPerTick.fill(1000);
-        service = std::make_unique<server::BoardService>(*storage, serviceOptions);
-        httpOptions.port = 0;
-        httpOptions.log = false;
-        http = std::make_unique<server::HttpServer>(*service, httpOptions);
-        std::string problem;
-        ASSERT_TRUE(http->bind(problem)) << problem;
-        serving = std::thread([this] { http->run(); });
-    }
-    void TearDown() override {
-        if (http) http->stop();
-        if (serving.joinable()) serving.join();
+        served.start(folder.file("board.sqlite"), serviceOptions, httpOptions);
     }
     httplib::Client client() {
-        httplib::Client made("127.0.0.1", http->port());
+        httplib::Client made("127.0.0.1", served.port());
         made.set_read_timeout(30, 0);
         return made;
     }
@@ -97,10 +86,7 @@ protected:
     }
 
     TemporaryFolder folder{"yubisaki-http"};
-    std::unique_ptr<server::Storage> storage;
-    std::unique_ptr<server::BoardService> service;
-    std::unique_ptr<server::HttpServer> http;
-    std::thread serving;
+    ServedBoard served;
 };
 
 TEST_F(Http, ServesTheApiAndThePage) {
@@ -150,7 +136,7 @@ TEST(BrowserFrontEnd, OnlyPlainFilesWithPlainNamesAreServed) {
 
 TEST_F(Http, AHugeBodyIsRefusedBeforeItIsRead) {
     start({}, {});
-    RawConnection connection(http->port());
+    RawConnection connection(served.port());
     ASSERT_TRUE(connection.connected());
     connection.send("POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n");
     const std::string said = connection.receive();
@@ -160,7 +146,7 @@ TEST_F(Http, AHugeBodyIsRefusedBeforeItIsRead) {
 
 TEST_F(Http, EndlessHeadersAreCutOff) {
     start({}, {});
-    RawConnection connection(http->port());
+    RawConnection connection(served.port());
     connection.send("GET /api/board HTTP/1.1\r\nHost: x\r\n");
     const std::string header = "X-Filler: " + std::string(1000, 'a') + "\r\n";
     std::size_t sent = 0;
@@ -181,12 +167,12 @@ TEST_F(Http, SlowAndSilentSendersAreCutOffAndHoldNoOneUp) {
     // More of them than there are threads to answer requests.
     std::vector<std::unique_ptr<RawConnection>> silent;
     for (int at = 0; at < 8; ++at) {
-        silent.push_back(std::make_unique<RawConnection>(http->port()));
+        silent.push_back(std::make_unique<RawConnection>(served.port()));
         silent.back()->send("POST /api/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{\"ga");
     }
     std::atomic<bool> cut{false};
     std::thread trickling([&] {
-        RawConnection trickler(http->port());
+        RawConnection trickler(served.port());
         const std::string request = "GET /api/board/8 HTTP/1.1\r\nHost: x\r\nX-Slow: " + std::string(100, 'a');
         for (char c : request) {
             if (!trickler.send(std::string(1, c))) break;

@@ -2,9 +2,11 @@
 #include "shell/board.h"
 
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "core/windowless_platform.h"
 #include "shell/records.h"
 #include "support/headless_run.h"
 #include "support/temporary_folder.h"
@@ -198,6 +200,87 @@ TEST(BoardPrint, DamagedLinesOfAnyShapeAreSkippedAndCounted) {
     EXPECT_EQ(command.status, 0);
     ASSERT_EQ(command.only("board").size(), 1u);
     EXPECT_EQ(command.only("board")[0]["skipped"], 5);
+}
+
+// The file calls of the system, each append told to a live board as the
+// terminal tells it, and the whole reads of the history counted.
+class LiveBoardFiles : public WindowlessPlatform {
+public:
+    explicit LiveBoardFiles(const std::string& recordsPath) : live(recordsPath) {}
+    FileAppend appendLine(const std::string& path, std::string_view line) override {
+        const FileAppend appended = Platform::appendLine(path, line);
+        live.appended(path, line, appended);
+        return appended;
+    }
+    FileLines readLines(const std::string& path, std::size_t longestLine, const LineTaker& take) override {
+        ++wholeReads;
+        return Platform::readLines(path, longestLine, take);
+    }
+    LiveBoard live;
+    int wholeReads = 0;
+};
+
+// A game as the program keeps it: its line appended, its record (if it set one) in the records.
+void keep(LiveBoardFiles& files, const std::string& historyPath, RecordTable& records, HistoryEntry entry) {
+    if (entry.record) records(entry.game) = entry.result;
+    files.appendLine(historyPath, formatHistoryLine(entry));
+}
+
+TEST(LiveBoard, TakesInEachGameAloneAndShowsWhatAWholeReadShows) {
+    TemporaryFolder folder;
+    const std::string recordsPath = folder.file("r.txt");
+    const std::string historyPath = historyPathFor(recordsPath);
+    std::ofstream(historyPath, std::ios::binary) << scriptedHistory();
+    RecordTable records = recordsWith(1, "15");
+    LiveBoardFiles files(recordsPath);
+    WindowlessPlatform whole;
+    EXPECT_EQ(*files.live.current(files, records), loadBoard(whole, recordsPath, records));
+    HistoryEntry broken = played(3, "0", false, "2025-07-01T09:00:03");
+    broken.brokenOff = true;
+    const std::vector<HistoryEntry> games{
+        played(1, "13", false, "2025-07-01T09:00:01"), played(1, "16", true, "2025-07-01T09:00:02"), broken,
+        played(8, "40", true, "2025-07-01T09:00:04", false), played(8, "40", false, "2025-07-01T09:00:05")};
+    for (const HistoryEntry& game : games) {
+        keep(files, historyPath, records, game);
+        const auto shown = files.live.current(files, records);
+        EXPECT_EQ(*shown, loadBoard(whole, recordsPath, records)) << game.when;
+    }
+    EXPECT_EQ(files.wholeReads, 1) << "the history was read again";
+    EXPECT_EQ(files.live.current(files, records)->games[7].recordReplay, std::nullopt);
+    EXPECT_EQ(files.live.current(files, records)->games[0].results.back().number, 8);
+}
+
+// Whatever else changed the file or the records, the board is read again whole.
+TEST(LiveBoard, AnythingButItsOwnAppendHasTheHistoryReadAgain) {
+    const std::vector<std::pair<std::string, std::function<void(const std::string&, RecordTable&)>>> changes{
+        {"another copy's game",
+         [](const std::string& history, RecordTable&) {
+             WindowlessPlatform other;
+             other.appendLine(history, formatHistoryLine(played(2, "7", false, "2025-07-02T10:00:00")));
+         }},
+        {"a torn line", [](const std::string& history,
+                           RecordTable&) { std::ofstream(history, std::ios::binary | std::ios::app) << "{\"v\":1,"; }},
+        {"a compaction",
+         [](const std::string& history, RecordTable&) {
+             std::ofstream(history, std::ios::binary)
+                 << formatHistoryLine(played(1, "12", true, "2025-06-01T10:00:00")) << "\n";
+         }},
+        {"a record no game of the history set",
+         [](const std::string&, RecordTable& records) { records(1) = *Fixed4::parse("99"); }}};
+    for (const auto& [what, change] : changes) {
+        TemporaryFolder folder;
+        const std::string recordsPath = folder.file("r.txt");
+        const std::string historyPath = historyPathFor(recordsPath);
+        std::ofstream(historyPath, std::ios::binary) << scriptedHistory();
+        RecordTable records = recordsWith(1, "15");
+        LiveBoardFiles files(recordsPath);
+        WindowlessPlatform whole;
+        files.live.current(files, records);
+        change(historyPath, records);
+        keep(files, historyPath, records, played(1, "3", false, "2025-07-02T11:00:00"));
+        EXPECT_EQ(*files.live.current(files, records), loadBoard(whole, recordsPath, records)) << what;
+        EXPECT_EQ(files.wholeReads, 2) << what;
+    }
 }
 
 }  // namespace

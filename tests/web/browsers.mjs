@@ -92,3 +92,19 @@ export function waitersOf(page) {
   const waitBox = (text, timeout) => waitView(v => v.box && v.box.text.includes(text), `a box with ${text}`, timeout);
   return { waitView, waitBox };
 }
+
+// A test in a browser of its own: `body(browser)` gives the exit status
+// (nothing: passed; 77: skipped), a failure is told and ends it with 1. The
+// browser is closed before the process ends.
+export async function testInBrowser(name, body, launchOptions) {
+  const browser = await launch(name, launchOptions);
+  let status;
+  try {
+    status = (await body(browser)) ?? 0;
+  } catch (failure) {
+    console.log(`FAIL: ${failure.stack || failure}`);
+    status = 1;
+  }
+  await browser.close();
+  process.exit(status);
+}

@@ -1,5 +1,8 @@
 // play.mjs: starting a game from the menu and timing its play by the page's clock, for the tests and bench/.
-import { until, view } from './browsers.mjs';
+import { menu, sleep, until, view, waitersOf } from './browsers.mjs';
+
+// Game 8's title, as the menu shows it.
+export const game8 = '連DADADA(中央連打）';
 
 // Notes, by the page's clock, every caption of `window` and whether the tab was hidden then.
 export async function watchCaptions(page, window) {
@@ -50,4 +53,36 @@ export async function playTimes(page) {
       hiddenThroughout: playing.every(entry => entry.hidden),
     };
   });
+}
+
+// Game 8 played from the menu where it is chosen: X, its rules box answered,
+// `presses` presses of X `pause` ms apart, then every box answered until the
+// menu is back.
+export async function playGame8(page, presses, pause) {
+  const { waitView, waitBox } = waitersOf(page);
+  await page.keyboard.press('x');
+  await waitBox('とにかくＸキーを連DADADA!!');
+  await page.keyboard.press('Enter');
+  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 6000);
+  for (let i = 0; i < presses; ++i) {
+    await page.keyboard.press('x');
+    await sleep(pause);
+  }
+  await waitBox('そこまでーーーー！', 15000);
+  for (;;) {
+    const seen = await view(page);
+    if (!seen.box && seen.bars.Fmain === menu(game8)) break;
+    if (seen.box) await page.keyboard.press('Enter');
+    await sleep(50);
+  }
+}
+
+// A page at the menu of `url`, game 8 started on it with its clock's captions watched.
+export async function game8Started(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.goto(url);
+  await watchCaptions(page, 'Fren');
+  await startGame(page, 8);
+  return page;
 }

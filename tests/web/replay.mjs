@@ -5,10 +5,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { launch, menu, sleep, until, view, waitersOf } from './browsers.mjs';
 import { downloaded as download, stepsOf } from './steps.mjs';
+import { game8, playGame8 } from './play.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
-const game8 = '連DADADA(中央連打）';
 const historyPath = 'このブラウザ/ゆびさき履歴.jsonl';
 
 const browser = await launch(name);
@@ -120,21 +120,7 @@ await step('game 8 played by keys to a record', async () => {
   for (let i = 0; i < 8; ++i) await page.keyboard.press('c');
   await waitMenu(game8);
   const from = (await log()).length;
-  await page.keyboard.press('x');
-  await waitBox('とにかくＸキーを連DADADA!!');
-  await page.keyboard.press('Enter');
-  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 6000);
-  for (let i = 0; i < 7; ++i) {
-    await page.keyboard.press('x');
-    await sleep(120);
-  }
-  await waitBox('そこまでーーーー！', 15000);
-  for (;;) {
-    const seen = await view(page);
-    if (!seen.box && seen.bars.Fmain === menu(game8)) break;
-    if (seen.box) await page.keyboard.press('Enter');
-    await sleep(50);
-  }
+  await playGame8(page, 7, 120);
   played = shown((await log()).slice(from));
   playedSpan = playSpan((await log()).slice(from));
   assert.ok(played.includes('box: 結果　7回'), `no result box in ${played}`);

@@ -1,18 +1,12 @@
 // stall.mjs: the page's main thread kept busy for 900 ms while game 8's clock runs: the clock stands still, then goes on.
 //   node stall.mjs chromium|firefox URL       exit 0 passed, 1 failed
 import assert from 'node:assert/strict';
-import { launch, sleep, until, view } from './browsers.mjs';
-import { watchCaptions, startGame } from './play.mjs';
+import { sleep, testInBrowser, until, view } from './browsers.mjs';
+import { game8Started } from './play.mjs';
 
 const [name, url] = process.argv.slice(2);
-const browser = await launch(name);
-let status = 0;
-try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 768 });
-  await page.goto(url);
-  await watchCaptions(page, 'Fren');
-  await startGame(page, 8);
+await testInBrowser(name, async browser => {
+  const page = await game8Started(browser, url);
   await until(async () => (await view(page)).bars.Fren?.includes('残り時間'), 'the clock of game 8');
 
   // No timer of the page can fire while its script runs.
@@ -40,9 +34,4 @@ try {
   console.log(`${name}: the clock stood at ${before.match(/\d+\.\d/)[0]} through 900 ms; its first change, ` +
     `${(first.at - continued).toFixed(0)} ms after, ${fell} ticks (${batch.length} at once), at most ${fit} fit`);
   assert.ok(fell >= 1 && fell <= fit, 'the clock ran on through the stall');
-} catch (error) {
-  console.log(`FAIL: ${error.stack || error}`);
-  status = 1;
-}
-await browser.close();
-process.exit(status);
+});

@@ -6,28 +6,15 @@ set -uo pipefail
 bundle_dir="$1" browser="$2" script="$3" program="$4" server="$5" corpus="$6"
 shift 6
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-[ -f "$bundle_dir/yubisaki.wasm" ] || { echo "SKIP: no bundle in $bundle_dir"; exit 77; }
-[ -d "$here/node_modules/puppeteer-core" ] || { echo "SKIP: puppeteer-core is not installed (tools/setup.sh installs it)"; exit 77; }
-case "$browser" in
-    chromium) names="${YUBISAKI_CHROMIUM:-chromium}" ;;
-    firefox) names="${YUBISAKI_FIREFOX:-firefox-esr firefox}" ;;
-esac
-found=""
-for name in $names; do command -v "$name" >/dev/null 2>&1 && found="$name" && break; done
-[ -n "$found" ] || { echo "SKIP: $browser is not installed"; exit 77; }
+source "$here/browser_test.sh"
+need_bundle_and_browser "$bundle_dir" "$browser"
 
 folder="$(mktemp -d)"
 "$server" --listen 127.0.0.1:0 --quiet --data "$folder/server" --web "$bundle_dir" --keys-per-tick 1000 \
     2>"$folder/server.log" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$folder"' EXIT
-port=""
-for _ in $(seq 200); do
-    port="$(sed -n 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' "$folder/server.log")"
-    [ -n "$port" ] && break
-    sleep 0.05
-done
-[ -n "$port" ] || { cat "$folder/server.log"; echo "FAIL: the server did not start"; exit 1; }
+port="$(port_from_log "$folder/server.log" 's|.*http://127\.0\.0\.1:\([0-9]*\)/.*|\1|p' 10)" || { echo "$port"; exit 1; }
 address="http://127.0.0.1:$port"
 records="$folder/player/r.txt"
 mkdir -p "$folder/player"

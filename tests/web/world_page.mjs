@@ -4,12 +4,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, until } from './browsers.mjs';
+import { testInBrowser, until } from './browsers.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
-const browser = await launch(name);
-try {
+await testInBrowser(name, async browser => {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   const alerts = [];
@@ -41,9 +40,4 @@ try {
   await page.screenshot({ path: path.join(shots, `world-replay-${name}.png`) });
   assert.deepEqual(alerts, []);
   console.log(`passed in ${name}`);
-} catch (failure) {
-  console.error(failure);
-  process.exitCode = 1;
-} finally {
-  await browser.close();
-}
+});

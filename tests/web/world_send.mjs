@@ -4,36 +4,21 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, menu, sleep, until, view, waitersOf } from './browsers.mjs';
+import { menu, testInBrowser, until, waitersOf } from './browsers.mjs';
+import { game8, playGame8 } from './play.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
-const game8 = '連DADADA(中央連打）';
 const server = new URL(url).origin;
-const browser = await launch(name);
-try {
+await testInBrowser(name, async browser => {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
-  const { waitView, waitBox } = waitersOf(page);
+  const { waitView } = waitersOf(page);
   await page.goto(`${server}/play/?world-server=${encodeURIComponent(server)}`);
   await waitView(v => v.bars.Fmain === menu('ゆびさき横丁'), 'the menu', 30000);
   for (let i = 0; i < 8; ++i) await page.keyboard.press('c');
   await waitView(v => v.bars.Fmain === menu(game8), 'game 8 on the menu');
-  await page.keyboard.press('x');
-  await waitBox('とにかくＸキーを連DADADA!!');
-  await page.keyboard.press('Enter');
-  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 6000);
-  for (let i = 0; i < 6; ++i) {
-    await page.keyboard.press('x');
-    await sleep(150);
-  }
-  await waitBox('そこまでーーーー！', 15000);
-  for (;;) {
-    const seen = await view(page);
-    if (!seen.box && seen.bars.Fmain === menu(game8)) break;
-    if (seen.box) await page.keyboard.press('Enter');
-    await sleep(50);
-  }
+  await playGame8(page, 6, 150);
 
   await page.keyboard.press('F1');
   const button = await until(() => page.$('#board-table tr[data-game="8"] td.world button'), 'the send button');
@@ -54,9 +39,4 @@ try {
   assert.notEqual(board.runs[0].key, board.runs[1].key);
   assert.equal(board.runs[1].result, '6');
   console.log(`passed in ${name}`);
-} catch (failure) {
-  console.error(failure);
-  process.exitCode = 1;
-} finally {
-  await browser.close();
-}
+});

@@ -19,16 +19,8 @@ fail() {
     exit 1
 }
 
-# The cross build: its own folder, no tests, warnings as errors like every build.
-generator=()
-command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-timeout 240 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-    -DYUBISAKI_TESTS=OFF -DYUBISAKI_BENCHMARKS=OFF -DYUBISAKI_WARNINGS_AS_ERRORS=ON >"$build_dir.configure.log" 2>&1 ||
-    { cat "$build_dir.configure.log"; echo "FAIL: the cross build does not configure"; exit 1; }
-timeout 300 cmake --build "$build_dir" --target yubisaki -j "$(nproc)" || { echo "FAIL: the cross build failed"; exit 1; }
+bash "$(dirname "${BASH_SOURCE[0]}")/cross_build.sh" "$source_dir" "$build_dir" || exit 1
 exe="$build_dir/yubisaki.exe"
-[ -f "$exe" ] || { echo "FAIL: no $exe"; exit 1; }
 
 # Everything of the run lives in a temporary folder: a fresh Wine prefix and
 # a program folder whose name is not ASCII, as a Japanese user's would be.

@@ -5,7 +5,8 @@
 'use strict';
 
 (() => {
-  const programTitle = 'ゆびさき横丁';
+  const { localized, code: pageLanguage, choiceKey: languageChoiceKey } = window.yubisakiLanguage;
+  const programTitle = localized('ゆびさき横丁');
   const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
   const recordsFileName = 'ゆびさき帳 .Txt';
   const recordsFileLimit = 64 * 1024;  // as the engine's: anything longer is no records file
@@ -34,8 +35,8 @@
     bar.dataset.window = name;
     bar.tabIndex = -1;
     bar.setAttribute('role', 'application');
-    bar.setAttribute('aria-roledescription', 'タイトルバー');
-    bar.setAttribute('aria-label', index === 0 ? 'メニュー' : 'ゲーム');
+    bar.setAttribute('aria-roledescription', localized('タイトルバー'));
+    bar.setAttribute('aria-label', index === 0 ? localized('メニュー') : localized('ゲーム'));
     bar.hidden = true;
     const icon = document.createElement('img');
     icon.src = 'yubisaki.svg';
@@ -46,8 +47,8 @@
     close.type = 'button';
     close.className = 'close';
     close.textContent = '×';
-    close.title = '閉じる';
-    close.setAttribute('aria-label', '閉じる');
+    close.title = localized('閉じる');
+    close.setAttribute('aria-label', close.title);
     // In a replay the close box ends the replay, as Esc does.
     close.addEventListener('click', () => replaying ? stopReplay() : call('yubisaki_close_box', ['number'], [index]));
     bar.append(icon, caption, close);
@@ -246,7 +247,7 @@
     boxText.textContent = text.replace(/\r\n|\r/g, '\n');
     boxIcon.hidden = !yesNo;
     boxButtons.replaceChildren();
-    const choices = yesNo ? [['はい', answerYes], ['いいえ', answerNo]] : [['OK', answerOk]];
+    const choices = yesNo ? [[localized('はい'), answerYes], [localized('いいえ'), answerNo]] : [['OK', answerOk]];
     for (const [label, answer] of choices) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -443,7 +444,7 @@
     choice.parentElement.parentElement.hidden = false;
     choice.addEventListener('change', () => {
       try {
-        window.localStorage.setItem('yubisaki-language', choice.value);
+        window.localStorage.setItem(languageChoiceKey, choice.value);
       } catch (e) {
         return;  // a browser that keeps nothing cannot start again in another language
       }
@@ -540,7 +541,7 @@
     const x = index => values.length === 1 ? width / 2 : margin + index * (width - 2 * margin) / (values.length - 1);
     const y = value => span === 0 ? height / 2 : height - margin - (value - lowest) / span * (height - 2 * margin);
     const label = svgElement('title', {});
-    label.textContent = `${game.results.length}回の結果。記録 ${game.record}${game.unit}`;
+    label.textContent = localized('%1回の結果。記録 %2', game.results.length, game.record + game.unit);
     svg.append(label);
     svg.append(svgElement('line', { class: 'record-line', x1: 0, x2: width, y1: y(record), y2: y(record) }));
     if (values.length > 1)
@@ -554,7 +555,8 @@
       const setRecord = result.record && index <= held;
       const dot = svgElement('circle', { class: setRecord ? 'record' : 'result', cx: x(index), cy: y(values[index]), r: setRecord ? 3.5 : 2 });
       const tip = svgElement('title', {});
-      tip.textContent = `${shownTime(result.when)}　${result.result}${game.unit}${setRecord ? '（新記録）' : ''}`;
+      tip.textContent = localized('%1　%2', shownTime(result.when), result.result + game.unit) +
+        (setRecord ? localized('（新記録）') : '');
       dot.append(tip);
       svg.append(dot);
     });
@@ -642,7 +644,9 @@
     const timer = setTimeout(() => stop.abort(), 15000);
     try {
       const answer = await fetch(`${worldServer()}/api/runs`, {
-        method: 'POST', headers: { 'Content-Type': 'application/json' }, signal: stop.signal,
+        // The server says why it refused in the page's language.
+        method: 'POST', headers: { 'Content-Type': 'application/json', 'Accept-Language': pageLanguage.replace('_', '-') },
+        signal: stop.signal,
         body: JSON.stringify({ game, result: run.result, engine, key, at, replay: run.replay, signature }),
       });
       const said = await answer.json().catch(() => ({}));
@@ -656,35 +660,36 @@
     const run = world && world.runs ? world.runs[String(game.game)] : undefined;
     if (!worldServer() || !run) return '';
     const holder = document.createElement('span');
-    const shown = rank => { holder.replaceChildren(`世界${rank}位`); };
+    const shown = rank => { holder.replaceChildren(localized('世界%1位', rank)); };
     sha256(run.replay).then(hash => {
       const rank = worldRanks()[hash];
       if (Number.isInteger(rank)) { shown(rank); return; }
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = '世界記録へ送る';
-      button.title = `いちばんよい ${run.shown} を送ります`;
+      button.textContent = localized('世界記録へ送る');
+      button.title = localized('いちばんよい %1 を送ります', run.shown);
       button.addEventListener('click', async () => {
         button.disabled = true;
-        button.textContent = '送っています…';
+        button.textContent = localized('送っています…');
         let told;
         try {
           const { status, said } = await sendToWorld(game.game, run, world.engine);
           if ((status === 201 || status === 409) && Number.isInteger(said.rank)) {
             keep(worldRanksKey, JSON.stringify({ ...worldRanks(), [hash]: said.rank }));
             shown(said.rank);
-            told = status === 201 ? `世界記録に載りました: ${game.title} ${run.shown}　世界${said.rank}位`
-              : `この記録はもう世界記録にあります: ${game.title} ${run.shown}　世界${said.rank}位`;
+            told = status === 201 ? localized('世界記録に載りました: %1 %2　世界%3位', game.title, run.shown, said.rank)
+              : localized('この記録はもう世界記録にあります: %1 %2　世界%3位', game.title, run.shown, said.rank);
           } else {
-            told = `世界記録に送れませんでした: ${typeof said.message === 'string' ? said.message : `サーバーが ${status} と答えました。`}`;
+            told = localized('世界記録に送れませんでした: %1',
+              typeof said.message === 'string' ? said.message : localized('サーバーが %1 と答えました。', status));
           }
         } catch (error) {
-          told = error.name === 'AbortError' ? '世界記録に送れませんでした: 時間内に答えがありません。'
-            : `世界記録に送れませんでした: サーバーと話せませんでした（${error.message}）。`;
+          told = error.name === 'AbortError' ? localized('世界記録に送れませんでした: 時間内に答えがありません。')
+            : localized('世界記録に送れませんでした: サーバーと話せませんでした（%1）。', error.message);
         }
         if (holder.contains(button)) {
           button.disabled = false;
-          button.textContent = '世界記録へ送る';
+          button.textContent = localized('世界記録へ送る');
         }
         boardNotice.textContent = told;
         boardNotice.hidden = false;
@@ -694,15 +699,17 @@
     return holder;
   }
 
+  const notKeptNotice = () => localized('このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。');
+
   function showBoard(board) {
     const refreshing = boardOpen();
     if (!atMenu() && !refreshing) return;
     const notices = [];
-    if (!storage.kept) notices.push('このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。');
+    if (!storage.kept) notices.push(notKeptNotice());
     else if (storage.persisted === false)
-      notices.push('このブラウザは記録をずっと残すこと（永続保存）を許可しませんでした。ディスクの空きが少なくなると消されることがあります。大切な記録は「ダウンロード」で保存しておいてください。');
-    if (board.historyError) notices.push(`履歴を読めませんでした（${board.historyError}）。記録だけを表示します。`);
-    if (board.skipped > 0) notices.push(`履歴の壊れた行を${board.skipped}行読み飛ばしました。`);
+      notices.push(localized('このブラウザは記録をずっと残すこと（永続保存）を許可しませんでした。ディスクの空きが少なくなると消されることがあります。大切な記録は「ダウンロード」で保存しておいてください。'));
+    if (board.historyError) notices.push(localized('履歴を読めませんでした（%1）。記録だけを表示します。', board.historyError));
+    if (board.skipped > 0) notices.push(localized('履歴の壊れた行を%1行読み飛ばしました。', board.skipped));
     boardNotice.textContent = notices.join('\n');
     boardNotice.hidden = notices.length === 0;
     document.querySelector('#board-table th.world').hidden = !worldServer();
@@ -711,14 +718,15 @@
       row.dataset.game = game.game;
       boardCell(row, 'number', String(game.game));
       boardCell(row, 'title', game.title);
-      boardCell(row, 'record', game.record + game.unit, '記録');
-      boardCell(row, 'set', shownTime(game.recordSet), '記録した日');
-      boardCell(row, 'played', `${game.played}回` + (game.brokenOff > 0 ? `（中断${game.brokenOff}回）` : ''), 'プレイ');
-      boardCell(row, 'last', game.last.map(value => value + game.unit).join('、') || '—', '最近の結果');
-      boardCell(row, 'chart', game.results.length ? resultChart(game) : 'まだ結果がありません', '結果の推移');
+      boardCell(row, 'record', game.record + game.unit, localized('記録'));
+      boardCell(row, 'set', shownTime(game.recordSet), localized('記録した日'));
+      boardCell(row, 'played', localized('%1回', game.played) +
+        (game.brokenOff > 0 ? localized('（中断%1回）', game.brokenOff) : ''), localized('プレイ'));
+      boardCell(row, 'last', game.last.map(value => value + game.unit).join(localized('、')) || '—', localized('最近の結果'));
+      boardCell(row, 'chart', game.results.length ? resultChart(game) : localized('まだ結果がありません'), localized('結果の推移'));
       const kept = replayButtons(game);
-      boardCell(row, 'replay', kept.length ? kept : '—', 'リプレイ');
-      boardCell(row, 'world', worldCell(game, board.world), '世界記録');
+      boardCell(row, 'replay', kept.length ? kept : '—', localized('リプレイ'));
+      boardCell(row, 'world', worldCell(game, board.world), localized('世界記録'));
       row.lastChild.hidden = !worldServer();
       return row;
     }));
@@ -739,10 +747,12 @@
       const button = document.createElement('button');
       button.type = 'button';
       const isRecord = result.n === game.recordReplay;
-      button.textContent = isRecord ? `記録 ${result.n}番` : `${result.n}番`;
+      button.textContent = isRecord ? localized('記録 %1番', result.n) : localized('%1番', result.n);
       if (isRecord) button.className = 'record-replay';
       button.dataset.replay = result.n;
-      const what = `${game.title}の${result.n}番のリプレイ（${result.result}${game.unit}、${shownTime(result.when)}${isRecord ? '、記録' : ''}）`;
+      const what = isRecord
+        ? localized('%1の%2番のリプレイ（%3、%4、記録）', game.title, result.n, result.result + game.unit, shownTime(result.when))
+        : localized('%1の%2番のリプレイ（%3、%4）', game.title, result.n, result.result + game.unit, shownTime(result.when));
       button.title = what;
       button.setAttribute('aria-label', what);
       button.addEventListener('click', () => {
@@ -928,8 +938,9 @@
       for (const b of bars) b.bar.hidden = true;
       touch.hidden = true;
       document.getElementById('ended').hidden = false;
-      const note = keptByDownload ? '記録はダウンロードしたファイルにあります。次に遊ぶときは「読み込む」でそのファイルを読み込んでください。'
-        : storage.kept ? '' : 'このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。';
+      const note = keptByDownload
+        ? localized('記録はダウンロードしたファイルにあります。次に遊ぶときは「読み込む」でそのファイルを読み込んでください。')
+        : storage.kept ? '' : notKeptNotice();
       endedNote.textContent = note;
       endedNote.hidden = !note;
       mirrorTitle();
@@ -955,7 +966,7 @@
     onAbort: () => {
       ended = true;
       const loading = document.getElementById('loading');
-      loading.textContent = 'ゲームを動かせませんでした。ページを読み込み直すか、新しいブラウザでお試しください。';
+      loading.textContent = localized('ゲームを動かせませんでした。ページを読み込み直すか、新しいブラウザでお試しください。');
       loading.hidden = false;
       for (const b of bars) b.bar.hidden = true;
       updateTools();
@@ -982,11 +993,11 @@
   };
   updateTools();
 
-  // The app to install; a page opened from a file would only have it refused.
   const fromFile = location.protocol === 'file:';
   if (!fromFile) {
+    // The app to install, named in the page's language; a page opened from a file would only have it refused.
     const manifest = document.createElement('link');
-    Object.assign(manifest, { rel: 'manifest', href: 'manifest.webmanifest' });
+    Object.assign(manifest, { rel: 'manifest', href: pageLanguage === 'ja' ? 'manifest.webmanifest' : `manifest.${pageLanguage}.webmanifest` });
     document.head.append(manifest);
   }
   // The engine's script that does not come is the page's failure message too.

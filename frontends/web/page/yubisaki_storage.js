@@ -5,6 +5,7 @@
 'use strict';
 
 window.yubisakiStorage = (() => {
+  const { localized } = window.yubisakiLanguage;
   // The engine names its folder for the player; the files are kept where
   // the page has always kept them.
   const shownFolder = 'このブラウザ/';
@@ -27,11 +28,14 @@ window.yubisakiStorage = (() => {
   };
 
   // A reason the player reads, with the browser's own name of the fault after it.
+  // `doing` is the message of what failed, with %1 for that name.
   function reason(error, doing) {
     const name = error && error.name ? error.name : String(error);
-    if (name === 'QuotaExceededError') return `ブラウザの保存領域がいっぱいです（${name}）`;
-    return `ブラウザの保存領域を${doing}（${name}）`;
+    if (name === 'QuotaExceededError') return localized('ブラウザの保存領域がいっぱいです（%1）', name);
+    return doing(name);
   }
+  const notRead = name => localized('ブラウザの保存領域を読めませんでした（%1）', name);
+  const notWritten = name => localized('ブラウザの保存領域を書き込めませんでした（%1）', name);
   // Leaves `bytes` for the engine to take; the number the engine is told.
   function leave(bytes) {
     storage.taken = bytes;
@@ -45,7 +49,7 @@ window.yubisakiStorage = (() => {
 
   function openDatabase() {
     return new Promise((resolve, reject) => {
-      if (!window.indexedDB) { reject(new Error('IndexedDB がありません')); return; }
+      if (!window.indexedDB) { reject(new Error(localized('IndexedDB がありません'))); return; }
       const request = indexedDB.open(databaseName, databaseVersion);
       request.onupgradeneeded = () => {
         const store = request.result.objectStoreNames.contains(storeName)
@@ -127,7 +131,7 @@ window.yubisakiStorage = (() => {
       if (bytes === null) known.delete(path); else known.set(path, bytes);
       return bytes === null ? -1 : leave(bytes);
     } catch (error) {
-      return failure(reason(error, '読めませんでした'));
+      return failure(reason(error, notRead));
     }
   };
   storage.write = async (path, bytes) => {
@@ -138,7 +142,7 @@ window.yubisakiStorage = (() => {
       known.set(path, bytes);
       return 0;
     } catch (error) {
-      return failure(reason(error, '書き込めませんでした'));
+      return failure(reason(error, notWritten));
     }
   };
   // A line after what the file holds, in one transaction; a torn last line gets its end first.
@@ -169,7 +173,7 @@ window.yubisakiStorage = (() => {
         return bytes.length;
       });
     } catch (error) {
-      return failure(reason(error, '書き込めませんでした'));
+      return failure(reason(error, notWritten));
     }
   };
 

@@ -1,0 +1,32 @@
+// http_exchange.h: one HTTP request to the world board's server, through the system's own client:
+// libcurl on Linux, WinHTTP on Windows. Everything above it (keys, signing, JSON) is the same on both.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace yubisaki::world {
+
+// One HTTP exchange; `problem` says why none happened (no connection, a timeout), for the player.
+struct HttpAnswer {
+    int status = 0;
+    std::string body;
+    std::string problem;
+};
+struct HttpTimes {
+    std::chrono::milliseconds connect{5000};
+    std::chrono::milliseconds whole{15000};  // a server that answers slowly never holds play longer
+};
+// More than any board; a server that sends more is cut off.
+inline constexpr std::size_t answerLimit = 8u << 20;
+// The problems every transport tells alike.
+inline constexpr const char* timedOut = "時間内に答えがありません";
+inline constexpr const char* answerTooLarge = "答えが大きすぎます";
+
+// `body` goes with POST, PUT and DELETE as JSON; redirects are not followed (a signed write goes
+// to the address the player named, or nowhere).
+HttpAnswer httpExchange(const std::string& method, const std::string& url, const std::string& body,
+                        HttpTimes times = {});
+
+}  // namespace yubisaki::world

@@ -1,0 +1,16 @@
+// private_file.h: a new file that only its owner may read: the player's key.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace yubisaki::world {
+
+// Makes `path` with `text` in it, never over a file that is there, readable
+// and writable by the current user alone: mode 0600 on POSIX; on Windows a
+// protected DACL with one entry, the current user's, so that nothing is
+// inherited from the folder. The text is on the disk when it returns; on a
+// failure no file is left. Empty when made, else the system's reason.
+std::optional<std::string> makePrivateFile(const std::string& path, const std::string& text);
+
+}  // namespace yubisaki::world
