@@ -36,7 +36,9 @@ const figures = { bundle: {}, browsers: {}, idleSeconds };
 
 function serve(folder = bundle) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder]);
+    // Its log of every request is not read: a pipe left full would stall it.
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+      { stdio: ['ignore', 'pipe', 'ignore'] });
     server.stdout.on('data', data => {
       const port = String(data).match(/port (\d+)/);
       if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}/index.html` });
