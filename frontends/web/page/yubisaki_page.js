@@ -869,12 +869,23 @@
   function menuInSight() {
     if (times.firstCaption !== null || bars[0].bar.hidden || !bars[0].text) return;
     times.firstCaption = performance.now();
+    showToolsSoon();
     storage.askToKeep();
     if (fromFile || !('serviceWorker' in navigator)) return;
     // Installed or not, the page plays offline once it has been opened: a
     // worker keeps the bundle (not for a page opened from a file, which needs none).
     const register = () => navigator.serviceWorker.register('service_worker.js').catch(() => {});
     if (document.readyState === 'complete') register(); else window.addEventListener('load', register, { once: true });
+  }
+
+  // The buttons and help below come a frame after the menu's bar (or at
+  // once, when the page cannot play); a hidden tab, which draws no frames,
+  // gets them anyway.
+  const tools = document.getElementById('tools');
+  function showTools() { tools.hidden = false; }
+  function showToolsSoon() {
+    requestAnimationFrame(() => requestAnimationFrame(showTools));
+    setTimeout(showTools, 250);
   }
 
   // ---- the hooks the engine calls ----
@@ -965,6 +976,7 @@
     // The engine could not start or stopped on a fault: say so instead of a silent page.
     onAbort: () => {
       ended = true;
+      showTools();
       const loading = document.getElementById('loading');
       loading.textContent = localized('ゲームを動かせませんでした。ページを読み込み直すか、新しいブラウザでお試しください。');
       loading.hidden = false;
