@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <latch>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -117,6 +118,33 @@ TEST_F(Client, AGameThatCannotBeProvenIsRefusedBeforeSending) {
     }
     EXPECT_GT(refused, 0);
     for (int game = 1; game <= 33; ++game) EXPECT_EQ(runsOnBoard(game), 0u);
+}
+
+TEST(ClientKey, TwoCopiesSendingAtOnceMakeOneKey) {
+    // The first send of two copies at once: each finds no key and makes one; both must end with the
+    // same key, whole, and nothing written on the way left beside it.
+    for (int round = 0; round < 40; ++round) {
+        TemporaryFolder folder{"yubisaki-key"};
+        const std::string records = folder.file("r.txt");
+        std::latch start(2);
+        world::LoadedKey keys[2];
+        std::thread other([&] {
+            start.arrive_and_wait();
+            keys[1] = world::loadOrMakeKey(records, true);
+        });
+        start.arrive_and_wait();
+        keys[0] = world::loadOrMakeKey(records, true);
+        other.join();
+        ASSERT_TRUE(keys[0].keys && keys[1].keys) << keys[0].problem << keys[1].problem;
+        EXPECT_EQ(keys[0].keys->secretKey, keys[1].keys->secretKey);
+        const world::LoadedKey kept = world::loadOrMakeKey(records, false);
+        ASSERT_TRUE(kept.keys) << kept.problem;
+        EXPECT_EQ(kept.keys->secretKey, keys[0].keys->secretKey);
+        std::vector<std::string> names;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(file.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{world::keyFileName});
+    }
 }
 
 TEST(ClientTimes, AServerThatNeverAnswersIsGivenUpOn) {
