@@ -1,6 +1,8 @@
 // provable.cpp: the checks a server makes that need no replay played: a whole game, a fresh start, a result that counts.
 #include "shell/world/provable.h"
 
+#include <algorithm>
+
 #include "core/localized.h"
 #include "shell/records.h"
 #include "shell/replay.h"
@@ -46,6 +48,14 @@ std::map<int, const HistoryEntry*> bestProvable(const History& history) {
         best[entry.game] = &entry;
     }
     return best;
+}
+
+History provableBests(const History& history) {
+    History bests;
+    for (const auto& [game, entry] : bestProvable(history)) bests.entries.push_back(*entry);
+    std::sort(bests.entries.begin(), bests.entries.end(),
+              [](const HistoryEntry& a, const HistoryEntry& b) { return a.number < b.number; });
+    return bests;
 }
 
 }  // namespace yubisaki::world

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <latch>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "server/storage.h"
 #include "served_board.h"
 #include "shell/replay.h"
+#include "shell/world/provable.h"
 #include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
@@ -230,6 +232,46 @@ TEST(Provable, OnlyWholeFreshGamesWhoseResultCountsAreOffered) {
     for (const auto& test : cases)
         EXPECT_EQ(world::ineligibility(test.run).empty(), test.offered)
             << test.name << ": " << world::ineligibility(test.run);
+}
+
+// Each game's best so far stands for the history before it: with the games
+// played after, the bests are the whole history's, wherever it is cut.
+TEST(Provable, TheBestsSoFarAndTheGamesAfterGiveTheWholeHistorysBests) {
+    History whole;
+    const auto play = [&](int game, const char* result, bool provable = true) {
+        HistoryEntry made;
+        made.number = static_cast<int>(whole.entries.size()) + 1;
+        made.game = game;
+        made.result = *Fixed4::parse(result);
+        if (provable) made.replay = "# start-disp-text ゆびさき横丁\n# start-tick-count 0\ntick\n";
+        whole.entries.push_back(made);
+    };
+    // Game 15 counts the least time best; a tie keeps the earlier run.
+    play(8, "5");
+    play(15, "0.4");
+    play(8, "9", false);
+    play(8, "7");
+    play(15, "0.3");
+    play(8, "7");
+    play(15, "0.2", false);
+    play(8, "6");
+    play(15, "0.3");
+    play(8, "8");
+    const auto numbers = [](const History& history) {
+        std::map<int, int> best;
+        for (const auto& [game, entry] : world::bestProvable(history)) best[game] = entry->number;
+        return best;
+    };
+    const std::map<int, int> expected{{8, 10}, {15, 5}};
+    ASSERT_EQ(numbers(whole), expected);
+    for (std::size_t cut = 0; cut <= whole.entries.size(); ++cut) {
+        History before;
+        before.entries.assign(whole.entries.begin(), whole.entries.begin() + static_cast<std::ptrdiff_t>(cut));
+        History bests = world::provableBests(before);
+        bests.entries.insert(bests.entries.end(), whole.entries.begin() + static_cast<std::ptrdiff_t>(cut),
+                             whole.entries.end());
+        EXPECT_EQ(numbers(bests), expected) << "cut after " << cut;
+    }
 }
 
 TEST(ClientTimes, OnlyWebAddressesAreServers) {
