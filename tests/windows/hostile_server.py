@@ -3,6 +3,7 @@
 
 Prints one line "MODE PORT" for each mode, then serves until its standard
 input closes or three minutes pass, whichever is first. The modes:
+  full        never takes a connection: its backlog is full, so a connection is never made
   silent      takes the connection and the request, and never answers
   trickle     answers a header, then one byte of its body a second
   huge        a body over the client's limit, sent as fast as it goes
@@ -115,8 +116,22 @@ def listen(mode, ports, ready, tls):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
-    server.listen(16)
+    server.listen(0 if mode == "full" else 16)
     ports[mode] = server.getsockname()[1]
+    if mode == "full":
+        # Connections of its own fill the backlog; the system then drops every new one's SYN.
+        fillers = []
+        for _ in range(8):
+            filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            filler.setblocking(False)
+            try:
+                filler.connect(("127.0.0.1", ports[mode]))
+            except BlockingIOError:
+                pass
+            fillers.append(filler)
+        ready.release()
+        time.sleep(180)
+        return
     ready.release()
     while True:
         connection, _ = server.accept()
@@ -124,7 +139,7 @@ def listen(mode, ports, ready, tls):
 
 
 def main():
-    modes = ["silent", "trickle", "huge", "wrongtypes", "controls", "redirect", "notjson", "garbage"]
+    modes = ["full", "silent", "trickle", "huge", "wrongtypes", "controls", "redirect", "notjson", "garbage"]
     tls = None
     if len(sys.argv) == 3:
         tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -108,12 +108,12 @@ openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/tls.key" -out "$work/tl
 coproc hostile { exec python3 "$here/hostile_server.py" "$work/tls.pem" "$work/tls.key"; }
 pids+=("$hostile_PID")
 declare -A ports
-for _ in 1 2 3 4 5 6 7 8 9; do
+for _ in 1 2 3 4 5 6 7 8 9 10; do
     read -r -t 30 mode hostile_port <&"${hostile[0]}" || fail "hostile_server.py did not start"
     ports[$mode]=$hostile_port
 done
 started=${EPOCHREALTIME/./}
-cases=(silent:--world trickle:--world silent:--submit huge:--world wrongtypes:--world wrongtypes:--submit
+cases=(full:--world silent:--world trickle:--world silent:--submit huge:--world wrongtypes:--world wrongtypes:--submit
     controls:--submit redirect:--world notjson:--world garbage:--world tls:--world)
 runs=()
 for case in "${cases[@]}"; do
@@ -157,6 +157,11 @@ for case in "${cases[@]}"; do
             [[ "$said" == *時間内に答えがありません* ]] || { show; fail "$mode: no timeout message"; }
             # 15 s of the whole exchange; the rest is Wine's start on a busy machine.
             [ "$took" -ge 14000 ] && [ "$took" -le 45000 ] || { show; fail "$mode: given up on after $took ms, not 15 s"; }
+            ;;
+        full)
+            [[ "$said" == *時間内に答えがありません* ]] || { show; fail "a connection never made: no timeout message"; }
+            # 5 s to connect, well short of the exchange's 15 s.
+            [ "$took" -ge 4000 ] && [ "$took" -le 13000 ] || { show; fail "a connection never made was given up on after $took ms"; }
             ;;
         huge) [[ "$said" == *答えが大きすぎます* ]] || { show; fail "a huge answer was not cut off"; } ;;
         controls) [[ "$said" == *'\x1b'*悪い* ]] || { show; fail "the server's message was not shown escaped"; } ;;
