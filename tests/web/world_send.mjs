@@ -1,4 +1,4 @@
-// world_send.mjs: a game played in the page, then its best run sent from the board to a world board the address
+// world_send.mjs: a game played in the page, then that run sent from the board to a world board the address
 // names, signed in the browser; the board then shows the run's world rank.
 //   node world_send.mjs chromium|firefox URL SCREENSHOT_DIR       exit 0 passed, 1 failed
 import assert from 'node:assert/strict';
@@ -26,9 +26,9 @@ await testInBrowser(name, async browser => {
   assert.equal(await page.$eval('#board-table th.world', element => element.hidden), false);
   await button.click();
   const rank = await until(() => page.$eval('#board-table tr[data-game="8"] td.world',
-    element => /^世界\d+位$/.test(element.textContent) ? element.textContent : null).catch(() => null), 'the world rank', 20000);
-  // The program sent a run of game 8 first: this one ranks behind it.
-  assert.equal(rank, '世界2位');
+    element => /^\d+番 世界\d+位$/.test(element.textContent) ? element.textContent : null).catch(() => null), 'the world rank', 20000);
+  // The program sent a run of game 8 first: this one ranks behind it. It stands beside its kept replay's number.
+  assert.equal(rank, '1番 世界2位');
   const told = await page.$eval('#board-notice', element => element.textContent);
   assert.equal(told, '世界記録に載りました: 連DADADA(中央連打） 6回　世界2位');
   await page.screenshot({ path: path.join(shots, `world-send-${name}.png`) });
