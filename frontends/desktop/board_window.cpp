@@ -177,24 +177,34 @@ WorldCell::WorldCell(const std::vector<WorldColumn::Run>& runs, const std::funct
     layout->setContentsMargins(4, 2, 4, 2);
     auto* menu = new QMenu(button_);
     QStringList ranks;
+    const WorldColumn::Run* best = nullptr;  // the best world rank of those sent
+    bool unsent = false;
     for (const WorldColumn::Run& run : runs) {
-        if (run.rank) {
-            ranks << qtText(localized("%1番 世界%2位")).arg(run.entry).arg(*run.rank);
+        if (!run.rank) {
+            unsent = true;
+            menu->addAction(qtText(localized("%1番　%2 を送る")).arg(run.entry).arg(qtText(run.result)), this,
+                            [send, entry = run.entry] { send(entry); });
             continue;
         }
-        menu->addAction(qtText(localized("%1番　%2 を送る")).arg(run.entry).arg(qtText(run.result)), this,
-                        [send, entry = run.entry] { send(entry); });
+        // Sent: listed with its rank, to read, not to send again.
+        menu->addAction(qtText(localized("%1番　%2　世界%3位")).arg(run.entry).arg(qtText(run.result)).arg(*run.rank))
+            ->setEnabled(false);
+        ranks << qtText(localized("%1番 世界%2位")).arg(run.entry).arg(*run.rank);
+        if (!best || *run.rank < *best->rank) best = &run;
     }
     // Opened from the keys, the newest is chosen, as in the replays' menu.
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
-        if (!menu->actions().isEmpty()) menu->setActiveAction(menu->actions().back());
+        for (auto at = menu->actions().rbegin(); at != menu->actions().rend(); ++at)
+            if ((*at)->isEnabled()) return menu->setActiveAction(*at);
     });
     button_->setMenu(menu);
-    button_->setVisible(!menu->actions().isEmpty());
+    button_->setEnabled(unsent);
     button_->setToolTip(qtText(localized("記録をリプレイの番号で選んで、世界記録のサーバーへ送ります")));
-    ranks_->setText(ranks.join(qtText(localized("、"))));
-    ranks_->setVisible(!ranks.isEmpty());
-    ranks_->setToolTip(qtText(localized("ここから送った記録の世界の順位（送ったとき）")));
+    // However many were sent, one rank beside the button: the best; the others are in the menu and the tip.
+    if (best) ranks_->setText(qtText(localized("%1番 世界%2位")).arg(best->entry).arg(*best->rank));
+    ranks_->setVisible(best != nullptr);
+    ranks_->setToolTip(qtText(localized("ここから送った記録の世界の順位（送ったとき）: ")) +
+                       ranks.join(qtText(localized("、"))));
     layout->addWidget(button_);
     layout->addWidget(ranks_, 1);
 }
@@ -477,6 +487,11 @@ void BoardWindow::collectAnswers() {
         return true;
     });
     if (sending_.empty()) answerTimer_.stop();
+    // A rank takes more room than the button did.
+    table_.resizeColumnToContents(World);
+    if (contentWidths_.size() == static_cast<std::size_t>(ColumnCount))
+        contentWidths_[World] = table_.columnWidth(World);
+    fitColumns();
 }
 
 void BoardWindow::keyPressEvent(QKeyEvent* event) {

@@ -131,7 +131,7 @@ TEST_F(BoardWindowTest, EachProvableRunIsOfferedByNumberAndASentOneShowsItsWorld
     board.showBoard(loadBoard(*platform, recordsPath, m().Records), world);
     EXPECT_FALSE(board.table().isColumnHidden(BoardWindow::World));
     ASSERT_NE(board.world(14), nullptr);
-    EXPECT_TRUE(board.world(14)->button().isHidden());
+    EXPECT_FALSE(board.world(14)->button().isEnabled()) << "nothing left to send";
     EXPECT_EQ(board.world(14)->ranks().text().toStdString(), "5番 世界7位");
     EXPECT_EQ(board.world(1), nullptr) << "game 2 has nothing to send";
 
@@ -142,7 +142,8 @@ TEST_F(BoardWindowTest, EachProvableRunIsOfferedByNumberAndASentOneShowsItsWorld
     ASSERT_NE(fly->button().menu(), nullptr);
     std::vector<std::string> offered;
     for (QAction* action : fly->button().menu()->actions()) offered.push_back(action->text().toStdString());
-    EXPECT_EQ(offered, (std::vector<std::string>{"1番　12匹殺 を送る", "3番　15匹殺 を送る"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"1番　12匹殺 を送る", "3番　15匹殺 を送る", "6番　11匹殺　世界4位"}));
+    EXPECT_FALSE(fly->button().menu()->actions()[2]->isEnabled()) << "sent: its rank to read";
     fly->button().menu()->actions()[1]->trigger();
     EXPECT_FALSE(board.world(0)->button().isEnabled()) << "sending";
     for (int wait = 0; wait < 200 && board.notice().text().toStdString() != "世界記録に載りました"; ++wait) {
@@ -151,10 +152,12 @@ TEST_F(BoardWindowTest, EachProvableRunIsOfferedByNumberAndASentOneShowsItsWorld
     }
     EXPECT_EQ(sent, 3);
     ASSERT_NE(board.world(0), nullptr);
-    EXPECT_EQ(board.world(0)->ranks().text().toStdString(), "3番 世界2位、6番 世界4位");
+    EXPECT_EQ(board.world(0)->ranks().text().toStdString(), "3番 世界2位") << "the best rank of those sent";
     EXPECT_TRUE(board.world(0)->button().isEnabled());
-    ASSERT_EQ(board.world(0)->button().menu()->actions().size(), 1);
-    EXPECT_EQ(board.world(0)->button().menu()->actions()[0]->text().toStdString(), "1番　12匹殺 を送る");
+    offered.clear();
+    for (QAction* action : board.world(0)->button().menu()->actions()) offered.push_back(action->text().toStdString());
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"1番　12匹殺 を送る", "3番　15匹殺　世界2位", "6番　11匹殺　世界4位"}));
     EXPECT_EQ(board.notice().text().toStdString(), "世界記録に載りました");
 }
 
