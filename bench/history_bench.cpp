@@ -12,6 +12,7 @@
 #include "shell/history.h"
 #include "shell/m1.h"
 #include "shell/records.h"
+#include "shell/world/provable.h"
 
 namespace yubisaki::bench {
 namespace {
@@ -127,6 +128,30 @@ void BM_BoardTakesInOneGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoardTakesInOneGame)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the menu's world line needs after each game where a server is set:
+// every run the server can prove, from the whole history with its replays.
+void BM_WorldRunsOfALongHistory(benchmark::State& state) {
+    const std::string history = longHistory(static_cast<int>(state.range(0)));
+    WindowlessPlatform files;
+    for (auto _ : state) {
+        const History read = readHistory(files, history);
+        benchmark::DoNotOptimize(world::provableEntries(read).size());
+    }
+}
+BENCHMARK(BM_WorldRunsOfALongHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same after one more game, as the terminal reckons it: the runs so far
+// kept, and the game just played looked at alone.
+void BM_WorldRunsTakeInOneGame(benchmark::State& state) {
+    WindowlessPlatform files;
+    const History read = readHistory(files, longHistory(static_cast<int>(state.range(0))));
+    History taken;
+    taken.entries.push_back(read.entries.back());
+    taken.entries.back().number += 1;
+    for (auto _ : state) benchmark::DoNotOptimize(world::provableEntries(taken).size());
+}
+BENCHMARK(BM_WorldRunsTakeInOneGame)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yubisaki::bench

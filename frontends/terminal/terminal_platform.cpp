@@ -105,7 +105,7 @@ void TerminalPlatform::startProgram() {
     answered_ = true;
     program_.start();
     seenRecords_ = program_.m1().Records;
-    reloadBoard();
+    updateBoard();
 }
 
 int TerminalPlatform::run(const std::optional<StartNotice>& notice) {
@@ -204,13 +204,22 @@ void TerminalPlatform::playKeptGame(int entry) {
     resize();  // drawn again whole, at the size there is now
 }
 
-void TerminalPlatform::reloadBoard() {
+void TerminalPlatform::updateBoard() {
     chosenFor_ = 0;  // the newest again, which may be the game just played
     const std::string& records = program_.options().recordsPath;
     board_ = liveBoard_.current(*this, program_.m1().Records);
 #ifdef YUBISAKI_WITH_WORLD
     worldServer_ = world::loadSettings(records).server;
-    if (!worldServer_.empty()) worldRuns_ = world::provableRuns(records, readHistory(*this, historyPathFor(records)));
+    if (worldServer_.empty()) {
+        worldRuns_.reset();
+        return;
+    }
+    // The runs there were and those of the games just taken in are the runs
+    // there are; the history is read again only where the board's was.
+    if (!worldRuns_ || liveBoard_.readWholeLast())
+        worldRuns_ = world::provableRuns(records, readHistory(*this, historyPathFor(records)));
+    else
+        world::addProvableRuns(*worldRuns_, records, liveBoard_.takenLast());
 #endif
 }
 
@@ -228,7 +237,8 @@ std::string filledIn(std::string text, std::initializer_list<std::string> values
 }  // namespace
 
 world::ProvableRun* TerminalPlatform::worldRun(int entry) {
-    for (world::ProvableRun& run : worldRuns_)
+    if (!worldRuns_) return nullptr;
+    for (world::ProvableRun& run : *worldRuns_)
         if (run.entry == entry) return &run;
     return nullptr;
 }
@@ -302,7 +312,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     if (!active) return std::nullopt;
     facts.playing = *active != menuWindow;
     // Back at the menu: the game just ended went into the history.
-    if (wasPlaying_ && !facts.playing) reloadBoard();
+    if (wasPlaying_ && !facts.playing) updateBoard();
     wasPlaying_ = facts.playing;
     facts.board = board_;
     facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
@@ -312,7 +322,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
 }
 
 void TerminalPlatform::render() {
-    // The panel first: back at the menu it reads the board again, and the
+    // The panel first: back at the menu it brings the board up to date, and the
     // key help's replay key follows from that board, in the same frame.
     const std::optional<PanelFacts> panel = panelFacts();
     const Whereabouts where = whereabouts();

@@ -70,6 +70,11 @@ struct ProvableRun {
     std::optional<int> rank;
 };
 std::vector<ProvableRun> provableRuns(const std::string& recordsPath, const History& history);
+// The provable runs of games just taken into the history, added to those of
+// the history before them: what provableRuns of the whole finds, without
+// reading the whole again.
+void addProvableRuns(std::vector<ProvableRun>& runs, const std::string& recordsPath,
+                     const std::vector<HistoryEntry>& taken);
 
 // One send at a time on a thread of its own, for a front end's loop to look
 // at now and then: play never waits for a server.

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <latch>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +24,7 @@
 #include "server/storage.h"
 #include "served_board.h"
 #include "shell/replay.h"
+#include "shell/world/provable.h"
 #include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
@@ -117,6 +121,33 @@ TEST_F(Client, AGameThatCannotBeProvenIsRefusedBeforeSending) {
     for (int game = 1; game <= 33; ++game) EXPECT_EQ(runsOnBoard(game), 0u);
 }
 
+TEST(ClientKey, TwoCopiesSendingAtOnceMakeOneKey) {
+    // The first send of two copies at once: each finds no key and makes one; both must end with the
+    // same key, whole, and nothing written on the way left beside it.
+    for (int round = 0; round < 40; ++round) {
+        TemporaryFolder folder{"yubisaki-key"};
+        const std::string records = folder.file("r.txt");
+        std::latch start(2);
+        world::LoadedKey keys[2];
+        std::thread other([&] {
+            start.arrive_and_wait();
+            keys[1] = world::loadOrMakeKey(records, true);
+        });
+        start.arrive_and_wait();
+        keys[0] = world::loadOrMakeKey(records, true);
+        other.join();
+        ASSERT_TRUE(keys[0].keys && keys[1].keys) << keys[0].problem << keys[1].problem;
+        EXPECT_EQ(keys[0].keys->secretKey, keys[1].keys->secretKey);
+        const world::LoadedKey kept = world::loadOrMakeKey(records, false);
+        ASSERT_TRUE(kept.keys) << kept.problem;
+        EXPECT_EQ(kept.keys->secretKey, keys[0].keys->secretKey);
+        std::vector<std::string> names;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(file.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{world::keyFileName});
+    }
+}
+
 TEST(ClientTimes, AServerThatNeverAnswersIsGivenUpOn) {
     // Listening, never answering: connections pile up in the backlog.
     const int listening = socket(AF_INET, SOCK_STREAM, 0);
@@ -202,6 +233,52 @@ TEST(Provable, OnlyWholeFreshGamesWhoseResultCountsAreOffered) {
     for (const auto& test : cases)
         EXPECT_EQ(world::ineligibility(test.run).empty(), test.offered)
             << test.name << ": " << world::ineligibility(test.run);
+}
+
+// The runs of the history so far and those of the games played after are
+// the whole history's runs, wherever it is cut, each with the rank it was
+// sent with.
+TEST(Provable, TheRunsSoFarAndTheGamesAfterGiveTheWholeHistorysRuns) {
+    TemporaryFolder folder{"yubisaki-provable"};
+    const std::string records = folder.file("r.txt");
+    History whole;
+    const auto play = [&](int game, const char* result, bool provable = true) {
+        HistoryEntry made;
+        made.number = static_cast<int>(whole.entries.size()) + 1;
+        made.game = game;
+        made.result = *Fixed4::parse(result);
+        if (provable)  // each a replay of its own
+            made.replay =
+                "# start-disp-text ゆびさき横丁\n# start-tick-count 0\ntick " + std::to_string(made.number) + "\n";
+        whole.entries.push_back(made);
+    };
+    play(8, "5");
+    play(15, "0.4");
+    play(8, "9", false);
+    play(8, "0");  // nothing hit: no record
+    play(15, "0.3");
+    play(8, "6");
+    {
+        std::ofstream sent(world::settingsPathFor(records));
+        sent << R"({"sent":{")" << world::sha256Hex(whole.entries[1].replay) << R"(":{"id":4,"rank":3}}})";
+    }
+    const auto shown = [](const std::vector<world::ProvableRun>& runs) {
+        std::vector<std::string> told;
+        for (const world::ProvableRun& run : runs)
+            told.push_back(std::to_string(run.entry) + ":" + std::to_string(run.game) + ":" + run.result.text() +
+                           (run.rank ? "@" + std::to_string(*run.rank) : ""));
+        return told;
+    };
+    const std::vector<std::string> expected{"1:8:5", "2:15:0.4@3", "5:15:0.3", "6:8:6"};
+    ASSERT_EQ(shown(world::provableRuns(records, whole)), expected);
+    for (std::size_t cut = 0; cut <= whole.entries.size(); ++cut) {
+        History before;
+        before.entries.assign(whole.entries.begin(), whole.entries.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::vector<world::ProvableRun> runs = world::provableRuns(records, before);
+        world::addProvableRuns(runs, records,
+                               {whole.entries.begin() + static_cast<std::ptrdiff_t>(cut), whole.entries.end()});
+        EXPECT_EQ(shown(runs), expected) << "cut after " << cut;
+    }
 }
 
 TEST(ClientTimes, OnlyWebAddressesAreServers) {
