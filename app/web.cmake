@@ -38,7 +38,7 @@ set(web_link_options
   -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
   # Only what the page hands the runtime, and the browsers' own text decoding.
   -sSUPPORT_LONGJMP=0 -sTEXTDECODER=2
-  "-sINCOMING_MODULE_JS_API=['print','printErr','onAbort','postRun','wasmBinary','locateFile']"
+  "-sINCOMING_MODULE_JS_API=['print','printErr','onAbort','postRun','instantiateWasm','locateFile']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   -sINITIAL_MEMORY=16777216)
 
@@ -58,7 +58,7 @@ target_link_libraries(yubisaki_web_names PRIVATE yubisaki_web yubisaki_games yub
 target_link_options(yubisaki_web_names PRIVATE ${web_link_options} --profiling)
 set_target_properties(yubisaki_web_names PROPERTIES LINK_DEPENDS ${web_waiting_file})
 
-set(web_files index.html yubisaki.css yubisaki_storage.js yubisaki_page.js manifest.webmanifest)
+set(web_files index.html yubisaki.css yubisaki_load.js yubisaki_storage.js yubisaki_page.js manifest.webmanifest)
 foreach(file IN LISTS web_files)
   configure_file(${web_page}/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
 endforeach()

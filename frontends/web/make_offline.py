@@ -17,8 +17,8 @@ import os
 import sys
 
 # What a player's browser needs of the bundle, the page first.
-FILES = ["index.html", "yubisaki.css", "yubisaki_language.js", "yubisaki_storage.js", "yubisaki_page.js", "yubisaki.js",
-         "yubisaki.wasm", "manifest.webmanifest", "yubisaki.svg", "yubisaki.png"]
+FILES = ["index.html", "yubisaki.css", "yubisaki_load.js", "yubisaki_language.js", "yubisaki_storage.js",
+         "yubisaki_page.js", "yubisaki.js", "yubisaki.wasm", "manifest.webmanifest", "yubisaki.svg", "yubisaki.png"]
 
 
 def main():

@@ -49,6 +49,7 @@ for part in "Licence: MIT" CLI11 nlohmann-json winpthreads "GCC runtime" "MinGW-
 done
 x86_64-w64-mingw32-objdump -h "$folder/yubisaki.exe" | grep -q '\.debug' && fail "yubisaki.exe has debug sections"
 x86_64-w64-mingw32-objdump -t "$folder/yubisaki.exe" | grep -q '^\[' && fail "yubisaki.exe has a symbol table"
+grep -q -a -F -e "--world-forget" "$folder/yubisaki.exe" || fail "yubisaki.exe has no world board (libsodium was not built for it)"
 echo "ok: zip ($(stat -c %s "$folder/yubisaki.exe") bytes of stripped program)"
 grep -q -a 'dpiAware' "${setup[0]}" || fail "the installer's manifest does not declare it DPI-aware"
 

@@ -11,6 +11,8 @@
   const recordsFileName = 'ゆびさき帳 .Txt';
   const recordsFileLimit = 64 * 1024;  // as the engine's: anything longer is no records file
   const storage = window.yubisakiStorage;
+  // The engine reads the records first of all: read while it compiles.
+  storage.readAhead(recordsPath);
   const twipsPerPixel = 15;  // 96 dots per inch, as the desktop places its windows
   const answerOk = 1, answerYes = 6, answerNo = 7;
 
@@ -862,6 +864,30 @@
     event.returnValue = '';
   });
 
+  // The menu's bar in sight with its caption for the first time (for the
+  // measurements in bench/): what the player need not wait for starts now.
+  function menuInSight() {
+    if (times.firstCaption !== null || bars[0].bar.hidden || !bars[0].text) return;
+    times.firstCaption = performance.now();
+    showToolsSoon();
+    storage.askToKeep();
+    if (fromFile || !('serviceWorker' in navigator)) return;
+    // Installed or not, the page plays offline once it has been opened: a
+    // worker keeps the bundle (not for a page opened from a file, which needs none).
+    const register = () => navigator.serviceWorker.register('service_worker.js').catch(() => {});
+    if (document.readyState === 'complete') register(); else window.addEventListener('load', register, { once: true });
+  }
+
+  // The buttons and help below come a frame after the menu's bar (or at
+  // once, when the page cannot play); a hidden tab, which draws no frames,
+  // gets them anyway.
+  const tools = document.getElementById('tools');
+  function showTools() { tools.hidden = false; }
+  function showToolsSoon() {
+    requestAnimationFrame(() => requestAnimationFrame(showTools));
+    setTimeout(showTools, 250);
+  }
+
   // ---- the hooks the engine calls ----
   let engineReady = false;
   const page = {
@@ -872,12 +898,13 @@
       b.text = text;
       showCaption(b);
       if (window === active) announce(text);
-      if (window === 0 && times.firstCaption === null && text) times.firstCaption = performance.now();
+      if (window === 0) menuInSight();
       if (window === active) mirrorTitle();
     },
     show(window, shown, activeWindow) {
       bars[window].bar.hidden = !shown;
       if (shown) showCaption(bars[window]);
+      if (window === 0) menuInSight();
       if (active !== activeWindow && activeWindow >= 0) announce(bars[activeWindow].text);
       active = activeWindow;
       bars.forEach((b, index) => {
@@ -938,10 +965,18 @@
 
   window.Module = {
     page,
+    // The wasm compiled since the page began (yubisaki_load.js); a module that
+    // cannot be had is the page's failure message.
+    instantiateWasm(imports, receive) {
+      window.yubisakiEngineModule.then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+        .catch(() => window.Module.onAbort());
+      return {};
+    },
     print: text => console.log(text),
     // The engine could not start or stopped on a fault: say so instead of a silent page.
     onAbort: () => {
       ended = true;
+      showTools();
       const loading = document.getElementById('loading');
       loading.textContent = localized('ゲームを動かせませんでした。ページを読み込み直すか、新しいブラウザでお試しください。');
       loading.hidden = false;
@@ -970,34 +1005,15 @@
   };
   updateTools();
 
-  // ---- the engine: its wasm fetched, or, on a page opened from the file
-  // system (where the browser fetches no file), taken from a script ----
-  function script(source) {
-    return new Promise((resolve, reject) => {
-      const element = document.createElement('script');
-      element.src = source;
-      element.onload = resolve;
-      element.onerror = reject;
-      document.body.append(element);
-    });
-  }
   const fromFile = location.protocol === 'file:';
   if (!fromFile) {
     // The app to install, named in the page's language; a page opened from a file would only have it refused.
     const manifest = document.createElement('link');
     Object.assign(manifest, { rel: 'manifest', href: pageLanguage === 'ja' ? 'manifest.webmanifest' : `manifest.${pageLanguage}.webmanifest` });
     document.head.append(manifest);
-    const early = document.createElement('link');
-    Object.assign(early, { rel: 'preload', href: 'yubisaki.wasm', as: 'fetch', type: 'application/wasm', crossOrigin: 'anonymous' });
-    document.head.append(early);
   }
-  (fromFile ? script('yubisaki_wasm.js').then(() => {
-    window.Module.wasmBinary = Uint8Array.from(atob(window.yubisakiWasm), c => c.charCodeAt(0));
-    delete window.yubisakiWasm;
-  }) : Promise.resolve()).then(() => script('yubisaki.js')).catch(() => window.Module.onAbort());
-
-  // Installed or not, the page plays offline once it has been opened: a
-  // worker keeps the bundle (not for a page opened from a file, which needs none).
-  if (!fromFile && 'serviceWorker' in navigator)
-    window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
+  // The engine's script that does not come is the page's failure message too.
+  window.addEventListener('error', event => {
+    if (event.target instanceof HTMLScriptElement && /(^|\/)yubisaki\.js$/.test(event.target.src)) window.Module.onAbort();
+  }, true);
 })();

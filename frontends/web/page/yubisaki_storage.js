@@ -5,7 +5,11 @@
 'use strict';
 
 window.yubisakiStorage = (() => {
-  const { localized } = window.yubisakiLanguage;
+  // The page runs this script first, so that the storage opens while the
+  // rest loads; the page's language is known from yubisaki_language.js on,
+  // and until then a text is the page's own.
+  const localized = (text, ...values) =>
+    window.yubisakiLanguage ? window.yubisakiLanguage.localized(text, ...values) : text;
   // The engine names its folder for the player; the files are kept where
   // the page has always kept them.
   const shownFolder = 'このブラウザ/';
@@ -96,14 +100,29 @@ window.yubisakiStorage = (() => {
   storage.ready = openDatabase().then(opened => {
     database = opened;
     storage.kept = true;
-    // Storage the browser may clear when the disk runs low, unless it promises not to.
-    if (navigator.storage && navigator.storage.persist) {
-      navigator.storage.persisted().then(already => already || navigator.storage.persist())
-        .then(granted => { storage.persisted = granted; }, () => { storage.persisted = false; });
-    }
   }, error => {
     storage.why = error && error.name ? error.name : String(error);
   });
+  // Storage the browser may clear when the disk runs low, unless it promises
+  // not to. Asked once the game is in sight: nothing before depends on it.
+  storage.askToKeep = () => storage.ready.then(() => {
+    if (!database || !navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted().then(already => already || navigator.storage.persist())
+      .then(granted => { storage.persisted = granted; }, () => { storage.persisted = false; });
+  });
+
+  // A file read while the engine is still on its way: its first read takes
+  // it, unless the file has been written since, here or (by its word) in
+  // another tab.
+  const ahead = new Map();
+  storage.readAhead = path => {
+    if (!ahead.has(path)) ahead.set(path, storage.ready.then(() => readBytes(keyOf(path))));
+  };
+  const readNow = path => {
+    const early = ahead.get(path);
+    ahead.delete(path);
+    return early ? early.catch(() => readBytes(keyOf(path))) : readBytes(keyOf(path));
+  };
 
   // ---- what the engine calls (the sizes and failures as web_platform.cpp reads them) ----
   const known = new Map();  // each file as this tab last read or wrote it
@@ -112,7 +131,7 @@ window.yubisakiStorage = (() => {
   storage.read = async path => {
     await storage.ready;
     try {
-      const bytes = await readBytes(keyOf(path));
+      const bytes = await readNow(path);
       if (bytes === null) known.delete(path); else known.set(path, bytes);
       return bytes === null ? -1 : leave(bytes);
     } catch (error) {
@@ -121,6 +140,7 @@ window.yubisakiStorage = (() => {
   };
   storage.write = async (path, bytes) => {
     await storage.ready;
+    ahead.delete(path);
     try {
       await writeBytes(keyOf(path), bytes);
       known.set(path, bytes);
@@ -132,6 +152,7 @@ window.yubisakiStorage = (() => {
   // A line after what the file holds, in one transaction; a torn last line gets its end first.
   storage.append = async (path, line) => {
     await storage.ready;
+    ahead.delete(path);
     const key = keyOf(path);
     const joined = old => {
       const gap = old.length > 0 && old[old.length - 1] !== 0x0a ? 1 : 0;
@@ -166,6 +187,7 @@ window.yubisakiStorage = (() => {
   // transaction, and only if the file still holds just that.
   let rewriting = storage.ready;
   storage.replaceIfUnchanged = (path, before, after) => {
+    ahead.delete(path);
     const key = keyOf(path);
     rewriting = rewriting.then(async () => {
       if (!database) {
@@ -186,8 +208,9 @@ window.yubisakiStorage = (() => {
   const channel = window.BroadcastChannel ? new BroadcastChannel('yubisaki') : null;
   const changeListeners = [];
   if (channel) channel.onmessage = message => {
-    if (message.data && typeof message.data.changed === 'string')
-      for (const listener of changeListeners) listener(message.data.changed);
+    if (!message.data || typeof message.data.changed !== 'string') return;
+    ahead.delete(message.data.changed);
+    for (const listener of changeListeners) listener(message.data.changed);
   };
   storage.onChanged = listener => changeListeners.push(listener);
 
@@ -269,7 +292,10 @@ window.yubisakiStorage = (() => {
     return bytes === null ? null : decoder.decode(bytes);
   };
   storage.readBytes = path => storage.ready.then(() => readBytes(keyOf(path))).catch(() => null);
-  storage.writeText = (path, text) => storage.ready.then(() => writeBytes(keyOf(path), encoder.encode(text)));
+  storage.writeText = (path, text) => storage.ready.then(() => {
+    ahead.delete(path);
+    return writeBytes(keyOf(path), encoder.encode(text));
+  });
 
   return storage;
 })();
