@@ -1,6 +1,7 @@
 // language_test.cpp: the program in English, as a player who reads no Japanese meets it, and the
 // headless texts that stay Japanese whatever the system's language.
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,35 @@ TEST(English, TheRecordsFileIsTheSameInEitherLanguage) {
     const std::string records = fileText(english.file("r.txt"));
     EXPECT_FALSE(records.empty());
     EXPECT_EQ(records, fileText(japanese.file("r.txt")));
+}
+
+TEST(English, ADamagedRecordsFileIsToldInEnglish) {
+    struct Case {
+        std::string contents;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"12\r\nnot a number\r\n", "The records file was damaged.\r\n"},
+        {std::string(70000, '1'), "The records file was damaged.\r\n"},
+    };
+    for (const Case& one : cases) {
+        TemporaryFolder folder;
+        const std::string records = folder.file("r.txt");
+        std::ofstream(records, std::ios::binary) << one.contents;
+        const auto boxes = runHeadlessScript("", records, "--lang en").boxTexts();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].rfind(one.start, 0), 0U) << boxes[0];
+        EXPECT_NE(boxes[0].find(records + ".bak"), std::string::npos) << boxes[0];
+        EXPECT_FALSE(hasJapanese(boxes[0])) << boxes[0];
+    }
+    // Japanese as it always was.
+    TemporaryFolder folder;
+    std::ofstream(folder.file("r.txt"), std::ios::binary) << "12\r\nnot a number\r\n";
+    const auto boxes = runHeadlessScript("", folder.file("r.txt")).boxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], "記録ファイルが壊れていました。\r\n" + folder.file("r.txt") +
+                            "\r\n読めた記録1件を使い、残りは初期値にします。\r\n元のファイルは " +
+                            folder.file("r.txt") + ".bak に残しました。");
 }
 
 TEST(English, HeadlessStaysJapaneseOnAnEnglishSystemUnlessAsked) {

@@ -6,6 +6,7 @@
 
 (() => {
   const { localized, code: pageLanguage, choiceKey: languageChoiceKey } = window.yubisakiLanguage;
+  window.yubisakiLanguage.translate(document.body);  // the page's own texts, as its HTML gives them
   const programTitle = localized('ゆびさき横丁');
   const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
   const recordsFileName = 'ゆびさき帳 .Txt';
