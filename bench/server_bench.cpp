@@ -178,7 +178,7 @@ void submissionsUnderLoad(const std::vector<HistoryEntry>& runs, double seconds,
                 else if (answer && answer->status == 429)
                     ++busy;
                 else if (answer && answer->status == 409)
-                    ++duplicate;  // a variant whose inputs another made already: verified all the same
+                    ++duplicate;  // the same bytes or the same inputs as a run before it
                 else
                     ++other;
             }

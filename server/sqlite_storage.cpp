@@ -2,11 +2,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <type_traits>
 #include <stdexcept>
+#include <thread>
 
 #include "server/schema.h"
 #include "server/storage.h"
@@ -178,11 +181,61 @@ StoredRun runFrom(Statement& row, bool withReplay) {
     return run;
 }
 
+// Copies the log back into the database file on a thread of its own, so
+// that a commit never waits for the bulk of a checkpoint (a few megabytes
+// copied and flushed, many times a second under load).
+class Checkpointer {
+public:
+    explicit Checkpointer(const std::string& path) : connection_(path), thread_([this] { work(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void due() {
+        {
+            std::lock_guard lock(mutex_);
+            due_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ || stopping_; });
+            if (stopping_) return;
+            due_ = false;
+            lock.unlock();
+            // Passive: copies what it can beside readers and the writer, and waits for neither.
+            sqlite3_wal_checkpoint_v2(connection_.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    Connection connection_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 class SqliteStorage final : public Storage {
 public:
     explicit SqliteStorage(std::string path) : path_(std::move(path)) {
-        Connection setup(path_);
-        migrate(setup);
+        {
+            Connection setup(path_);
+            migrate(setup);
+        }
+        checkpointer_ = std::make_unique<Checkpointer>(path_);
     }
 
     // Group commit: the first sender of a moment writes the runs of all who
@@ -333,16 +386,22 @@ private:
     };
 
     void commit(const std::vector<Pending*>& batch) {
+        std::vector<AddOutcome> outcomes;
         try {
-            std::vector<AddOutcome> outcomes;
             with([&](Connection::Statements& s) {
                 Transaction transaction(s);
                 for (const Pending* pending : batch) outcomes.push_back(addOne(s, *pending->run));
                 transaction.commit();
             });
-            for (std::size_t at = 0; at < batch.size(); ++at) batch[at]->done.set_value(outcomes[at]);
         } catch (...) {
             for (Pending* pending : batch) pending->done.set_exception(std::current_exception());
+            return;
+        }
+        for (std::size_t at = 0; at < batch.size(); ++at) batch[at]->done.set_value(outcomes[at]);
+        try {
+            with([&](Connection::Statements& s) { finishCheckpoint(s.db); });
+        } catch (const std::exception&) {
+            // A checkpoint put off: the next one copies more.
         }
     }
 
@@ -413,6 +472,8 @@ private:
         if (!connection) {
             connection = std::make_unique<Connection>(path_);
             connection->prepare();
+            // In place of the checkpoint SQLite would run in the committing thread.
+            sqlite3_wal_hook(connection->db, &SqliteStorage::logGrew, this);
         }
         struct Giveback {
             SqliteStorage& storage;
@@ -425,7 +486,25 @@ private:
         return work(*connection->statements);
     }
 
+    // After each commit, with the pages the log holds now.
+    static int logGrew(void* storage, sqlite3*, const char*, int pages) {
+        auto& self = *static_cast<SqliteStorage*>(storage);
+        self.logPages_ = pages;
+        if (pages >= checkpointPages) self.checkpointer_->due();
+        return SQLITE_OK;
+    }
+    // The log starts over only when a checkpoint has copied all of it; under
+    // unbroken writes the checkpointer never quite catches up, so the writer
+    // copies the little it left itself, between two batches.
+    void finishCheckpoint(sqlite3* db) {
+        if (logPages_ < 2 * checkpointPages) return;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    static constexpr int checkpointPages = 1000;  // SQLite's own default
+
     std::string path_;
+    std::unique_ptr<Checkpointer> checkpointer_;
+    std::atomic<int> logPages_{0};
     std::mutex commitMutex_;
     std::vector<Pending*> pending_;
     bool committing_ = false;

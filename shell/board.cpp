@@ -136,7 +136,12 @@ LiveBoard::LiveBoard(const std::string& recordsPath)
     : recordsPath_(recordsPath), historyPath_(historyPathFor(recordsPath)) {}
 
 std::shared_ptr<const Board> LiveBoard::current(Platform& platform, const RecordTable& records) {
-    if (!board_ || !fileSize_ || !takeAppended(records)) readWhole(platform, records);
+    takenLast_.clear();
+    readWholeLast_ = !board_ || !fileSize_ || !takeAppended(records);
+    if (readWholeLast_) {
+        takenLast_.clear();
+        readWhole(platform, records);
+    }
     return board_;
 }
 
@@ -165,11 +170,12 @@ bool LiveBoard::takeAppended(const RecordTable& records) {
     for (BoardGame& game : board.games) game.record = records(game.game);
     std::array<bool, gameCount + 1> setHere{};
     for (const std::string& line : appended_)
-        takeHistoryLine(read_, line, false, false, [&](HistoryEntry&& entry) {
+        takeHistoryLine(read_, line, false, true, [&](HistoryEntry&& entry) {
             if (!isGameNumber(entry.game)) return;
             setHere[static_cast<std::size_t>(entry.game)] |=
                 setsTheRecord(entry, board.games[static_cast<std::size_t>(entry.game - 1)]);
             addToBoard(board, entry);
+            takenLast_.push_back(std::move(entry));
         });
     appended_.clear();
     // A record that changed and none of the lines set was set by a game

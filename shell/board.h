@@ -83,6 +83,11 @@ public:
     std::shared_ptr<const Board> current(Platform& platform, const RecordTable& records);
     // Told of every line the program appends to a file (`path`), and how that went.
     void appended(const std::string& path, std::string_view line, const FileAppend& result);
+    // What the last current() did: read the history whole, or took in
+    // these entries alone (numbered, with their replays), for whatever else
+    // is reckoned from the history.
+    bool readWholeLast() const { return readWholeLast_; }
+    const std::vector<HistoryEntry>& takenLast() const { return takenLast_; }
 
 private:
     void readWhole(Platform& platform, const RecordTable& records);
@@ -98,6 +103,8 @@ private:
     // What the file holds when nothing but appended_ came after read_; none:
     // unknown, and the history is read again.
     std::optional<std::uint64_t> fileSize_;
+    bool readWholeLast_ = false;
+    std::vector<HistoryEntry> takenLast_;
 };
 
 // The records file as the board shows it: the defaults where it cannot be read.

@@ -37,6 +37,7 @@ def main(argv):
                "--package-name=yubisaki", "--sort-by-file",
                "--no-wrap"]
     command += [f"--keyword={keyword}" for keyword in KEYWORDS]
+    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         program, pages = os.path.join(work, "program.pot"), os.path.join(work, "pages.pot")
         subprocess.run(command + ["-o", program] + sources(root), cwd=root, check=True)

@@ -4,8 +4,10 @@
 The pages are written in Japanese, as the program is. In their HTML every
 text with a Japanese character is a message, and so is every title and
 aria-label with one; in their scripts a call of localized with a quoted text
-marks one (%1, %2 stand for what the call fills in); in the web manifest its
-name, short_name and description are. extract_messages.py puts them into the
+marks one (%1, %2 stand for what the call fills in), and a call of
+localizedFor with a quoted context first (gettext's msgctxt) one whose
+translation depends on where it stands; in the web manifest its name,
+short_name and description are. extract_messages.py puts them into the
 catalogs' template beside the program's texts; from the catalogs this
 script makes what the pages read, with no gettext at run time:
 
@@ -45,8 +47,12 @@ SOURCE_LANGUAGE = "ja"
 
 
 class Message:
-    def __init__(self, text, path, line):
-        self.text, self.path, self.line = text, path, line
+    def __init__(self, text, path, line, context=None):
+        self.text, self.path, self.line, self.context = text, path, line, context
+
+    def key(self):
+        """How the pages' tables name it: as gettext does, the context and the text joined by EOT."""
+        return self.text if self.context is None else f"{self.context}\x04{self.text}"
 
 
 # ---- HTML ----
@@ -129,7 +135,7 @@ def escaped(text):
 
 # ---- scripts ----
 
-CALL = re.compile(r"(?<![\w.$])(?<!function )localized\(")
+CALL = re.compile(r"(?<![\w.$])(?<!function )(localized|localizedFor)\(")
 ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "\\": "\\", "'": "'", '"': '"', "0": "\0"}
 
 
@@ -167,8 +173,15 @@ def script_messages(root, path):
     found = []
     for call in CALL.finditer(source):
         line = source.count("\n", 0, call.start()) + 1
-        text, _ = literal_at(source, call.end(), f"{path}:{line}")
-        found.append(Message(text, path, line))
+        where = f"{path}:{line}"
+        text, end = literal_at(source, re.compile(r"\s*").match(source, call.end()).end(), where)
+        context = None
+        if call.group(1) == "localizedFor":
+            comma = re.compile(r"\s*,\s*").match(source, end)
+            if not comma:
+                raise SystemExit(f"{where}: localizedFor takes a quoted context, then a quoted text")
+            context, text = text, literal_at(source, comma.end(), where)[0]
+        found.append(Message(text, path, line, context))
     return found
 
 
@@ -208,13 +221,15 @@ def write_template(root, output):
     """The pages' messages as a template, each with every place it stands."""
     places = {}
     for message in messages_of(root, SOURCES):
-        places.setdefault(message.text, []).append(f"{message.path}:{message.line}")
+        places.setdefault((message.context, message.text), []).append(f"{message.path}:{message.line}")
     with open(output, "w", encoding="utf-8") as template:
         template.write('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n')
-        for text, where in places.items():
+        for (context, text), where in places.items():
             template.write(f"\n#: {' '.join(where)}\n")
             if "%" in text:
                 template.write("#, no-c-format\n")
+            if context is not None:
+                template.write(f"msgctxt {po_quoted(context)}\n")
             template.write(f"msgid {po_quoted(text)}\nmsgstr \"\"\n")
 
 
@@ -227,15 +242,15 @@ def catalogs_of(paths):
         code = os.path.splitext(os.path.basename(path))[0]
         all_entries = entries(path)
         header = next((e["msgstr"] for e in all_entries if e["msgid"] == "" and "msgctxt" not in e), "")
-        messages = {e["msgid"]: e["msgstr"] for e in all_entries
-                    if e["msgid"] and e.get("msgstr") and not e.get("fuzzy") and "msgctxt" not in e}
+        messages = {Message(e["msgid"], path, 0, e.get("msgctxt")).key(): e["msgstr"] for e in all_entries
+                    if e["msgid"] and e.get("msgstr") and not e.get("fuzzy")}
         found[code] = (header_field(header, "X-Language-Name") or code, messages)
     return found
 
 
 def table(root, sources, catalogs):
     """The catalogs' translations of the messages of `sources`, as the pages read them."""
-    wanted = {message.text for message in messages_of(root, sources)}
+    wanted = {message.key() for message in messages_of(root, sources)}
     return {code: {"name": name, "messages": {text: messages[text] for text in sorted(wanted) if text in messages}}
             for code, (name, messages) in catalogs.items()}
 

@@ -26,7 +26,7 @@ packages=(
     # libsodium for the Windows program, built from its Debian source package (tools/libsodium_source.sh)
     autoconf automake libtool
     # the Windows program and Wine
-    g++-mingw-w64-x86-64-posix wine wine64
+    g++-mingw-w64-x86-64-posix wine wine64 openssl
     # the browser bundle and the browsers that test it
     emscripten node-acorn chromium chromium-driver firefox-esr
     # the packages

@@ -237,12 +237,13 @@ void DesktopPlatform::openBoard() {
     if (!board_) board_ = std::make_unique<BoardWindow>([this](int entry) { playKeptGame(entry); });
     const std::string& records = program_.options().recordsPath;
     const Board board = loadBoard(*this, records, program_.m1().Records);
+    const std::optional<WorldColumn> world = worldColumn(records, board);  // read once: it reads the whole history
     // The first time beside the menu, sized to its screen; then where the player left it.
     std::optional<QRect> place;
     if (!placed) {
         const TitleWindow& menu = window(menuWindow);
         const QScreen* screen = menu.screen() ? menu.screen() : QGuiApplication::primaryScreen();
-        board_->showBoard(board, worldColumn(records, board));
+        board_->showBoard(board, world);
         board_->hide();
         // A gap between them: the board's frame is thicker than the bar's
         // (a resize handle), and the window manager may tell it late.
@@ -251,7 +252,7 @@ void DesktopPlatform::openBoard() {
             place = boardPlace(screen->availableGeometry(), menu.barFrame().marginsAdded({gap, gap, gap, gap}),
                                board_->wantedSize());
     }
-    board_->showBoard(board, worldColumn(records, board), place);
+    board_->showBoard(board, world, place);
     board_->selectGame(program_.m1().MenuIndex);
 }
 

@@ -20,7 +20,7 @@ struct PanelFacts {
     bool playing = false;  // in a game: its rules and the record to beat only
     RecordTable records{};
     int justSet = 0;  // the game whose record changed last, 0 for none
-    // The history's view of each game; read again when a game has ended, so
+    // The history's view of each game; made anew when a game has ended, so
     // a new one compares unequal and the panel is drawn again.
     std::shared_ptr<const Board> board;
     int chosenReplay = 0;  // the kept replay R plays, by its number; 0: none

@@ -104,7 +104,7 @@ void TerminalPlatform::startProgram() {
     answered_ = true;
     program_.start();
     seenRecords_ = program_.m1().Records;
-    reloadBoard();
+    updateBoard();
 }
 
 int TerminalPlatform::run(const std::optional<StartNotice>& notice) {
@@ -203,14 +203,26 @@ void TerminalPlatform::playKeptGame(int entry) {
     resize();  // drawn again whole, at the size there is now
 }
 
-void TerminalPlatform::reloadBoard() {
+void TerminalPlatform::updateBoard() {
     chosenFor_ = 0;  // the newest again, which may be the game just played
     const std::string& records = program_.options().recordsPath;
     board_ = liveBoard_.current(*this, program_.m1().Records);
 #ifdef YUBISAKI_WITH_WORLD
     worldServer_ = world::loadSettings(records).server;
-    if (!worldServer_.empty())
-        worldBest_ = world::bestProvableRuns(records, readHistory(*this, historyPathFor(records)));
+    if (worldServer_.empty()) {
+        worldBests_.reset();
+        return;
+    }
+    // Each game's best so far and the games just taken in hold the bests
+    // there are; the history is read again only where the board's was.
+    if (!worldBests_ || liveBoard_.readWholeLast()) {
+        worldBests_ = world::provableBests(readHistory(*this, historyPathFor(records)));
+    } else if (!liveBoard_.takenLast().empty()) {
+        History candidates = std::move(*worldBests_);
+        for (const HistoryEntry& taken : liveBoard_.takenLast()) candidates.entries.push_back(taken);
+        worldBests_ = world::provableBests(candidates);
+    }
+    worldBest_ = world::bestProvableRuns(records, *worldBests_);
 #endif
 }
 
@@ -273,7 +285,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
     if (!active) return std::nullopt;
     facts.playing = *active != menuWindow;
     // Back at the menu: the game just ended went into the history.
-    if (wasPlaying_ && !facts.playing) reloadBoard();
+    if (wasPlaying_ && !facts.playing) updateBoard();
     wasPlaying_ = facts.playing;
     facts.board = board_;
     facts.game = facts.playing ? program_.m1().GameNo : shownMenuIndex_;
@@ -283,7 +295,7 @@ std::optional<PanelFacts> TerminalPlatform::panelFacts() {
 }
 
 void TerminalPlatform::render() {
-    // The panel first: back at the menu it reads the board again, and the
+    // The panel first: back at the menu it brings the board up to date, and the
     // key help's replay key follows from that board, in the same frame.
     const std::optional<PanelFacts> panel = panelFacts();
     const Whereabouts where = whereabouts();

@@ -84,8 +84,9 @@ private:
     int justSet_ = 0;
     int shownMenuIndex_ = 0;  // the position the menu's caption shows
     std::optional<PanelFacts> drawnPanel_;
-    // Read when the program starts and after each game, never per frame.
-    void reloadBoard();
+    // Read when the program starts, brought up to date after each game
+    // (liveBoard_ says how), never per frame.
+    void updateBoard();
     std::shared_ptr<const Board> board_;  // as liveBoard_ gave it last
     bool wasPlaying_ = false;
     // The world board, where the player has set a server: F2 at the menu
@@ -101,6 +102,7 @@ private:
     std::string worldLine(int game);
 #ifdef YUBISAKI_WITH_WORLD
     std::string worldServer_;
+    std::optional<History> worldBests_;  // each game's best provable run, with its replay
     std::map<int, world::BestRun> worldBest_;
     world::BackgroundSend worldSend_;
     int worldSaidGame_ = 0;

@@ -34,4 +34,7 @@ HFONT fitBox(HWND box, int workWidth);
 // title needs ("title-room" or "title-cut"), tab-separated, in UTF-8.
 void reportBoxForTests(HWND box);
 
+// Appends `line` and a line break to the file at `path`, in UTF-8: a test's report.
+void appendUtf8Line(const std::wstring& path, const std::wstring& line);
+
 }  // namespace yubisaki

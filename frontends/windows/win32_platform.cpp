@@ -5,7 +5,9 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/localized.h"
 #include "core/monotonic_clock.h"
@@ -123,6 +125,15 @@ int Win32Platform::run(std::optional<std::string_view> replayScript, const std::
     highResolutionTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
     if (replayScript) pump_.hold();  // for good: the driver delivers the ticks
     program_.start();
+    // For the tests: every game's widest captions, measured as its bar is
+    // sized for them, in the room of a bar no wider than the screen.
+    const int screenWidth = workAreaAt({0, 0, 1, 1}).width;
+    for (int game = 1; game <= gameCount && captionReportAsked(); ++game)
+        for (const std::string& caption : program_.window(program_.familyWindow(game)).widestCaptions(game)) {
+            const std::wstring shown = shownCaption(caption);
+            reportCaptionForTests(L"game " + std::to_wstring(game), shown,
+                                  std::min(widthForCaption(shown), screenWidth));
+        }
     // In a box like every other, over the menu: the box routine gives it a font with its glyphs.
     if (notice) messageBox(notice->text, notice->title, Buttons::Ok);
     if (replayScript) {
@@ -271,6 +282,7 @@ void Win32Platform::setCaption(WindowId window, std::string_view text) {
     SetWindowTextW(hwnd, wide.c_str());
     shown = std::move(wide);
     fitToCaption(window);
+    reportCaptionForTests(hwnd, L"shown", shown);
 }
 
 void Win32Platform::fitToCaption(WindowId window) {
@@ -302,9 +314,11 @@ void Win32Platform::showWindow(WindowId window) {
         RECT outer{};
         if (GetWindowRect(hwnd, &outer)) {
             PixelRect rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
-            for (const std::string& caption : program_.window(window).widestCaptions(game))
+            const std::vector<std::string> widest = program_.window(window).widestCaptions(game);
+            for (const std::string& caption : widest)
                 rect.width = std::max(rect.width, widthForCaption(shownCaption(caption)));
             moveOnScreen(hwnd, rect);
+            for (const std::string& caption : widest) reportCaptionForTests(hwnd, L"bar", shownCaption(caption));
         }
         SetWindowTextW(hwnd, wideFromUtf8(localized(gameOf(game).catalogue.title)).c_str());
     }

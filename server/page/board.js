@@ -8,10 +8,18 @@
   const messages = Object.hasOwn(catalogs, language) ? catalogs[language].messages : {};
   // The text in the page's language, %1, %2… filled with `values`; the Japanese itself where the catalog lacks it.
   function localized(japanese, ...values) {
-    const text = Object.hasOwn(messages, japanese) ? messages[japanese] : japanese;
+    return filled(Object.hasOwn(messages, japanese) ? messages[japanese] : japanese, values);
+  }
+  // The same for a text whose translation depends on where it stands (`context`).
+  function localizedFor(context, japanese, ...values) {
+    const key = `${context}\u0004${japanese}`;
+    return filled(Object.hasOwn(messages, key) ? messages[key] : japanese, values);
+  }
+  function filled(text, values) {
     return values.length ? text.replace(/%(\d)/g, (mark, n) => n >= 1 && n <= values.length ? String(values[n - 1]) : mark)
       : text;
   }
+
   const svgNames = 'http://www.w3.org/2000/svg';
   const status = document.getElementById('status');
   const boardElement = document.getElementById('board');
@@ -88,7 +96,7 @@
     section.append(resultChart(game));
     const table = document.createElement('table');
     const head = document.createElement('tr');
-    for (const text of [localized('順位'), localized('名前'), localized('成績'), localized('日付'), '']) {
+    for (const text of [localized('順位'), localizedFor('board column', '名前'), localized('成績'), localized('日付'), '']) {
       const th = document.createElement('th');
       th.textContent = text;
       head.append(th);

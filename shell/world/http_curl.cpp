@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "core/localized.h"
+
 namespace yubisaki::world {
 
 HttpAnswer httpExchange(const std::string& method, const std::string& url, const std::string& body, HttpTimes times) {
@@ -12,7 +14,7 @@ HttpAnswer httpExchange(const std::string& method, const std::string& url, const
     std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     HttpAnswer answer;
     CURL* curl = curl_easy_init();
-    if (!curl) return {0, "", "libcurl を始められません"};
+    if (!curl) return {0, "", localized("libcurl を始められません")};
     struct Received {
         std::string text;
         bool over = false;
@@ -51,9 +53,9 @@ HttpAnswer httpExchange(const std::string& method, const std::string& url, const
         answer.status = static_cast<int>(status);
         answer.body = std::move(received.text);
     } else if (received.over) {
-        answer.problem = answerTooLarge;
+        answer.problem = localized(answerTooLarge);
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        answer.problem = timedOut;
+        answer.problem = localized(timedOut);
     } else {
         answer.problem = curl_easy_strerror(code);
     }

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "core/localized.h"
 
 namespace yubisaki::world {
 
@@ -21,8 +24,8 @@ struct HttpTimes {
 // More than any board; a server that sends more is cut off.
 inline constexpr std::size_t answerLimit = 8u << 20;
 // The problems every transport tells alike.
-inline constexpr const char* timedOut = "時間内に答えがありません";
-inline constexpr const char* answerTooLarge = "答えが大きすぎます";
+inline constexpr std::string_view timedOut = translatable("時間内に答えがありません");
+inline constexpr std::string_view answerTooLarge = translatable("答えが大きすぎます");
 
 // `body` goes with POST, PUT and DELETE as JSON; redirects are not followed (a signed write goes
 // to the address the player named, or nowhere).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/localized.h"
 #include "core/paths.h"
 #include "core/wide_text.h"
 #include "core/windows_api.h"
@@ -41,32 +42,34 @@ private:
 std::string cause(DWORD code) {
     switch (code) {
         case ERROR_WINHTTP_CANNOT_CONNECT:
-            return "接続できません";
+            return localized("接続できません");
         case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-            return "サーバーの名前が見つかりません";
+            return localized("サーバーの名前が見つかりません");
         case ERROR_WINHTTP_CONNECTION_ERROR:
-            return "接続が切れました";
+            return localized("接続が切れました");
         case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
-            return "サーバーの答えを読めません";
+            return localized("サーバーの答えを読めません");
+        case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+            return localized("安全な接続を作れません");
         case ERROR_WINHTTP_SECURE_FAILURE:
         case ERROR_WINHTTP_SECURE_INVALID_CA:
         case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
         case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
         case ERROR_WINHTTP_SECURE_CERT_REVOKED:
         case ERROR_WINHTTP_SECURE_INVALID_CERT:
-            return "サーバーの証明書を確かめられません";
+            return localized("サーバーの証明書を確かめられません");
         case ERROR_WINHTTP_INVALID_URL:
         case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
-            return "アドレスが正しくありません";
+            return localized("アドレスが正しくありません");
         default:
-            return "通信できません";
+            return localized("通信できません");
     }
 }
 
 // Why a step failed: a timeout, else the cause, with the system's text and the error's number.
 std::string failure(DWORD code) {
     // A read that runs out of time may come back as the socket's own timeout (Wine's WinHTTP).
-    if (code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT || code == ERROR_TIMEOUT) return timedOut;
+    if (code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT || code == ERROR_TIMEOUT) return localized(timedOut);
     wchar_t* buffer = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -75,7 +78,7 @@ std::string failure(DWORD code) {
     std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-    const std::string number = "エラー " + std::to_string(code);
+    const std::string number = localized("エラー ") + std::to_string(code);
     return cause(code) + "（" + (text.empty() ? "" : utf8FromPath(std::filesystem::path(text)) + "、") + number + "）";
 }
 
@@ -149,7 +152,7 @@ HttpAnswer httpExchange(const std::string& method, const std::string& url, const
         return {0, "", failure(GetLastError())};
 
     const auto step = [&](auto call) -> std::optional<std::string> {
-        if (deadline.passed()) return std::string(timedOut);
+        if (deadline.passed()) return localized(timedOut);
         if (!deadline.bound(request.get()) || !call()) return failure(GetLastError());
         return std::nullopt;
     };
@@ -175,7 +178,7 @@ HttpAnswer httpExchange(const std::string& method, const std::string& url, const
         if (auto problem = step([&] { return WinHttpQueryDataAvailable(request.get(), &available); }))
             return {0, "", *problem};
         if (available == 0) break;
-        if (received.size() + available > answerLimit) return {0, "", answerTooLarge};
+        if (received.size() + available > answerLimit) return {0, "", localized(answerTooLarge)};
         DWORD got = 0;
         const DWORD wanted = std::min<DWORD>(available, static_cast<DWORD>(buffer.size()));
         if (auto problem = step([&] { return WinHttpReadData(request.get(), buffer.data(), wanted, &got); }))

@@ -3,6 +3,9 @@
 
 #include "core/file_errors.h"
 
+#include <cerrno>
+#include <random>
+
 #ifdef _WIN32
 #include <vector>
 
@@ -15,6 +18,18 @@
 #endif
 
 namespace yubisaki::world {
+
+namespace {
+// The file is written under a name of its own beside the one asked for, then put in place at once, so
+// that a reader (another copy of the program) finds either no file or the whole of it.
+std::string temporarySuffix() {
+    std::random_device random;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string suffix = ".tmp-";
+    for (int at = 0; at < 16; ++at) suffix += digits[random() % 16];
+    return suffix;
+}
+}  // namespace
 
 #ifdef _WIN32
 namespace {
@@ -67,31 +82,53 @@ std::optional<std::string> makePrivateFile(const std::string& path, const std::s
     OwnerOnly security;
     if (!sid || !security.build(*sid)) return lastError();
     const std::wstring widePath = wideFromUtf8(path);
-    const HANDLE file = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, &security.attributes, CREATE_NEW,
+    const std::wstring wideWritten = wideFromUtf8(path + temporarySuffix());
+    const HANDLE file = CreateFileW(wideWritten.c_str(), GENERIC_WRITE, 0, &security.attributes, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return lastError();
     DWORD written = 0;
-    const bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                       written == text.size() && FlushFileBuffers(file);
-    const std::string reason = whole ? "" : lastError();
+    bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                 written == text.size() && FlushFileBuffers(file);
+    std::string reason = whole ? "" : lastError();
     CloseHandle(file);
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on a file that is there; its DACL goes with it.
+    if (whole && !MoveFileExW(wideWritten.c_str(), widePath.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        whole = false;
+        reason = lastError();
+    }
     if (whole) return std::nullopt;
-    DeleteFileW(widePath.c_str());
+    DeleteFileW(wideWritten.c_str());
     return reason;
 }
 #else
 std::optional<std::string> makePrivateFile(const std::string& path, const std::string& text) {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string writtenPath = path + temporarySuffix();
+    const int file = open(writtenPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (file < 0) return lastError();
     const ssize_t written = write(file, text.data(), text.size());
-    const bool whole = written == static_cast<ssize_t>(text.size()) && fsync(file) == 0;
-    const std::string reason = whole                                                         ? ""
-                               : written >= 0 && written < static_cast<ssize_t>(text.size()) ? partlyWritten
-                                                                                             : lastError();
+    bool whole = written == static_cast<ssize_t>(text.size()) && fsync(file) == 0;
+    std::string reason = whole                                                         ? ""
+                         : written >= 0 && written < static_cast<ssize_t>(text.size()) ? partlyWritten
+                                                                                       : lastError();
     close(file);
-    if (whole) return std::nullopt;
-    unlink(path.c_str());
-    return reason;
+    // link() fails on a name that is there: the file appears whole or not at all. A file system
+    // without links (FAT) gets a rename when the name is free, with a moment's race against
+    // another copy.
+    if (whole && link(writtenPath.c_str(), path.c_str()) != 0) {
+        int failure = errno;
+        const bool linksMissing = failure == EPERM || failure == EOPNOTSUPP || failure == ENOSYS;
+        struct stat there {};
+        if (linksMissing && lstat(path.c_str(), &there) == 0)
+            failure = EEXIST;
+        else if (linksMissing)
+            failure = rename(writtenPath.c_str(), path.c_str()) == 0 ? 0 : errno;
+        if (failure != 0) {
+            whole = false;
+            reason = errnoText(failure);
+        }
+    }
+    unlink(writtenPath.c_str());
+    return whole ? std::nullopt : std::optional<std::string>(reason);
 }
 #endif
 

@@ -1,6 +1,9 @@
 // provable.cpp: the checks a server makes that need no replay played: a whole game, a fresh start, a result that counts.
 #include "shell/world/provable.h"
 
+#include <algorithm>
+
+#include "core/localized.h"
 #include "shell/records.h"
 #include "shell/replay.h"
 #include "shell/start_state.h"
@@ -22,13 +25,14 @@ bool counts(const HistoryEntry& entry) {
 bool freshCopyStart(const ReplayStart& start) { return startLines(start).empty(); }
 
 std::string ineligibility(const HistoryEntry& entry) {
-    if (entry.brokenOff) return "途中でやめたゲームは世界記録に送れません。";
+    if (entry.brokenOff) return localized("途中でやめたゲームは世界記録に送れません。");
     if (entry.replay.empty())
-        return std::to_string(entry.number) + "番のゲームの再生はもう残っていないため、送れません。";
+        return std::to_string(entry.number) + localized("番のゲームの再生はもう残っていないため、送れません。");
     if (!freshCopyStart(parseReplayFile(entry.replay).start))
-        return "このゲームは前のゲームの続きから始まったため、世界記録には送れません（メニューからすぐに始めた"
-               "ゲームだけが、どのコピーでも同じに再生できます）。";
-    if (!isGameNumber(entry.game) || !counts(entry)) return "この成績は記録にならないため、送れません。";
+        return localized(
+            "このゲームは前のゲームの続きから始まったため、世界記録には送れません（メニューからすぐに始めた"
+            "ゲームだけが、どのコピーでも同じに再生できます）。");
+    if (!isGameNumber(entry.game) || !counts(entry)) return localized("この成績は記録にならないため、送れません。");
     return "";
 }
 
@@ -44,6 +48,14 @@ std::map<int, const HistoryEntry*> bestProvable(const History& history) {
         best[entry.game] = &entry;
     }
     return best;
+}
+
+History provableBests(const History& history) {
+    History bests;
+    for (const auto& [game, entry] : bestProvable(history)) bests.entries.push_back(*entry);
+    std::sort(bests.entries.begin(), bests.entries.end(),
+              [](const HistoryEntry& a, const HistoryEntry& b) { return a.number < b.number; });
+    return bests;
 }
 
 }  // namespace yubisaki::world

@@ -19,5 +19,10 @@ std::string ineligibility(const HistoryEntry& entry);
 
 // Each game's best kept game that a server can prove, by the game's rule.
 std::map<int, const HistoryEntry*> bestProvable(const History& history);
+// Those entries as a history of their own, in order. What bestProvable
+// finds in a history and the games played after it, it finds as well in
+// this of the history and those games, so that a long history is not read
+// again for each game that is added.
+History provableBests(const History& history);
 
 }  // namespace yubisaki::world

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/localized.h"
 #include "core/paths.h"
 #include "core/windowless_platform.h"
 #include "shell/board.h"
@@ -42,14 +43,21 @@ std::string trimmedServer(std::string server) {
     return server;
 }
 
+constexpr std::string_view noServer =
+    translatable("世界記録のサーバーが決まっていません。--server URL で指定してください。");
+
+// The world rank after a run's name, when the server gave one.
+std::string worldRank(int rank) { return rank > 0 ? localized("　世界") + std::to_string(rank) + localized("位") : ""; }
+
 // What a failed answer says to the player: the server's own Japanese where it gave some, else the status.
 std::string failureText(const HttpAnswer& answer) {
-    if (!answer.problem.empty()) return "サーバーと話せませんでした（" + shownSafely(answer.problem) + "）。";
+    if (!answer.problem.empty())
+        return localized("サーバーと話せませんでした（") + shownSafely(answer.problem) + localized("world", "）。");
     const Json body = Json::parse(answer.body, nullptr, false);
     // The message is the player's, in Japanese; the detail is for programs and is left out.
     if (body.is_object() && body.contains("message") && body["message"].is_string())
         return shownSafely(body["message"].get<std::string>());
-    return "サーバーが " + std::to_string(answer.status) + " と答えました。";
+    return localized("サーバーが ") + std::to_string(answer.status) + localized(" と答えました。");
 }
 
 }  // namespace
@@ -59,10 +67,11 @@ std::string keyPathFor(const std::string& recordsPath) { return besideRecords(re
 
 std::string serverAddressProblem(const std::string& server) {
     if (!server.starts_with("http://") && !server.starts_with("https://"))
-        return "サーバーのアドレスは http:// か https:// で始めてください: " + shownSafely(server);
-    if (server.size() > 2000) return "サーバーのアドレスが長すぎます。";
+        return localized("サーバーのアドレスは http:// か https:// で始めてください: ") + shownSafely(server);
+    if (server.size() > 2000) return localized("サーバーのアドレスが長すぎます。");
     for (const unsigned char c : server)
-        if (c <= ' ' || c >= 0x7f) return "サーバーのアドレスに使えない文字があります: " + shownSafely(server);
+        if (c <= ' ' || c >= 0x7f)
+            return localized("サーバーのアドレスに使えない文字があります: ") + shownSafely(server);
     return "";
 }
 
@@ -96,20 +105,21 @@ LoadedKey loadOrMakeKey(const std::string& recordsPath, bool make) {
     WindowlessPlatform files;
     const FileContents contents = files.readFile(path, 4096);
     if (!contents.missing) {
-        if (contents.error) return {std::nullopt, "鍵のファイルを読めません: " + path + "（" + *contents.error + "）"};
+        if (contents.error)
+            return {std::nullopt, localized("鍵のファイルを読めません: ") + path + "（" + *contents.error + "）"};
         std::string text = contents.text;
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         const auto secret = fromHex(text);
-        if (!secret || secret->size() != 64) return {std::nullopt, "鍵のファイルが壊れています: " + path};
+        if (!secret || secret->size() != 64) return {std::nullopt, localized("鍵のファイルが壊れています: ") + path};
         return {KeyPair{secret->substr(32), *secret}, ""};
     }
-    if (!make) return {std::nullopt, "まだ鍵がありません（最初に記録を送るときに作られます）。"};
+    if (!make) return {std::nullopt, localized("まだ鍵がありません（最初に記録を送るときに作られます）。")};
     const KeyPair keys = makeKeyPair();
     // Only its owner may read it; never over a file that is there.
     if (const auto problem = makePrivateFile(path, toHex(keys.secretKey) + "\n")) {
         // Another copy of the program may have made it a moment ago: that key is the player's.
         if (LoadedKey made = loadOrMakeKey(recordsPath, false); made.keys) return made;
-        return {std::nullopt, "鍵のファイルを作れません: " + path + "（" + *problem + "）"};
+        return {std::nullopt, localized("鍵のファイルを作れません: ") + path + "（" + *problem + "）"};
     }
     return {keys, ""};
 }
@@ -141,10 +151,10 @@ KeptGame keptGame(const std::string& recordsPath, int number) {
     WindowlessPlatform files;
     const std::string path = historyPathFor(recordsPath);
     const History history = readHistory(files, path);
-    if (history.error) return {std::nullopt, "履歴を読めません: " + path + "（" + *history.error + "）"};
+    if (history.error) return {std::nullopt, localized("履歴を読めません: ") + path + "（" + *history.error + "）"};
     if (number < 1 || number > static_cast<int>(history.entries.size()))
-        return {std::nullopt, "履歴に" + std::to_string(number) + "番のゲームはありません（" +
-                                  std::to_string(history.entries.size()) + "番まであります）。"};
+        return {std::nullopt, localized("履歴に") + std::to_string(number) + localized("番のゲームはありません（") +
+                                  std::to_string(history.entries.size()) + localized("番まであります）。")};
     return {history.entries[static_cast<std::size_t>(number - 1)], ""};
 }
 }  // namespace
@@ -181,8 +191,7 @@ std::optional<int> sentRank(const std::string& recordsPath, const std::string& r
 }
 
 SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& server, int number, HttpTimes times) {
-    if (server.empty())
-        return {SendOutcome::notEligible, 0, "世界記録のサーバーが決まっていません。--server URL で指定してください。"};
+    if (server.empty()) return {SendOutcome::notEligible, 0, localized(noServer)};
     if (const std::string problem = ineligibility(recordsPath, number); !problem.empty())
         return {SendOutcome::notEligible, 0, problem};
     const HistoryEntry entry = *keptGame(recordsPath, number).entry;
@@ -208,14 +217,13 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
     if (answer.status == 201 || (answer.status == 409 && id > 0)) {
         if (rank > 0) rememberSent(recordsPath, entry.replay, id, rank);
         if (answer.status == 201)
-            return {SendOutcome::sent, rank,
-                    "世界記録に載りました: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};
-        return {
-            SendOutcome::alreadyThere, rank,
-            "この記録はもう世界記録にあります: " + played + (rank > 0 ? "　世界" + std::to_string(rank) + "位" : "")};
+            return {SendOutcome::sent, rank, localized("世界記録に載りました: ") + played + worldRank(rank)};
+        return {SendOutcome::alreadyThere, rank,
+                localized("この記録はもう世界記録にあります: ") + played + worldRank(rank)};
     }
-    if (answer.status == 409) return {SendOutcome::alreadyThere, 0, "この記録はもう世界記録にあります: " + played};
-    return {SendOutcome::failed, 0, "世界記録に送れませんでした: " + failureText(answer)};
+    if (answer.status == 409)
+        return {SendOutcome::alreadyThere, 0, localized("この記録はもう世界記録にあります: ") + played};
+    return {SendOutcome::failed, 0, localized("世界記録に送れませんでした: ") + failureText(answer)};
 }
 
 std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history) {
@@ -238,7 +246,7 @@ bool BackgroundSend::start(std::function<SendOutcome()> work) {
         try {
             outcome = work();
         } catch (const std::exception& error) {
-            outcome = {SendOutcome::failed, 0, std::string("世界記録に送れませんでした: ") + error.what()};
+            outcome = {SendOutcome::failed, 0, localized("世界記録に送れませんでした: ") + error.what()};
         }
         std::lock_guard lock(state->mutex);
         state->answer = std::move(outcome);
@@ -288,15 +296,15 @@ void printWorldGame(const Json& game, std::ostream& out) {
     out << number << " " << gameOf(number).catalogue.title << "\n";
     const auto runs = game.find("runs");
     if (runs == game.end() || !runs->is_array() || runs->empty()) {
-        out << "    まだ記録がありません\n";
+        out << "    " << localized("まだ記録がありません") << "\n";
         return;
     }
     const std::string unit = shownSafely(textIn(game, "unit"));
     int shown = 0;
     for (const Json& run : *runs) {
         if (++shown > 3) break;
-        out << "    " << numberIn(run, "rank") << "位 " << shownSafely(textIn(run, "result", "?")) << unit << "  "
-            << shownSafely(textIn(run, "name", "（名前なし）")) << "  "
+        out << "    " << numberIn(run, "rank") << localized("位 ") << shownSafely(textIn(run, "result", "?")) << unit
+            << "  " << shownSafely(textIn(run, "name", localized("（名前なし）"))) << "  "
             << shownSafely(textIn(run, "date")).substr(0, 10) << "\n";
     }
 }
@@ -304,21 +312,21 @@ void printWorldGame(const Json& game, std::ostream& out) {
 
 int printWorldBoard(const std::string& server, bool json, std::ostream& out, std::ostream& err) {
     if (server.empty()) {
-        err << "yubisaki: 世界記録のサーバーが決まっていません。--server URL で指定してください。\n";
+        err << "yubisaki: " << localized(noServer) << "\n";
         return 2;
     }
     const HttpAnswer answer = httpExchange("GET", trimmedServer(server) + "/api/board", "");
     const Json board = answer.status == 200 ? Json::parse(answer.body, nullptr, false) : Json();
     if (!board.is_object() || !board.contains("games") || !board["games"].is_array()) {
-        err << "yubisaki: 世界記録を読めませんでした: "
-            << (answer.status == 200 ? std::string("答えが世界記録の形をしていません。") : failureText(answer)) << "\n";
+        err << localized("yubisaki: 世界記録を読めませんでした: ")
+            << (answer.status == 200 ? localized("答えが世界記録の形をしていません。") : failureText(answer)) << "\n";
         return 1;
     }
     if (json) {
         out << board.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
         return out ? 0 : 1;
     }
-    out << "世界記録（" << shownSafely(trimmedServer(server)) << "）\n";
+    out << localized("世界記録（") << shownSafely(trimmedServer(server)) << localized("world", "）") << "\n";
     for (const Json& game : board["games"]) printWorldGame(game, out);
     return out ? 0 : 1;
 }
@@ -326,7 +334,7 @@ int printWorldBoard(const std::string& server, bool json, std::ostream& out, std
 int claimWorldName(const std::string& recordsPath, const std::string& server, const std::string& name,
                    std::ostream& out, std::ostream& err) {
     if (server.empty()) {
-        err << "yubisaki: 世界記録のサーバーが決まっていません。--server URL で指定してください。\n";
+        err << "yubisaki: " << localized(noServer) << "\n";
         return 2;
     }
     const LoadedKey key = loadOrMakeKey(recordsPath, true);
@@ -342,16 +350,16 @@ int claimWorldName(const std::string& recordsPath, const std::string& server, co
                                            body.dump(-1, ' ', false, Json::error_handler_t::replace));
     if (answer.status == 200) {
         const Json got = Json::parse(answer.body, nullptr, false);
-        out << "世界記録での名前: " << shownSafely(textIn(got, "name", name)) << "\n";
+        out << localized("世界記録での名前: ") << shownSafely(textIn(got, "name", name)) << "\n";
         return 0;
     }
-    err << "yubisaki: 名前を決められませんでした: " << failureText(answer) << "\n";
+    err << localized("yubisaki: 名前を決められませんでした: ") << failureText(answer) << "\n";
     return 1;
 }
 
 int forgetWorldPlayer(const std::string& recordsPath, const std::string& server, std::ostream& out, std::ostream& err) {
     if (server.empty()) {
-        err << "yubisaki: 世界記録のサーバーが決まっていません。--server URL で指定してください。\n";
+        err << "yubisaki: " << localized(noServer) << "\n";
         return 2;
     }
     const LoadedKey key = loadOrMakeKey(recordsPath, false);
@@ -365,10 +373,11 @@ int forgetWorldPlayer(const std::string& recordsPath, const std::string& server,
     const HttpAnswer answer = httpExchange("DELETE", trimmedServer(server) + "/api/players/" + keyHex, body.dump());
     if (answer.status == 200) {
         const Json got = Json::parse(answer.body, nullptr, false);
-        out << "世界記録からあなたの記録と名前を消しました（" << numberIn(got, "deletedRuns") << "件）。\n";
+        out << localized("世界記録からあなたの記録と名前を消しました（") << numberIn(got, "deletedRuns")
+            << localized("件）。") << "\n";
         return 0;
     }
-    err << "yubisaki: 消せませんでした: " << failureText(answer) << "\n";
+    err << localized("yubisaki: 消せませんでした: ") << failureText(answer) << "\n";
     return 1;
 }
 

@@ -13,8 +13,10 @@ import functools
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from po_to_cpp import entries  # noqa: E402
@@ -55,7 +57,8 @@ def places_differ(path):
 def main(argv):
     root, work = argv
     os.makedirs(work, exist_ok=True)
-    template = os.path.join(work, "yubisaki.pot")
+    # In a folder that is not there yet, as the build's po/ on a fresh build folder.
+    template = os.path.join(tempfile.mkdtemp(dir=work), "po", "yubisaki.pot")
     subprocess.run([sys.executable, os.path.join(root, "tools", "extract_messages.py"), root, template], check=True)
     catalogs = sorted(glob.glob(os.path.join(root, "po", "*.po")))
     failures = 0
@@ -77,6 +80,7 @@ def main(argv):
                 if JAPANESE.search(functools.reduce(lambda rest, name: rest.replace(name, ""), NAMES, text)):
                     print(f"FAIL {name}:{line}: a Japanese character in a translation: {text}")
                     failures += 1
+    shutil.rmtree(os.path.dirname(os.path.dirname(template)), ignore_errors=True)
     print(f"{len(catalogs)} catalogs, {failures} failures")
     return 1 if failures else 0
 

@@ -1,6 +1,7 @@
 // board_service_test.cpp: the API as players, cheaters and a second server see it, on SQLite and on PostgreSQL.
 #include "server/board_service.h"
 
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -328,6 +329,35 @@ TEST_P(Board, SqlInEveryFieldIsOnlyText) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(DatabaseKind::sqlite, DatabaseKind::postgres),
                          databaseName);
+
+// Checkpoints run beside the writer; under unbroken writes from many threads the log must still start over.
+TEST(SqliteBoard, TheLogStaysSmallUnderUnbrokenWrites) {
+    TemporaryFolder folder{"yubisaki-log"};
+    const std::string file = folder.file("board.sqlite");
+    auto storage = server::openStorage(file);
+    constexpr int writers = 8, runsEach = 300;
+    const std::string replay(16 << 10, 'x');  // 40 MB in all: ten times what a checkpoint is due at
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < writers; ++writer)
+        threads.emplace_back([&, writer] {
+            for (int run = 0; run < runsEach; ++run) {
+                server::NewRun added;
+                added.game = 1 + run % 33;
+                added.result = run;
+                added.replay = replay;
+                added.replayHash = added.recordingHash = std::to_string(writer) + "-" + std::to_string(run);
+                added.playerKey = std::string(64, 'a');
+                added.engine = "test";
+                ASSERT_EQ(storage->addRun(added).added, server::Added::added);
+                storage->topRuns(added.game, 10);  // readers beside the writer, as a served board has
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_LT(std::filesystem::file_size(file + "-wal"), 32u << 20) << "the log started over";
+    std::size_t runs = 0;
+    for (int game = 1; game <= 33; ++game) runs += storage->topRuns(game, 1000).size();
+    EXPECT_EQ(runs, std::size_t{writers * runsEach});
+}
 
 TEST(VerificationQueue, AFullQueueRefusesAtOnceAndJudgesWhatItTook) {
     // A run that keeps a verifier busy for a while: many ticks of the menu.

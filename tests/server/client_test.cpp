@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <latch>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "server/storage.h"
 #include "served_board.h"
 #include "shell/replay.h"
+#include "shell/world/provable.h"
 #include "support/temporary_folder.h"
 
 namespace yubisaki::testing {
@@ -117,6 +120,33 @@ TEST_F(Client, AGameThatCannotBeProvenIsRefusedBeforeSending) {
     for (int game = 1; game <= 33; ++game) EXPECT_EQ(runsOnBoard(game), 0u);
 }
 
+TEST(ClientKey, TwoCopiesSendingAtOnceMakeOneKey) {
+    // The first send of two copies at once: each finds no key and makes one; both must end with the
+    // same key, whole, and nothing written on the way left beside it.
+    for (int round = 0; round < 40; ++round) {
+        TemporaryFolder folder{"yubisaki-key"};
+        const std::string records = folder.file("r.txt");
+        std::latch start(2);
+        world::LoadedKey keys[2];
+        std::thread other([&] {
+            start.arrive_and_wait();
+            keys[1] = world::loadOrMakeKey(records, true);
+        });
+        start.arrive_and_wait();
+        keys[0] = world::loadOrMakeKey(records, true);
+        other.join();
+        ASSERT_TRUE(keys[0].keys && keys[1].keys) << keys[0].problem << keys[1].problem;
+        EXPECT_EQ(keys[0].keys->secretKey, keys[1].keys->secretKey);
+        const world::LoadedKey kept = world::loadOrMakeKey(records, false);
+        ASSERT_TRUE(kept.keys) << kept.problem;
+        EXPECT_EQ(kept.keys->secretKey, keys[0].keys->secretKey);
+        std::vector<std::string> names;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(file.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{world::keyFileName});
+    }
+}
+
 TEST(ClientTimes, AServerThatNeverAnswersIsGivenUpOn) {
     // Listening, never answering: connections pile up in the backlog.
     const int listening = socket(AF_INET, SOCK_STREAM, 0);
@@ -202,6 +232,46 @@ TEST(Provable, OnlyWholeFreshGamesWhoseResultCountsAreOffered) {
     for (const auto& test : cases)
         EXPECT_EQ(world::ineligibility(test.run).empty(), test.offered)
             << test.name << ": " << world::ineligibility(test.run);
+}
+
+// Each game's best so far stands for the history before it: with the games
+// played after, the bests are the whole history's, wherever it is cut.
+TEST(Provable, TheBestsSoFarAndTheGamesAfterGiveTheWholeHistorysBests) {
+    History whole;
+    const auto play = [&](int game, const char* result, bool provable = true) {
+        HistoryEntry made;
+        made.number = static_cast<int>(whole.entries.size()) + 1;
+        made.game = game;
+        made.result = *Fixed4::parse(result);
+        if (provable) made.replay = "# start-disp-text ゆびさき横丁\n# start-tick-count 0\ntick\n";
+        whole.entries.push_back(made);
+    };
+    // Game 15 counts the least time best; a tie keeps the earlier run.
+    play(8, "5");
+    play(15, "0.4");
+    play(8, "9", false);
+    play(8, "7");
+    play(15, "0.3");
+    play(8, "7");
+    play(15, "0.2", false);
+    play(8, "6");
+    play(15, "0.3");
+    play(8, "8");
+    const auto numbers = [](const History& history) {
+        std::map<int, int> best;
+        for (const auto& [game, entry] : world::bestProvable(history)) best[game] = entry->number;
+        return best;
+    };
+    const std::map<int, int> expected{{8, 10}, {15, 5}};
+    ASSERT_EQ(numbers(whole), expected);
+    for (std::size_t cut = 0; cut <= whole.entries.size(); ++cut) {
+        History before;
+        before.entries.assign(whole.entries.begin(), whole.entries.begin() + static_cast<std::ptrdiff_t>(cut));
+        History bests = world::provableBests(before);
+        bests.entries.insert(bests.entries.end(), whole.entries.begin() + static_cast<std::ptrdiff_t>(cut),
+                             whole.entries.end());
+        EXPECT_EQ(numbers(bests), expected) << "cut after " << cut;
+    }
 }
 
 TEST(ClientTimes, OnlyWebAddressesAreServers) {

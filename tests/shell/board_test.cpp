@@ -141,15 +141,17 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     EXPECT_EQ(parsed["skipped"], 1);
 }
 
+// Game 8 from the menu, three hits, to the menu again; nothing saved.
+constexpr std::string_view game8WithThreeHits =
+    "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
+    "tick 31\nkey X\nkey X\nkey X\ntick 120\n";
+
 // Played and kept in the history, but the run was not saved: the records
 // file still holds the defaults, and the replays are there all the same.
 TEST(BoardPrint, ARunNotYetSavedShowsItsReplaysNumbers) {
     TemporaryFolder folder;
     const std::string records = folder.file("r.txt");
-    const HeadlessRun run = runHeadlessScript(
-        "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
-        "tick 31\nkey X\nkey X\nkey X\ntick 120\n",
-        records);
+    const HeadlessRun run = runHeadlessScript(std::string(game8WithThreeHits), records);
     std::ostringstream text;
     EXPECT_EQ(printBoard(records, false, text), 0);
     EXPECT_NE(text.str().find("8. 連DADADA(中央連打）\n   記録 0回\n   1回プレイ  最近: 3回\n"
@@ -161,10 +163,7 @@ TEST(BoardPrint, ARunNotYetSavedShowsItsReplaysNumbers) {
 TEST(BoardPrint, TheProgramPrintsItAndTheHeadlessBoardCommandListsTheSame) {
     TemporaryFolder folder;
     const std::string records = folder.file("r.txt");
-    const HeadlessRun run = runHeadlessScript(
-        "key C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\nkey C\ntick\nkey X\n"
-        "tick 31\nkey X\nkey X\nkey X\ntick 120\nboard\n",
-        records);
+    const HeadlessRun run = runHeadlessScript(std::string(game8WithThreeHits) + "board\n", records);
     const auto boards = run.only("board");
     ASSERT_EQ(boards.size(), 1u);
     const auto& game8 = boards[0]["games"][7];
@@ -220,34 +219,42 @@ public:
     int wholeReads = 0;
 };
 
-// A game as the program keeps it: its line appended, its record (if it set one) in the records.
-void keep(LiveBoardFiles& files, const std::string& historyPath, RecordTable& records, HistoryEntry entry) {
-    if (entry.record) records(entry.game) = entry.result;
-    files.appendLine(historyPath, formatHistoryLine(entry));
-}
+// The scripted history beside a records file, and a live board of it.
+struct LiveBoardCase {
+    LiveBoardCase() { std::ofstream(historyPath, std::ios::binary) << scriptedHistory(); }
+    // A game as the program keeps it: its line appended, its record (if it set one) in the records.
+    void keep(const HistoryEntry& entry) {
+        if (entry.record) records(entry.game) = entry.result;
+        files.appendLine(historyPath, formatHistoryLine(entry));
+    }
+    std::shared_ptr<const Board> shown() { return files.live.current(files, records); }
+    Board readWhole() {
+        WindowlessPlatform whole;
+        return loadBoard(whole, recordsPath, records);
+    }
 
-TEST(LiveBoard, TakesInEachGameAloneAndShowsWhatAWholeReadShows) {
     TemporaryFolder folder;
     const std::string recordsPath = folder.file("r.txt");
     const std::string historyPath = historyPathFor(recordsPath);
-    std::ofstream(historyPath, std::ios::binary) << scriptedHistory();
     RecordTable records = recordsWith(1, "15");
-    LiveBoardFiles files(recordsPath);
-    WindowlessPlatform whole;
-    EXPECT_EQ(*files.live.current(files, records), loadBoard(whole, recordsPath, records));
+    LiveBoardFiles files{recordsPath};
+};
+
+TEST(LiveBoard, TakesInEachGameAloneAndShowsWhatAWholeReadShows) {
+    LiveBoardCase board;
+    EXPECT_EQ(*board.shown(), board.readWhole());
     HistoryEntry broken = played(3, "0", false, "2025-07-01T09:00:03");
     broken.brokenOff = true;
     const std::vector<HistoryEntry> games{
         played(1, "13", false, "2025-07-01T09:00:01"), played(1, "16", true, "2025-07-01T09:00:02"), broken,
         played(8, "40", true, "2025-07-01T09:00:04", false), played(8, "40", false, "2025-07-01T09:00:05")};
     for (const HistoryEntry& game : games) {
-        keep(files, historyPath, records, game);
-        const auto shown = files.live.current(files, records);
-        EXPECT_EQ(*shown, loadBoard(whole, recordsPath, records)) << game.when;
+        board.keep(game);
+        EXPECT_EQ(*board.shown(), board.readWhole()) << game.when;
     }
-    EXPECT_EQ(files.wholeReads, 1) << "the history was read again";
-    EXPECT_EQ(files.live.current(files, records)->games[7].recordReplay, std::nullopt);
-    EXPECT_EQ(files.live.current(files, records)->games[0].results.back().number, 8);
+    EXPECT_EQ(board.files.wholeReads, 1) << "the history was read again";
+    EXPECT_EQ(board.shown()->games[7].recordReplay, std::nullopt);
+    EXPECT_EQ(board.shown()->games[0].results.back().number, 8);
 }
 
 // Whatever else changed the file or the records, the board is read again whole.
@@ -268,18 +275,12 @@ TEST(LiveBoard, AnythingButItsOwnAppendHasTheHistoryReadAgain) {
         {"a record no game of the history set",
          [](const std::string&, RecordTable& records) { records(1) = *Fixed4::parse("99"); }}};
     for (const auto& [what, change] : changes) {
-        TemporaryFolder folder;
-        const std::string recordsPath = folder.file("r.txt");
-        const std::string historyPath = historyPathFor(recordsPath);
-        std::ofstream(historyPath, std::ios::binary) << scriptedHistory();
-        RecordTable records = recordsWith(1, "15");
-        LiveBoardFiles files(recordsPath);
-        WindowlessPlatform whole;
-        files.live.current(files, records);
-        change(historyPath, records);
-        keep(files, historyPath, records, played(1, "3", false, "2025-07-02T11:00:00"));
-        EXPECT_EQ(*files.live.current(files, records), loadBoard(whole, recordsPath, records)) << what;
-        EXPECT_EQ(files.wholeReads, 2) << what;
+        LiveBoardCase board;
+        board.shown();
+        change(board.historyPath, board.records);
+        board.keep(played(1, "3", false, "2025-07-02T11:00:00"));
+        EXPECT_EQ(*board.shown(), board.readWhole()) << what;
+        EXPECT_EQ(board.files.wholeReads, 2) << what;
     }
 }
 

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { testInBrowser, until } from './browsers.mjs';
+import { launch, testInBrowser, until } from './browsers.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -39,5 +39,52 @@ await testInBrowser(name, async browser => {
     .some(text => text.startsWith('Ready?')), 'the replayed game counting down', 30000);
   await page.screenshot({ path: path.join(shots, `world-replay-${name}.png`) });
   assert.deepEqual(alerts, []);
+  await englishToo();
   console.log(`passed in ${name}`);
 });
+
+// A browser that asks for English gets the page in English (?lang=ja brings
+// Japanese back): every text of it, but for the player's own name, and the
+// replay it links to.
+async function englishToo() {
+  const japanese = /[\u3040-\u30ff\u3000-\u303f\uff01-\uff9f\u4e00-\u9fff]/;
+  const english = await launch(name, { language: 'en-US' });
+  try {
+    const page = await english.newPage();
+    const texts = () => page.evaluate(() => {
+      const found = [document.title];
+      for (const element of document.querySelectorAll('body *')) {
+        for (const node of element.childNodes)
+          if (node.nodeType === Node.TEXT_NODE && node.data.trim() && !element.closest('.name')) found.push(node.data.trim());
+        for (const attribute of ['title', 'aria-label']) if (element.getAttribute(attribute)) found.push(element.getAttribute(attribute));
+      }
+      for (const title of document.querySelectorAll('svg title')) found.push(title.textContent);
+      return found;
+    });
+    for (const [width, height, screen] of [[1280, 800, 'computer'], [390, 844, 'phone']]) {
+      await page.setViewport({ width, height });
+      await page.goto(url);
+      await until(() => page.$('#run-1'), 'the run on the English board');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+      const shown = (await texts()).map(text => text.replaceAll('<b>太郎</b>', ''));
+      assert.deepEqual(shown.filter(text => japanese.test(text)), [], `Japanese on the English board (${screen})`);
+      assert.equal(await page.$eval('#game-8 h2', element => element.textContent), '8. Rapid Fire (middle key)');
+      assert.equal(await page.$eval('#run-1 .rank', element => element.textContent), '#1');
+      assert.match(await page.$eval('#run-1 .result', element => element.textContent), /^\d+ presses$/);
+      await page.screenshot({ path: path.join(shots, `world-page-en-${screen}-${name}.png`) });
+      await page.goto(`${url}?lang=ja`);
+      await until(() => page.$('#run-1'), 'the run on the Japanese board');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
+      assert.equal(await page.$eval('#run-1 .rank', element => element.textContent), '1位');
+      await page.screenshot({ path: path.join(shots, `world-page-ja-${screen}-${name}.png`) });
+    }
+    await page.goto(url);
+    await until(() => page.$('#run-1'), 'the run on the English board');
+    await Promise.all([page.waitForNavigation(), page.click('#run-1 .replay a')]);
+    await until(() => page.$eval('#replay', element => !element.hidden).catch(() => false), 'the replay notice', 30000);
+    assert.equal(await page.$eval('#replay-title', element => element.textContent), 'Rapid Fire (middle key)');
+    await page.screenshot({ path: path.join(shots, `world-replay-en-${name}.png`) });
+  } finally {
+    await english.close();
+  }
+}

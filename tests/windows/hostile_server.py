@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""hostile_server.py: world board servers that misbehave, each on a port of its own on 127.0.0.1.
+"""hostile_server.py [CERTIFICATE KEY]: world board servers that misbehave, each on a port of its own on 127.0.0.1.
 
 Prints one line "MODE PORT" for each mode, then serves until its standard
 input closes or three minutes pass, whichever is first. The modes:
@@ -11,10 +11,12 @@ input closes or three minutes pass, whichever is first. The modes:
   redirect    sends every request elsewhere (307)
   notjson     a page where JSON belongs
   garbage     bytes that are no HTTP at all
+  tls         (with a certificate and its key) a sound board over TLS, under a certificate no one vouches for
 """
 
 import json
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -65,7 +67,13 @@ def read_request(connection):
     return data.split(b"\r\n", 1)[0].decode("latin-1")
 
 
-def serve(mode, connection, ports):
+def serve(mode, connection, ports, tls):
+    if mode == "tls":
+        try:
+            connection = tls.wrap_socket(connection, server_side=True)
+        except (OSError, ssl.SSLError):
+            connection.close()  # the client refused the certificate, as it should
+            return
     with connection:
         line = read_request(connection)
         posting = line.startswith("POST")
@@ -95,13 +103,15 @@ def serve(mode, connection, ports):
                 connection.sendall(answer("307 Temporary Redirect", "", extra=f"Location: {where}\r\n"))
             elif mode == "notjson":
                 connection.sendall(answer("200 OK", "<html><body>board</body></html>", "text/html"))
+            elif mode == "tls":
+                connection.sendall(answer("200 OK", json.dumps({"games": []})))
             elif mode == "garbage":
                 connection.sendall(b"\x00\xff\xfe not http at all \x1b[31m\r\n\r\n" * 20)
         except OSError:
             pass
 
 
-def listen(mode, ports, ready):
+def listen(mode, ports, ready, tls):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
@@ -110,14 +120,19 @@ def listen(mode, ports, ready):
     ready.release()
     while True:
         connection, _ = server.accept()
-        threading.Thread(target=serve, args=(mode, connection, ports), daemon=True).start()
+        threading.Thread(target=serve, args=(mode, connection, ports, tls), daemon=True).start()
 
 
 def main():
     modes = ["silent", "trickle", "huge", "wrongtypes", "controls", "redirect", "notjson", "garbage"]
+    tls = None
+    if len(sys.argv) == 3:
+        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        tls.load_cert_chain(sys.argv[1], sys.argv[2])
+        modes.append("tls")
     ports, ready = {}, threading.Semaphore(0)
     for mode in modes:
-        threading.Thread(target=listen, args=(mode, ports, ready), daemon=True).start()
+        threading.Thread(target=listen, args=(mode, ports, ready, tls), daemon=True).start()
     for _ in modes:
         ready.acquire()
     for mode in modes:

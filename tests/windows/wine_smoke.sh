@@ -272,4 +272,5 @@ if mkdir -p "$locales" && localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" >/d
 else
     echo "note: no Japanese locale could be made (localedef); the Japanese system was not tried"
 fi
+. "$(dirname "${BASH_SOURCE[0]}")/wine_languages.sh"
 echo "PASS"

@@ -12,7 +12,7 @@ yubisaki="$4"
 here="$(dirname "${BASH_SOURCE[0]}")"
 
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in x86_64-w64-mingw32-g++-posix cmake wine winepath python3; do
+for tool in x86_64-w64-mingw32-g++-posix cmake wine winepath python3 openssl; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 wine --version >/dev/null 2>&1 || skip "wine does not start"
@@ -102,16 +102,19 @@ echo "ok: sent again, refused before sending, read, named, removed"
 
 # Servers that misbehave: each command ends, in time, with a message and status 1, and nothing that
 # could drive a terminal gets through. They run side by side, each with a folder of its own.
-coproc hostile { exec python3 "$here/hostile_server.py"; }
+# The TLS one: a certificate made here, which nothing on the system trusts.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/tls.key" -out "$work/tls.pem" -days 1 \
+    -subj /CN=127.0.0.1 >/dev/null 2>&1 || fail "openssl could not make a certificate"
+coproc hostile { exec python3 "$here/hostile_server.py" "$work/tls.pem" "$work/tls.key"; }
 pids+=("$hostile_PID")
 declare -A ports
-for _ in 1 2 3 4 5 6 7 8; do
+for _ in 1 2 3 4 5 6 7 8 9; do
     read -r -t 30 mode hostile_port <&"${hostile[0]}" || fail "hostile_server.py did not start"
     ports[$mode]=$hostile_port
 done
 started=${EPOCHREALTIME/./}
 cases=(silent:--world trickle:--world silent:--submit huge:--world wrongtypes:--world wrongtypes:--submit
-    controls:--submit redirect:--world notjson:--world garbage:--world)
+    controls:--submit redirect:--world notjson:--world garbage:--world tls:--world)
 runs=()
 for case in "${cases[@]}"; do
     mode=${case%%:*} command=${case#*:}
@@ -123,7 +126,9 @@ for case in "${cases[@]}"; do
     [ "$command" = --submit ] && what=(--submit 1)
     (
         begin=${EPOCHREALTIME/./}
-        (cd "$folder" && exec wine yubisaki.exe --records "$records" "${what[@]}" --server "http://127.0.0.1:${ports[$mode]}") \
+        scheme=http
+        [ "$mode" = tls ] && scheme=https
+        (cd "$folder" && exec wine yubisaki.exe --records "$records" "${what[@]}" --server "$scheme://127.0.0.1:${ports[$mode]}") \
             >"$case_folder/out" 2>"$case_folder/err"
         echo "$? $(((${EPOCHREALTIME/./} - begin) / 1000))" >"$case_folder/status"
     ) &
@@ -157,6 +162,9 @@ for case in "${cases[@]}"; do
         controls) [[ "$said" == *'\x1b'*悪い* ]] || { show; fail "the server's message was not shown escaped"; } ;;
         redirect) [[ "$said" == *307* ]] || { show; fail "a redirect was followed or not told"; } ;;
         notjson) [[ "$said" == *答えが世界記録の形をしていません* ]] || { show; fail "a page was taken for a board"; } ;;
+        # Wine's WinHTTP tells a certificate it cannot verify as a failed secure channel.
+        tls) [[ "$said" == *安全な接続を作れません* || "$said" == *証明書を確かめられません* ]] ||
+            { show; fail "a certificate no one vouches for was not refused"; } ;;
     esac
     echo "ok: $(show)"
 done

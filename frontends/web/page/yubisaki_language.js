@@ -47,7 +47,14 @@ window.yubisakiLanguage = (() => {
   // The text in the page's language, %1, %2… filled with `values`; the
   // Japanese itself where the catalog lacks it.
   function localized(japanese, ...values) {
-    const text = Object.hasOwn(messages, japanese) ? messages[japanese] : japanese;
+    return filled(Object.hasOwn(messages, japanese) ? messages[japanese] : japanese, values);
+  }
+  // The same for a text whose translation depends on where it stands (`context`).
+  function localizedFor(context, japanese, ...values) {
+    const key = `${context}\u0004${japanese}`;
+    return filled(Object.hasOwn(messages, key) ? messages[key] : japanese, values);
+  }
+  function filled(text, values) {
     return values.length ? text.replace(/%(\d)/g, (mark, n) => n >= 1 && n <= values.length ? String(values[n - 1]) : mark)
       : text;
   }
@@ -72,5 +79,5 @@ window.yubisakiLanguage = (() => {
 
   document.documentElement.lang = code.replace('_', '-');
   translate(document.documentElement);
-  return { code, choiceKey, localized, translate };
+  return { code, choiceKey, localized, localizedFor, translate };
 })();
