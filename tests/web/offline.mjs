@@ -44,7 +44,7 @@ async function shot(label) {
 }
 const { step, errors, passed } = stepsOf(browser, page, shot);
 const { waitView } = waitersOf(page);
-const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box, `the menu at ${title}`);
+const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box && v.tools, `the menu at ${title}`);
 const marker = () => page.evaluate(() => window.yubisakiVersion || null);
 
 await page.setViewport({ width: 1280, height: 800 });
