@@ -30,7 +30,7 @@ async function tab(context = browser.defaultBrowserContext(), prepare = null) {
   return page;
 }
 const atMenu = (page, title = 'ゆびさき横丁') =>
-  waitersOf(page).waitView(v => v.bars.Fmain === menu(title) && !v.box, `the menu at ${title}`);
+  waitersOf(page).waitView(v => v.bars.Fmain === menu(title) && !v.box && v.tools, `the menu at ${title}`);
 async function open(page) {
   current = page;
   await page.goto(url);
