@@ -1,6 +1,7 @@
 // language_test.cpp: the program in English, as a player who reads no Japanese meets it, and the
 // headless texts that stay Japanese whatever the system's language.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -83,7 +84,7 @@ TEST(English, TheRecordsFileIsTheSameInEitherLanguage) {
     EXPECT_EQ(records, fileText(japanese.file("r.txt")));
 }
 
-TEST(English, ADamagedRecordsFileIsToldInEnglish) {
+TEST(English, ARecordsFileThatCannotBeUsedIsToldInEnglish) {
     struct Case {
         std::string contents;
         const char* start;
@@ -102,6 +103,14 @@ TEST(English, ADamagedRecordsFileIsToldInEnglish) {
         EXPECT_NE(boxes[0].find(records + ".bak"), std::string::npos) << boxes[0];
         EXPECT_FALSE(hasJapanese(boxes[0])) << boxes[0];
     }
+    // A folder where the file should be: told with the reason in English too.
+    TemporaryFolder unreadable;
+    std::filesystem::create_directory(unreadable.file("r.txt"));
+    const auto told = runHeadlessScript("", unreadable.file("r.txt"), "--lang en").boxTexts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0],
+              "The records file could not be read.\r\n" + unreadable.file("r.txt") +
+                  "\r\nReason: not a plain file\r\nStarting with the default records. Nothing is saved to this file.");
     // Japanese as it always was.
     TemporaryFolder folder;
     std::ofstream(folder.file("r.txt"), std::ios::binary) << "12\r\nnot a number\r\n";
