@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/localized.h"
 #include "core/text.h"
+#include "shell/replay.h"
 #include "support/headless_run.h"
 #include "support/temporary_folder.h"
 
@@ -119,6 +121,24 @@ TEST(English, ARecordsFileThatCannotBeUsedIsToldInEnglish) {
     EXPECT_EQ(boxes[0], "記録ファイルが壊れていました。\r\n" + folder.file("r.txt") +
                             "\r\n読めた記録1件を使い、残りは初期値にします。\r\n元のファイルは " +
                             folder.file("r.txt") + ".bak に残しました。");
+}
+
+TEST(English, AReplayThatCannotBePlayedIsToldInEnglish) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    const std::string bad = folder.file("bad.txt");
+    std::ofstream(bad, std::ios::binary) << "key X\nfrobnicate\n";
+    {
+        const ScopedLanguage english("en");
+        EXPECT_EQ(findReplay(records, bad).problem, "The replay file " + bad +
+                                                        ", line 2 cannot be played (an unknown command, or the wrong "
+                                                        "number of arguments): frobnicate");
+        EXPECT_EQ(findReplay(records, folder.file("none.txt")).problem,
+                  "No such replay file: " + folder.file("none.txt"));
+        EXPECT_EQ(findReplay(records, "99").problem, "The history has no game 99 (it goes up to 0).");
+    }
+    EXPECT_EQ(findReplay(records, bad).problem,
+              "再生ファイル " + bad + " の2行目は再生できません（知らない命令か、引数の数が合いません）: frobnicate");
 }
 
 TEST(English, HeadlessStaysJapaneseOnAnEnglishSystemUnlessAsked) {
