@@ -130,32 +130,28 @@ void BM_BoardTakesInOneGame(benchmark::State& state) {
 BENCHMARK(BM_BoardTakesInOneGame)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // What the menu's world line needs after each game where a server is set:
-// each game's best run the server can prove, from the whole history with
-// its replays.
-void BM_WorldBestOfALongHistory(benchmark::State& state) {
+// every run the server can prove, from the whole history with its replays.
+void BM_WorldRunsOfALongHistory(benchmark::State& state) {
     const std::string history = longHistory(static_cast<int>(state.range(0)));
     WindowlessPlatform files;
     for (auto _ : state) {
         const History read = readHistory(files, history);
-        benchmark::DoNotOptimize(world::bestProvable(read).size());
+        benchmark::DoNotOptimize(world::provableEntries(read).size());
     }
 }
-BENCHMARK(BM_WorldBestOfALongHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldRunsOfALongHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same after one more game, as the terminal reckons it: from each
-// game's best so far and the game just played.
-void BM_WorldBestTakesInOneGame(benchmark::State& state) {
+// The same after one more game, as the terminal reckons it: the runs so far
+// kept, and the game just played looked at alone.
+void BM_WorldRunsTakeInOneGame(benchmark::State& state) {
     WindowlessPlatform files;
-    const History bests = world::provableBests(readHistory(files, longHistory(static_cast<int>(state.range(0)))));
-    HistoryEntry game = bests.entries.back();
-    game.number += 1;
-    for (auto _ : state) {
-        History candidates = bests;
-        candidates.entries.push_back(game);
-        benchmark::DoNotOptimize(world::provableBests(candidates).entries.size());
-    }
+    const History read = readHistory(files, longHistory(static_cast<int>(state.range(0))));
+    History taken;
+    taken.entries.push_back(read.entries.back());
+    taken.entries.back().number += 1;
+    for (auto _ : state) benchmark::DoNotOptimize(world::provableEntries(taken).size());
 }
-BENCHMARK(BM_WorldBestTakesInOneGame)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldRunsTakeInOneGame)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yubisaki::bench

@@ -385,24 +385,24 @@ private:
         std::promise<AddOutcome> done;
     };
 
+    // On the writer's connection, kept for it alone: a connection's page
+    // cache is dropped whenever another has written since its last read, so
+    // one taken from the pool would read the indexes it updates afresh.
     void commit(const std::vector<Pending*>& batch) {
         std::vector<AddOutcome> outcomes;
         try {
-            with([&](Connection::Statements& s) {
-                Transaction transaction(s);
-                for (const Pending* pending : batch) outcomes.push_back(addOne(s, *pending->run));
-                transaction.commit();
-            });
+            if (!writer_) writer_ = makeConnection();
+            Connection::Statements& s = *writer_->statements;
+            Transaction transaction(s);
+            for (const Pending* pending : batch) outcomes.push_back(addOne(s, *pending->run));
+            transaction.commit();
         } catch (...) {
+            writer_.reset();  // whatever it was, the next batch starts on a fresh connection
             for (Pending* pending : batch) pending->done.set_exception(std::current_exception());
             return;
         }
         for (std::size_t at = 0; at < batch.size(); ++at) batch[at]->done.set_value(outcomes[at]);
-        try {
-            with([&](Connection::Statements& s) { finishCheckpoint(s.db); });
-        } catch (const std::exception&) {
-            // A checkpoint put off: the next one copies more.
-        }
+        finishCheckpoint(writer_->db);
     }
 
     AddOutcome addOne(Connection::Statements& s, const NewRun& run) {
@@ -458,6 +458,14 @@ private:
         }
     }
 
+    std::unique_ptr<Connection> makeConnection() {
+        auto connection = std::make_unique<Connection>(path_);
+        connection->prepare();
+        // In place of the checkpoint SQLite would run in the committing thread.
+        sqlite3_wal_hook(connection->db, &SqliteStorage::logGrew, this);
+        return connection;
+    }
+
     // Runs `work` on an idle connection, made when none is idle: as many as threads at work at once.
     template <typename Work>
     std::invoke_result_t<Work&, Connection::Statements&> with(Work&& work) {
@@ -469,12 +477,7 @@ private:
                 idle_.pop_back();
             }
         }
-        if (!connection) {
-            connection = std::make_unique<Connection>(path_);
-            connection->prepare();
-            // In place of the checkpoint SQLite would run in the committing thread.
-            sqlite3_wal_hook(connection->db, &SqliteStorage::logGrew, this);
-        }
+        if (!connection) connection = makeConnection();
         struct Giveback {
             SqliteStorage& storage;
             std::unique_ptr<Connection>& connection;
@@ -508,6 +511,7 @@ private:
     std::mutex commitMutex_;
     std::vector<Pending*> pending_;
     bool committing_ = false;
+    std::unique_ptr<Connection> writer_;  // the committing sender's, while committing_
     std::mutex mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
 };

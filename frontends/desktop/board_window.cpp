@@ -170,6 +170,50 @@ ReplayCell::ReplayCell(const BoardGame& game, const std::function<void(int entry
     numbers_->setAccessibleName(numbers_->toolTip());
 }
 
+WorldCell::WorldCell(const std::vector<WorldColumn::Run>& runs, const std::function<void(int entry)>& send,
+                     QWidget* parent)
+    : QWidget(parent), button_(new QPushButton(qtText(localized("世界記録へ送る")), this)), ranks_(new QLabel(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* menu = new QMenu(button_);
+    QStringList ranks;
+    const WorldColumn::Run* best = nullptr;  // the best world rank of those sent
+    bool unsent = false;
+    for (const WorldColumn::Run& run : runs) {
+        if (!run.rank) {
+            unsent = true;
+            menu->addAction(qtText(localized("%1番　%2 を送る")).arg(run.entry).arg(qtText(run.result)), this,
+                            [send, entry = run.entry] { send(entry); });
+            continue;
+        }
+        // Sent: listed with its rank, to read, not to send again.
+        menu->addAction(qtText(localized("%1番　%2　世界%3位")).arg(run.entry).arg(qtText(run.result)).arg(*run.rank))
+            ->setEnabled(false);
+        ranks << qtText(localized("%1番 世界%2位")).arg(run.entry).arg(*run.rank);
+        if (!best || *run.rank < *best->rank) best = &run;
+    }
+    // Opened from the keys, the newest is chosen, as in the replays' menu.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        for (auto at = menu->actions().rbegin(); at != menu->actions().rend(); ++at)
+            if ((*at)->isEnabled()) return menu->setActiveAction(*at);
+    });
+    button_->setMenu(menu);
+    button_->setEnabled(unsent);
+    button_->setToolTip(qtText(localized("記録をリプレイの番号で選んで、世界記録のサーバーへ送ります")));
+    // However many were sent, one rank beside the button: the best; the others are in the menu and the tip.
+    if (best) ranks_->setText(qtText(localized("%1番 世界%2位")).arg(best->entry).arg(*best->rank));
+    ranks_->setVisible(best != nullptr);
+    ranks_->setToolTip(qtText(localized("ここから送った記録の世界の順位（送ったとき）: ")) +
+                       ranks.join(qtText(localized("、"))));
+    layout->addWidget(button_);
+    layout->addWidget(ranks_, 1);
+}
+
+void WorldCell::sending() {
+    button_->setEnabled(false);
+    button_->setText(qtText(localized("送っています…")));
+}
+
 ResultChartView::ResultChartView(const BoardGame& game, QWidget* parent) : QWidget(parent) {
     for (std::size_t at = 0; at < game.results.size(); ++at) {
         const BoardResult& result = game.results[at];
@@ -225,8 +269,8 @@ void ResultChartView::paintEvent(QPaintEvent*) {
 // One send on its thread: the answer is left here for the window to collect.
 struct BoardWindow::Sending {
     int row = 0;
+    int game = 0;
     int entry = 0;
-    std::string result;
     std::mutex mutex;
     std::optional<WorldColumn::Answer> answer;
 };
@@ -293,10 +337,7 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
         table_.setItem(row, LastResults, cell(lastResultsText(game)));
         table_.setCellWidget(row, Replays, new ReplayCell(game, playReplay_));
         table_.setCellWidget(row, Chart, new ResultChartView(game));
-        if (world_) {
-            const auto found = world_->games.find(game.game);
-            if (found != world_->games.end()) worldCell(row, found->second);
-        }
+        if (world_) worldCell(row, game.game);
     }
     table_.setVerticalHeaderLabels(numbers);
     table_.resizeColumnsToContents();
@@ -402,32 +443,23 @@ void BoardWindow::fitColumnsOnce() {
     }
 }
 
-void BoardWindow::worldCell(int row, const WorldColumn::Standing& standing) {
-    if (standing.rank) {
-        auto* item = cell(qtText(localized("世界%1位")).arg(*standing.rank), Qt::AlignRight | Qt::AlignVCenter);
-        item->setToolTip(qtText(localized("%1 を送ったときの順位")).arg(qtText(standing.result)));
-        table_.setItem(row, World, item);
+void BoardWindow::worldCell(int row, int game) {
+    const auto found = world_->games.find(game);
+    if (found == world_->games.end() || found->second.empty()) {
+        table_.removeCellWidget(row, World);
         return;
     }
-    auto* button = new QPushButton(qtText(localized("世界記録へ送る")));
-    button->setToolTip(
-        qtText(localized("いちばんよい %1 を送ります（%2番）")).arg(qtText(standing.result)).arg(standing.entry));
-    const int entry = standing.entry;
-    connect(button, &QPushButton::clicked, this, [this, row, entry] { send(row, entry); });
-    table_.setCellWidget(row, World, button);
+    table_.setCellWidget(row, World,
+                         new WorldCell(found->second, [this, row, game](int entry) { send(row, game, entry); }));
 }
 
-void BoardWindow::send(int row, int entry) {
+void BoardWindow::send(int row, int game, int entry) {
     if (!world_ || !world_->send) return;
-    if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(row, World))) {
-        button->setEnabled(false);
-        button->setText(qtText(localized("送っています…")));
-    }
+    if (WorldCell* cell = world(row)) cell->sending();
     auto sending = std::make_shared<Sending>();
     sending->row = row;
+    sending->game = game;
     sending->entry = entry;
-    for (const auto& [game, standing] : world_->games)
-        if (standing.entry == entry) sending->result = standing.result;
     sending_.push_back(sending);
     // The exchange has a timeout of its own; the window never waits for it.
     std::thread([sending, send = world_->send] {
@@ -448,16 +480,18 @@ void BoardWindow::collectAnswers() {
         if (!answer) return false;
         notice_.setText(qtText(answer->message));
         notice_.show();
-        if (answer->onBoard && answer->rank > 0) {
-            table_.removeCellWidget(sending->row, World);
-            worldCell(sending->row, {sending->entry, answer->rank, sending->result});
-        } else if (auto* button = qobject_cast<QPushButton*>(table_.cellWidget(sending->row, World))) {
-            button->setEnabled(true);
-            button->setText(qtText(localized("世界記録へ送る")));
-        }
+        if (world_ && answer->onBoard && answer->rank > 0)
+            for (WorldColumn::Run& run : world_->games[sending->game])
+                if (run.entry == sending->entry) run.rank = answer->rank;
+        if (world_) worldCell(sending->row, sending->game);  // anew: sent, or to send again
         return true;
     });
     if (sending_.empty()) answerTimer_.stop();
+    // A rank takes more room than the button did.
+    table_.resizeColumnToContents(World);
+    if (contentWidths_.size() == static_cast<std::size_t>(ColumnCount))
+        contentWidths_[World] = table_.columnWidth(World);
+    fitColumns();
 }
 
 void BoardWindow::keyPressEvent(QKeyEvent* event) {

@@ -36,15 +36,16 @@ private:
     std::optional<int> recordIndex_;  // the result that set the record the records hold
 };
 
-// The world board's column, when a server is set: each game's best run that
-// can be proven, by its history entry, as sent (its world rank) or to send.
+// The world board's column, when a server is set: each game's kept runs
+// that can be proven, by their history entries, as sent (their world rank)
+// or to send.
 struct WorldColumn {
-    struct Standing {
+    struct Run {
         int entry = 0;
         std::optional<int> rank;  // sent from here, with this rank
         std::string result;       // what it reached, with its unit
     };
-    std::map<int, Standing> games;  // by game
+    std::map<int, std::vector<Run>> games;  // by game, in the history's order
     struct Answer {
         bool onBoard = false;
         int rank = 0;
@@ -73,6 +74,22 @@ private:
     QLabel* numbers_;
 };
 
+// One game's runs that a world board can prove: a button whose menu sends
+// any not sent yet, each by its kept replay's number, and the world ranks
+// of those that were.
+class WorldCell final : public QWidget {
+public:
+    WorldCell(const std::vector<WorldColumn::Run>& runs, const std::function<void(int entry)>& send,
+              QWidget* parent = nullptr);
+    QPushButton& button() { return *button_; }
+    QLabel& ranks() { return *ranks_; }
+    void sending();
+
+private:
+    QPushButton* button_;
+    QLabel* ranks_;
+};
+
 // Opened over the menu; it shows what it is given and changes nothing, but
 // for sending a record to the world board or playing a kept game back at
 // the player's own click.
@@ -90,6 +107,7 @@ public:
     QTableWidget& table() { return table_; }
     QLabel& notice() { return notice_; }
     ReplayCell* replays(int row) { return dynamic_cast<ReplayCell*>(table_.cellWidget(row, Replays)); }
+    WorldCell* world(int row) { return dynamic_cast<WorldCell*>(table_.cellWidget(row, World)); }
     // The frame size that shows the whole table, as far as the window's screen allows.
     QSize wantedSize() const;
 
@@ -104,8 +122,8 @@ private:
     void fitColumns();
     void fitToFrame();
     void fitColumnsOnce();
-    void worldCell(int row, const WorldColumn::Standing& standing);
-    void send(int row, int entry);
+    void worldCell(int row, int game);
+    void send(int row, int game, int entry);
     void collectAnswers();
 
     std::function<void(int entry)> playReplay_;

@@ -262,9 +262,9 @@ std::optional<WorldColumn> DesktopPlatform::worldColumn(const std::string& recor
     const std::string server = world::loadSettings(records).server;
     if (server.empty()) return std::nullopt;
     WorldColumn column;
-    for (const auto& [game, best] : world::bestProvableRuns(records, readHistory(*this, historyPathFor(records))))
-        column.games[game] = {best.entry, best.rank,
-                              resultText(board.games[static_cast<std::size_t>(game - 1)], best.result)};
+    for (const world::ProvableRun& run : world::provableRuns(records, readHistory(*this, historyPathFor(records))))
+        column.games[run.game].push_back(
+            {run.entry, run.rank, resultText(board.games[static_cast<std::size_t>(run.game - 1)], run.result)});
     column.send = [records, server](int entry) {
         const world::SendOutcome outcome = world::sendKeptGame(records, server, entry);
         const bool onBoard =

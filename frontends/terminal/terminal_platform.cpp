@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <algorithm>
 #include <stdexcept>
@@ -210,35 +211,57 @@ void TerminalPlatform::updateBoard() {
 #ifdef YUBISAKI_WITH_WORLD
     worldServer_ = world::loadSettings(records).server;
     if (worldServer_.empty()) {
-        worldBests_.reset();
+        worldRuns_.reset();
         return;
     }
-    // Each game's best so far and the games just taken in hold the bests
+    // The runs there were and those of the games just taken in are the runs
     // there are; the history is read again only where the board's was.
-    if (!worldBests_ || liveBoard_.readWholeLast()) {
-        worldBests_ = world::provableBests(readHistory(*this, historyPathFor(records)));
-    } else if (!liveBoard_.takenLast().empty()) {
-        History candidates = std::move(*worldBests_);
-        for (const HistoryEntry& taken : liveBoard_.takenLast()) candidates.entries.push_back(taken);
-        worldBests_ = world::provableBests(candidates);
-    }
-    worldBest_ = world::bestProvableRuns(records, *worldBests_);
+    if (!worldRuns_ || liveBoard_.readWholeLast())
+        worldRuns_ = world::provableRuns(records, readHistory(*this, historyPathFor(records)));
+    else
+        world::addProvableRuns(*worldRuns_, records, liveBoard_.takenLast());
 #endif
 }
+
+#ifdef YUBISAKI_WITH_WORLD
+namespace {
+// A translated text with its %1, %2… filled in, wherever the language puts them.
+std::string filledIn(std::string text, std::initializer_list<std::string> values) {
+    char number = '0';
+    for (const std::string& value : values) {
+        const std::string mark{'%', ++number};  // a few values at most: %1 to %9
+        if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+}  // namespace
+
+world::ProvableRun* TerminalPlatform::worldRun(int entry) {
+    if (!worldRuns_) return nullptr;
+    for (world::ProvableRun& run : *worldRuns_)
+        if (run.entry == entry) return &run;
+    return nullptr;
+}
+#endif
 
 bool TerminalPlatform::worldKey(const InputEvent& event) {
 #ifdef YUBISAKI_WITH_WORLD
     constexpr int sendKey = vk::f1 + 1;  // F2
     if (event.code != sendKey || worldServer_.empty() || model_.box() || model_.active() != menuWindow) return false;
     if (event.action == KeyAction::Release) return true;
+    // The kept replay chosen with the arrows, as R plays it.
     const int game = shownMenuIndex_;
-    const auto best = worldBest_.find(game);
-    if (best == worldBest_.end() || worldSend_.busy()) return true;
+    const int entry = chosenReplay(game);
+    if (entry == 0 || worldSend_.busy()) return true;
     worldSaidGame_ = game;
+    worldSaidEntry_ = entry;
+    const std::string& records = program_.options().recordsPath;
+    if (!worldRun(entry)) {
+        worldSaid_ = world::ineligibility(records, entry);  // told before anything is sent
+        return true;
+    }
     worldSaid_ = localized("世界記録へ送っています…");
-    worldSend_.start([records = program_.options().recordsPath, server = worldServer_, entry = best->second.entry] {
-        return world::sendKeptGame(records, server, entry);
-    });
+    worldSend_.start([records, server = worldServer_, entry] { return world::sendKeptGame(records, server, entry); });
     return true;
 #else
     (void)event;
@@ -253,16 +276,20 @@ std::string TerminalPlatform::worldLine(int game) {
         worldSaid_ = answer->message;
         const bool onBoard =
             answer->kind == world::SendOutcome::sent || answer->kind == world::SendOutcome::alreadyThere;
-        if (onBoard && answer->rank > 0 && worldBest_.contains(worldSaidGame_))
-            worldBest_[worldSaidGame_].rank = answer->rank;
+        if (world::ProvableRun* sent = worldRun(worldSaidEntry_); sent && onBoard && answer->rank > 0)
+            sent->rank = answer->rank;
     }
-    if (game != worldSaidGame_ && !worldSend_.busy()) worldSaid_.clear();  // told once, where it was asked
+    // Told once, of the run it was asked of: gone when another game or kept replay is chosen.
+    const int entry = chosenReplay(game);
+    if ((game != worldSaidGame_ || entry != worldSaidEntry_) && !worldSend_.busy()) worldSaid_.clear();
     if (game == worldSaidGame_ && !worldSaid_.empty()) return worldSaid_;
-    const auto best = worldBest_.find(game);
-    if (best == worldBest_.end() || !board_) return "";
-    if (best->second.rank) return localized("世界記録：世界") + std::to_string(*best->second.rank) + localized("位");
-    return localized("世界記録へ送る：F2キー（") +
-           resultText(board_->games[static_cast<std::size_t>(game - 1)], best->second.result) + localized("）");
+    if (entry == 0 || !board_) return "";
+    const std::string number = std::to_string(entry);
+    const world::ProvableRun* run = worldRun(entry);
+    if (!run) return filledIn(localized("世界記録：%1番は送れません（F2キーでわけを表示）"), {number});
+    if (run->rank) return filledIn(localized("世界記録：%1番は世界%2位"), {number, std::to_string(*run->rank)});
+    return filledIn(localized("世界記録へ送る：F2キー（%1番　%2）"),
+                    {number, resultText(board_->games[static_cast<std::size_t>(game - 1)], run->result)});
 #else
     (void)game;
     return "";

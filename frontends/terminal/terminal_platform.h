@@ -90,7 +90,8 @@ private:
     std::shared_ptr<const Board> board_;  // as liveBoard_ gave it last
     bool wasPlaying_ = false;
     // The world board, where the player has set a server: F2 at the menu
-    // sends the selected game's best provable run, on a thread of its own.
+    // sends the kept replay chosen with the arrows, when a server can prove
+    // it, on a thread of its own.
     bool worldKey(const InputEvent& event);
     // R, Left and Right at the menu: the panel's kept replays, chosen and played.
     bool replayKey(const InputEvent& event);
@@ -102,10 +103,12 @@ private:
     std::string worldLine(int game);
 #ifdef YUBISAKI_WITH_WORLD
     std::string worldServer_;
-    std::optional<History> worldBests_;  // each game's best provable run, with its replay
-    std::map<int, world::BestRun> worldBest_;
+    // Every kept run a server can prove; none read while no server is set.
+    std::optional<std::vector<world::ProvableRun>> worldRuns_;
+    world::ProvableRun* worldRun(int entry);  // the provable run of that entry, if it is one
     world::BackgroundSend worldSend_;
     int worldSaidGame_ = 0;
+    int worldSaidEntry_ = 0;  // the kept replay asked of
     std::string worldSaid_;
 #endif
     Whereabouts drawnWhereabouts_;

@@ -263,15 +263,15 @@ void WebPlatform::loadRecords(const std::string& text) {
 void WebPlatform::showBoard() {
     const std::string& records = program_.options().recordsPath;
     Board board = loadBoard(*this, records, program_.m1().Records);
-    // Each game's best run a world board can prove, for the page to send at the player's click.
+    // Each game's runs a world board can prove, in the history's order, for the page to send at the player's click.
     nlohmann::ordered_json runs = nlohmann::ordered_json::object();
     const History history = readHistory(*this, historyPathFor(records));
-    for (const auto& [game, entry] : world::bestProvable(history))
-        runs[std::to_string(game)] = {
-            {"entry", entry->number},
-            {"result", entry->result.text()},
-            {"shown", resultText(board.games[static_cast<std::size_t>(game - 1)], entry->result)},
-            {"replay", entry->replay}};
+    for (const HistoryEntry* entry : world::provableEntries(history))
+        runs[std::to_string(entry->game)].push_back(
+            {{"entry", entry->number},
+             {"result", entry->result.text()},
+             {"shown", resultText(board.games[static_cast<std::size_t>(entry->game - 1)], entry->result)},
+             {"replay", entry->replay}});
     const nlohmann::ordered_json world{{"engine", YUBISAKI_VERSION}, {"runs", std::move(runs)}};
     // The page shows the titles and units as they are given: in the player's language.
     std::vector<std::string> titles;

@@ -36,26 +36,11 @@ std::string ineligibility(const HistoryEntry& entry) {
     return "";
 }
 
-std::map<int, const HistoryEntry*> bestProvable(const History& history) {
-    std::map<int, const HistoryEntry*> best;
-    for (const HistoryEntry& entry : history.entries) {
-        if (!ineligibility(entry).empty()) continue;
-        const auto found = best.find(entry.game);
-        const bool lower = lowerIsBetter(recordRule(entry.game));
-        if (found != best.end() &&
-            !(lower ? entry.result < found->second->result : entry.result > found->second->result))
-            continue;
-        best[entry.game] = &entry;
-    }
-    return best;
-}
-
-History provableBests(const History& history) {
-    History bests;
-    for (const auto& [game, entry] : bestProvable(history)) bests.entries.push_back(*entry);
-    std::sort(bests.entries.begin(), bests.entries.end(),
-              [](const HistoryEntry& a, const HistoryEntry& b) { return a.number < b.number; });
-    return bests;
+std::vector<const HistoryEntry*> provableEntries(const History& history) {
+    std::vector<const HistoryEntry*> provable;
+    for (const HistoryEntry& entry : history.entries)
+        if (ineligibility(entry).empty()) provable.push_back(&entry);
+    return provable;
 }
 
 }  // namespace yubisaki::world

@@ -1,8 +1,8 @@
 // provable.h: which kept games a world board can prove, and each game's best of them; no network, no keys.
 #pragma once
 
-#include <map>
 #include <string>
+#include <vector>
 
 #include "shell/history.h"
 #include "shell/replay.h"
@@ -17,12 +17,7 @@ bool freshCopyStart(const ReplayStart& start);
 // Why a kept game cannot go to the board, before anything is sent (empty: it can).
 std::string ineligibility(const HistoryEntry& entry);
 
-// Each game's best kept game that a server can prove, by the game's rule.
-std::map<int, const HistoryEntry*> bestProvable(const History& history);
-// Those entries as a history of their own, in order. What bestProvable
-// finds in a history and the games played after it, it finds as well in
-// this of the history and those games, so that a long history is not read
-// again for each game that is added.
-History provableBests(const History& history);
+// Every kept game that a server can prove, in the history's order.
+std::vector<const HistoryEntry*> provableEntries(const History& history);
 
 }  // namespace yubisaki::world

@@ -177,17 +177,24 @@ void rememberSent(const std::string& recordsPath, const std::string& replay, std
 }
 }  // namespace
 
-std::optional<int> sentRank(const std::string& recordsPath, const std::string& replay) {
+std::map<std::string, int> sentRanks(const std::string& recordsPath) {
+    std::map<std::string, int> ranks;
     WindowlessPlatform files;
     const FileContents contents = files.readFile(settingsPathFor(recordsPath), settingsLimit);
-    if (contents.error) return std::nullopt;
+    if (contents.error) return ranks;
     const Json json = Json::parse(contents.text, nullptr, false);
-    if (!json.is_object() || !json.contains("sent") || !json["sent"].is_object()) return std::nullopt;
-    const auto found = json["sent"].find(sha256Hex(replay));
-    if (found == json["sent"].end() || !found->is_object() || !found->contains("rank") ||
-        !(*found)["rank"].is_number_integer())
-        return std::nullopt;
-    return (*found)["rank"].get<int>();
+    if (!json.is_object() || !json.contains("sent") || !json["sent"].is_object()) return ranks;
+    for (const auto& [hash, sent] : json["sent"].items())
+        if (sent.is_object() && sent.contains("rank") && sent["rank"].is_number_integer())
+            ranks[hash] = sent["rank"].get<int>();
+    return ranks;
+}
+
+std::optional<int> sentRank(const std::string& recordsPath, const std::string& replay) {
+    const auto ranks = sentRanks(recordsPath);
+    const auto found = ranks.find(sha256Hex(replay));
+    if (found == ranks.end()) return std::nullopt;
+    return found->second;
 }
 
 SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& server, int number, HttpTimes times) {
@@ -226,11 +233,22 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
     return {SendOutcome::failed, 0, localized("世界記録に送れませんでした: ") + failureText(answer)};
 }
 
-std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history) {
-    std::map<int, BestRun> best;
-    for (const auto& [game, entry] : bestProvable(history))
-        best[game] = {entry->number, entry->result, sentRank(recordsPath, entry->replay)};
-    return best;
+void addProvableRuns(std::vector<ProvableRun>& runs, const std::string& recordsPath,
+                     const std::vector<HistoryEntry>& taken) {
+    std::optional<std::map<std::string, int>> ranks;  // read only when there is a run to look up
+    for (const HistoryEntry& entry : taken) {
+        if (!ineligibility(entry).empty()) continue;
+        if (!ranks) ranks = sentRanks(recordsPath);
+        const auto sent = ranks->find(sha256Hex(entry.replay));
+        runs.push_back({entry.game, entry.number, entry.result,
+                        sent == ranks->end() ? std::nullopt : std::optional<int>(sent->second)});
+    }
+}
+
+std::vector<ProvableRun> provableRuns(const std::string& recordsPath, const History& history) {
+    std::vector<ProvableRun> runs;
+    addProvableRuns(runs, recordsPath, history.entries);
+    return runs;
 }
 
 bool BackgroundSend::start(std::function<SendOutcome()> work) {

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/fixed4.h"
 #include "shell/history.h"
@@ -56,15 +57,24 @@ struct SendOutcome {
 SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& server, int number, HttpTimes times = {});
 // The world rank a kept game had when it was sent from here; nothing if it never was.
 std::optional<int> sentRank(const std::string& recordsPath, const std::string& replay);
+// Every rank remembered so, by the SHA-256 of the replay sent.
+std::map<std::string, int> sentRanks(const std::string& recordsPath);
 
-// Each game's best kept run that a server can prove, by the game's rule, with
-// its world rank if it was sent from here: what the boards offer to send.
-struct BestRun {
+// Every kept run that a server can prove, in the history's order, with its
+// world rank if it was sent from here: what the boards offer to send, each
+// beside its kept replay's number.
+struct ProvableRun {
+    int game = 0;
     int entry = 0;  // its history entry
     Fixed4 result;
     std::optional<int> rank;
 };
-std::map<int, BestRun> bestProvableRuns(const std::string& recordsPath, const History& history);
+std::vector<ProvableRun> provableRuns(const std::string& recordsPath, const History& history);
+// The provable runs of games just taken into the history, added to those of
+// the history before them: what provableRuns of the whole finds, without
+// reading the whole again.
+void addProvableRuns(std::vector<ProvableRun>& runs, const std::string& recordsPath,
+                     const std::vector<HistoryEntry>& taken);
 
 // One send at a time on a thread of its own, for a front end's loop to look
 // at now and then: play never waits for a server.

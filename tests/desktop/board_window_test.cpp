@@ -112,16 +112,17 @@ TEST_F(BoardWindowTest, EscClosesTheBoardAndF1OpensItAgainWithTheRecordsOfNow) {
     EXPECT_TRUE(board.notice().isHidden());
 }
 
-// The send runs on a thread of its own; the answer comes back to the window, which shows the rank.
-TEST_F(BoardWindowTest, ARecordSentToTheWorldBoardShowsItsWorldRank) {
+// Every run a server can prove is offered by its number; the send runs on a
+// thread of its own, and the answer comes back to the window, which shows the rank.
+TEST_F(BoardWindowTest, EachProvableRunIsOfferedByNumberAndASentOneShowsItsWorldRank) {
     writeHistory();
     begin();
     m().Records(1) = 15;
     m().Records(15) = *Fixed4::parse("0.4");
     BoardWindow board;
     WorldColumn world;
-    world.games[1] = {3, std::nullopt, "15匹殺"};  // game 1's best, entry 3
-    world.games[15] = {5, 7, "0.4秒殺"};           // game 15's, sent before
+    world.games[1] = {{1, std::nullopt, "12匹殺"}, {3, std::nullopt, "15匹殺"}, {6, 4, "11匹殺"}};
+    world.games[15] = {{5, 7, "0.4秒殺"}};  // sent before, and nothing else to send
     std::atomic<int> sent{0};
     world.send = [&](int entry) {
         sent = entry;
@@ -129,19 +130,34 @@ TEST_F(BoardWindowTest, ARecordSentToTheWorldBoardShowsItsWorldRank) {
     };
     board.showBoard(loadBoard(*platform, recordsPath, m().Records), world);
     EXPECT_FALSE(board.table().isColumnHidden(BoardWindow::World));
-    ASSERT_NE(board.table().item(14, BoardWindow::World), nullptr);
-    EXPECT_EQ(board.table().item(14, BoardWindow::World)->text().toStdString(), "世界7位");
-    auto* button = qobject_cast<QPushButton*>(board.table().cellWidget(0, BoardWindow::World));
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text().toStdString(), "世界記録へ送る");
-    button->click();
-    for (int wait = 0; wait < 200 && !board.table().item(0, BoardWindow::World); ++wait) {
+    ASSERT_NE(board.world(14), nullptr);
+    EXPECT_FALSE(board.world(14)->button().isEnabled()) << "nothing left to send";
+    EXPECT_EQ(board.world(14)->ranks().text().toStdString(), "5番 世界7位");
+    EXPECT_EQ(board.world(1), nullptr) << "game 2 has nothing to send";
+
+    WorldCell* fly = board.world(0);
+    ASSERT_NE(fly, nullptr);
+    EXPECT_EQ(fly->button().text().toStdString(), "世界記録へ送る");
+    EXPECT_EQ(fly->ranks().text().toStdString(), "6番 世界4位");
+    ASSERT_NE(fly->button().menu(), nullptr);
+    std::vector<std::string> offered;
+    for (QAction* action : fly->button().menu()->actions()) offered.push_back(action->text().toStdString());
+    EXPECT_EQ(offered, (std::vector<std::string>{"1番　12匹殺 を送る", "3番　15匹殺 を送る", "6番　11匹殺　世界4位"}));
+    EXPECT_FALSE(fly->button().menu()->actions()[2]->isEnabled()) << "sent: its rank to read";
+    fly->button().menu()->actions()[1]->trigger();
+    EXPECT_FALSE(board.world(0)->button().isEnabled()) << "sending";
+    for (int wait = 0; wait < 200 && board.notice().text().toStdString() != "世界記録に載りました"; ++wait) {
         QApplication::processEvents();
         QThread::msleep(20);
     }
     EXPECT_EQ(sent, 3);
-    ASSERT_NE(board.table().item(0, BoardWindow::World), nullptr);
-    EXPECT_EQ(board.table().item(0, BoardWindow::World)->text().toStdString(), "世界2位");
+    ASSERT_NE(board.world(0), nullptr);
+    EXPECT_EQ(board.world(0)->ranks().text().toStdString(), "3番 世界2位") << "the best rank of those sent";
+    EXPECT_TRUE(board.world(0)->button().isEnabled());
+    offered.clear();
+    for (QAction* action : board.world(0)->button().menu()->actions()) offered.push_back(action->text().toStdString());
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"1番　12匹殺 を送る", "3番　15匹殺　世界2位", "6番　11匹殺　世界4位"}));
     EXPECT_EQ(board.notice().text().toStdString(), "世界記録に載りました");
 }
 

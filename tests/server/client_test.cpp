@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <latch>
 #include <map>
 #include <sstream>
@@ -234,43 +235,49 @@ TEST(Provable, OnlyWholeFreshGamesWhoseResultCountsAreOffered) {
             << test.name << ": " << world::ineligibility(test.run);
 }
 
-// Each game's best so far stands for the history before it: with the games
-// played after, the bests are the whole history's, wherever it is cut.
-TEST(Provable, TheBestsSoFarAndTheGamesAfterGiveTheWholeHistorysBests) {
+// The runs of the history so far and those of the games played after are
+// the whole history's runs, wherever it is cut, each with the rank it was
+// sent with.
+TEST(Provable, TheRunsSoFarAndTheGamesAfterGiveTheWholeHistorysRuns) {
+    TemporaryFolder folder{"yubisaki-provable"};
+    const std::string records = folder.file("r.txt");
     History whole;
     const auto play = [&](int game, const char* result, bool provable = true) {
         HistoryEntry made;
         made.number = static_cast<int>(whole.entries.size()) + 1;
         made.game = game;
         made.result = *Fixed4::parse(result);
-        if (provable) made.replay = "# start-disp-text ゆびさき横丁\n# start-tick-count 0\ntick\n";
+        if (provable)  // each a replay of its own
+            made.replay =
+                "# start-disp-text ゆびさき横丁\n# start-tick-count 0\ntick " + std::to_string(made.number) + "\n";
         whole.entries.push_back(made);
     };
-    // Game 15 counts the least time best; a tie keeps the earlier run.
     play(8, "5");
     play(15, "0.4");
     play(8, "9", false);
-    play(8, "7");
+    play(8, "0");  // nothing hit: no record
     play(15, "0.3");
-    play(8, "7");
-    play(15, "0.2", false);
     play(8, "6");
-    play(15, "0.3");
-    play(8, "8");
-    const auto numbers = [](const History& history) {
-        std::map<int, int> best;
-        for (const auto& [game, entry] : world::bestProvable(history)) best[game] = entry->number;
-        return best;
+    {
+        std::ofstream sent(world::settingsPathFor(records));
+        sent << R"({"sent":{")" << world::sha256Hex(whole.entries[1].replay) << R"(":{"id":4,"rank":3}}})";
+    }
+    const auto shown = [](const std::vector<world::ProvableRun>& runs) {
+        std::vector<std::string> told;
+        for (const world::ProvableRun& run : runs)
+            told.push_back(std::to_string(run.entry) + ":" + std::to_string(run.game) + ":" + run.result.text() +
+                           (run.rank ? "@" + std::to_string(*run.rank) : ""));
+        return told;
     };
-    const std::map<int, int> expected{{8, 10}, {15, 5}};
-    ASSERT_EQ(numbers(whole), expected);
+    const std::vector<std::string> expected{"1:8:5", "2:15:0.4@3", "5:15:0.3", "6:8:6"};
+    ASSERT_EQ(shown(world::provableRuns(records, whole)), expected);
     for (std::size_t cut = 0; cut <= whole.entries.size(); ++cut) {
         History before;
         before.entries.assign(whole.entries.begin(), whole.entries.begin() + static_cast<std::ptrdiff_t>(cut));
-        History bests = world::provableBests(before);
-        bests.entries.insert(bests.entries.end(), whole.entries.begin() + static_cast<std::ptrdiff_t>(cut),
-                             whole.entries.end());
-        EXPECT_EQ(numbers(bests), expected) << "cut after " << cut;
+        std::vector<world::ProvableRun> runs = world::provableRuns(records, before);
+        world::addProvableRuns(runs, records,
+                               {whole.entries.begin() + static_cast<std::ptrdiff_t>(cut), whole.entries.end()});
+        EXPECT_EQ(shown(runs), expected) << "cut after " << cut;
     }
 }
 

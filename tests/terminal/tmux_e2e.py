@@ -288,21 +288,39 @@ def start_world_server(s):
 
 
 def scenario_world(s):
-    """With a server set, F2 at the menu sends the selected game's best run; the panel then shows its world rank."""
+    """With a server set, F2 at the menu sends the kept replay chosen with the arrows; the panel then shows its rank."""
     process, address = start_world_server(s)
     try:
         subprocess.run([s.binary, "--records", s.records, "--server", address], env=s.env, check=True,
                        capture_output=True, timeout=20)
         s.start()
         play_game_8_to_its_record(s)
-        s.wait_for("世界記録へ送る：F2キー（5回）")
+        s.keys("x")  # a second run at once
+        s.wait_for("とにかくＸキーを連DADADA!!")
+        s.keys("Enter")
+        s.wait_for("残り時間")
+        s.keys("x", "x", "x")
+        s.wait_for("現在 3")
+        s.wait_for("そこまでーーーー！", seconds=20)
+        s.keys("Enter")
+        s.wait_for("結果　3回")
+        s.keys("Enter")
+        s.wait_for("現在の最高記録は5です")
+        s.keys("Enter")
+        s.wait_for("右[Z]  連DADADA(中央連打）  左[C]")
+        # It went on from what the first left in the game's window: told, and why at F2, and nothing sent.
+        s.wait_for("世界記録：2番は送れません（F2キーでわけを表示）")
+        s.keys("F2")
+        s.wait_for("このゲームは前のゲームの続きから始まったため")
+        s.keys("Left")  # the older one, the record
+        s.wait_for("世界記録へ送る：F2キー（1番　5回）")
         s.keys("F2")
         s.wait_for("世界記録に載りました: 連DADADA(中央連打） 5回　世界1位")
-        # Elsewhere and back: the rank stays beside the record.
+        # Elsewhere and back: the run's rank stays beside its number.
         s.keys("c")
         s.wait_for("世界記録に載りました", gone=True)
         s.keys("z")
-        s.wait_for("世界記録：世界1位")
+        s.wait_for("世界記録：1番は世界1位")
         quit_with_yes(s)
         if s.exit_status() != 0:
             raise Failure("exit status is not 0")

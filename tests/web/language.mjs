@@ -63,7 +63,7 @@ async function everyView(language, caption) {
     const phone = width < 500 && name === 'chromium';
     await page.setViewport({ width, height, isMobile: phone, hasTouch: phone });
     await page.reload();
-    await waitView(v => v.bars.Fmain === caption && !v.box, `the menu in ${language}`);
+    await waitView(v => v.bars.Fmain === caption && !v.box && v.tools, `the menu in ${language}`);
     await wholly(language, `the menu on a ${screen}`);
     await shot(`${language}-${screen}-menu`);
     await page.click('#board-open');

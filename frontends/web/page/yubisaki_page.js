@@ -382,13 +382,19 @@
   // the tab is hidden a worker wakes the page. A wake-up that late finds the
   // ticks stalled past catching up, so without a worker the game stands
   // still while the tab is hidden, as it does after any stall.
-  let waker = null;
-  try {
-    const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
-    waker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-    waker.onmessage = () => { wakerArmed = false; if (timer !== null) runTicks(); };
-  } catch (error) {
-    waker = null;
+  // The worker is made when a game first runs (the menu never needs it), so
+  // that it is there before the tab is first hidden in one.
+  let waker;  // not made yet; null: none to be had
+  function theWaker() {
+    if (waker !== undefined) return waker;
+    try {
+      const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
+      waker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      waker.onmessage = () => { wakerArmed = false; if (timer !== null) runTicks(); };
+    } catch (error) {
+      waker = null;
+    }
+    return waker;
   }
   let timerDue = 0;
   let wakerArmed = false;
@@ -396,7 +402,7 @@
   // browser lets it.
   function wakeIn(delay) {
     if (delay >= 0 && !(active > 0)) delay = -1;
-    if (!waker || (delay < 0 && !wakerArmed)) return;
+    if ((delay < 0 && !wakerArmed) || !theWaker()) return;
     wakerArmed = delay >= 0;
     waker.postMessage(delay);
   }
@@ -573,7 +579,7 @@
     row.append(cell);
   }
 
-  // ---- the world board: each game's best provable run, signed and sent at the player's click ----
+  // ---- the world board: each kept run a world board can prove, signed and sent at the player's click ----
   // The server is the player's choice, given once as ?world-server=URL and kept; there is none by default.
   const worldServerKey = 'yubisaki-world-server';
   const worldRanksKey = 'yubisaki-world-ranks';
@@ -657,24 +663,27 @@
     }
   }
 
-  function worldCell(game, world) {
-    const run = world && world.runs ? world.runs[String(game.game)] : undefined;
-    if (!worldServer() || !run) return '';
-    const holder = document.createElement('span');
-    const shown = rank => { holder.replaceChildren(localized('世界%1位', rank)); };
+  // One run a world board can prove, by its kept replay's number: its world rank once sent, else the action.
+  function worldRun(game, run, engine) {
+    const item = document.createElement('span');
+    item.className = 'world-run';
+    item.dataset.entry = run.entry;
+    const shown = rank => { item.replaceChildren(localized('%1番 世界%2位', run.entry, rank)); };
     sha256(run.replay).then(hash => {
       const rank = worldRanks()[hash];
       if (Number.isInteger(rank)) { shown(rank); return; }
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = localized('世界記録へ送る');
-      button.title = localized('いちばんよい %1 を送ります', run.shown);
+      const what = localized('%1の%2番（%3）を世界記録へ送ります', game.title, run.entry, run.shown);
+      button.title = what;
+      button.setAttribute('aria-label', what);
       button.addEventListener('click', async () => {
         button.disabled = true;
         button.textContent = localized('送っています…');
         let told;
         try {
-          const { status, said } = await sendToWorld(game.game, run, world.engine);
+          const { status, said } = await sendToWorld(game.game, run, engine);
           if ((status === 201 || status === 409) && Number.isInteger(said.rank)) {
             keep(worldRanksKey, JSON.stringify({ ...worldRanks(), [hash]: said.rank }));
             shown(said.rank);
@@ -688,16 +697,23 @@
           told = error.name === 'AbortError' ? localized('世界記録に送れませんでした: 時間内に答えがありません。')
             : localized('世界記録に送れませんでした: サーバーと話せませんでした（%1）。', error.message);
         }
-        if (holder.contains(button)) {
+        if (item.contains(button)) {
           button.disabled = false;
           button.textContent = localized('世界記録へ送る');
         }
         boardNotice.textContent = told;
         boardNotice.hidden = false;
       });
-      holder.replaceChildren(button);
+      item.replaceChildren(localized('%1番', run.entry), ' ', button);
     });
-    return holder;
+    return item;
+  }
+
+  // Every run of the game a world board can prove, newest first as the replays are, each beside its number.
+  function worldCell(game, world) {
+    const runs = world && world.runs ? world.runs[String(game.game)] : undefined;
+    if (!worldServer() || !Array.isArray(runs) || runs.length === 0) return '';
+    return [...runs].reverse().map(run => worldRun(game, run, world.engine));
   }
 
   const notKeptNotice = () => localized('このウィンドウでは記録がブラウザに残りません。「ダウンロード」で記録ファイルを保存できます。');
@@ -928,6 +944,7 @@
       if (timer !== null) clearTimeout(timer);
       timer = delay < 0 ? null : setTimeout(runTicks, delay);
       timerDue = performance.now() + Math.max(delay, 0);
+      if (active > 0) theWaker();
       if (document.hidden || delay < 0) wakeIn(delay);
     },
     messageBox,
