@@ -167,7 +167,9 @@ Response BoardService::handle(const Request& request) {
     // The API may be called from a page of any origin (the browser front end
     // served elsewhere): it takes no cookies, and every write is signed.
     if (request.path.starts_with("/api/")) response.headers.emplace_back("Access-Control-Allow-Origin", "*");
-    if (response.contentType == "application/json") response.body = translatedAnswer(response.body, language);
+    // Japanese answers go out as made, uncopied: the board's are large and asked for often.
+    if (language != sourceLanguage && response.contentType == "application/json")
+        response.body = translatedAnswer(response.body, language);
     return response;
 }
 

@@ -1,16 +1,17 @@
 // records.cpp: record rules, the records file format, loading and saving.
 #include "shell/records.h"
 
+#include "core/localized.h"
 #include "shell/program.h"
 
 namespace yubisaki {
 
 namespace {
-constexpr std::string_view fileBoxTitle = "記録ファイル";
+constexpr std::string_view fileBoxTitle = translatable("記録ファイル");
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n'; }
 
-void tell(Program& program, const std::string& text) { program.messageBox(text, fileBoxTitle, Buttons::Ok); }
+void tell(Program& program, const std::string& text) { program.messageBox(text, localized(fileBoxTitle), Buttons::Ok); }
 }  // namespace
 
 RecordRule recordRule(int game) { return gameOf(game).record; }
@@ -111,8 +112,9 @@ const std::string createdMeanwhile = "作成中にほかのプログラムが作
 void tellUnsaved(Program& program, const std::string& path, const std::string& reason) {
     program.platform().recordsReport(RecordsOp::Failed, path, reason);
     tell(program,
-         "記録を保存できませんでした。\r\n" + path + "\r\n理由: " + reason +
-             "\r\n記録はまだ失われていません。保存せずに終了するには、メニューを閉じて「いいえ」を選んでください。");
+         localized("記録を保存できませんでした。") + "\r\n" + path + "\r\n" + localized("理由: ") + reason + "\r\n" +
+             localized(
+                 "記録はまだ失われていません。保存せずに終了するには、メニューを閉じて「いいえ」を選んでください。"));
 }
 
 FileUpdate wholly(std::string contents) { return {std::move(contents), std::nullopt}; }
@@ -128,8 +130,9 @@ RecordsFile loadExisting(Program& program, const FileContents& contents) {
         m.Records = defaultRecords();
         file.unreadable = contents.error;
         platform.recordsReport(RecordsOp::Failed, path, *contents.error);
-        tell(program, "記録ファイルを読めませんでした。\r\n" + path + "\r\n理由: " + *contents.error +
-                          "\r\n初期値の記録で始めます。このファイルには保存しません。");
+        tell(program, localized("記録ファイルを読めませんでした。") + "\r\n" + path + "\r\n" + localized("理由: ") +
+                          *contents.error + "\r\n" +
+                          localized("初期値の記録で始めます。このファイルには保存しません。"));
         return file;
     }
     const ParsedRecords parsed = parseRecords(contents.text);
@@ -149,13 +152,14 @@ RecordsFile loadExisting(Program& program, const FileContents& contents) {
                                 " numbers readable" +
                                 (contents.cut ? ", longer than " + std::to_string(recordsFileLimit) + " bytes" : "");
     platform.recordsReport(RecordsOp::Failed, path, "damaged: " + counted);
-    tell(program, "記録ファイルが壊れていました。\r\n" + path + "\r\n" +
-                      (contents.cut ? "記録ファイルにしては大きすぎます（" + std::to_string(recordsFileLimit / 1024) +
-                                          " KB まで）。\r\n"
+    tell(program, localized("記録ファイルが壊れていました。") + "\r\n" + path + "\r\n" +
+                      (contents.cut ? localized("記録ファイルにしては大きすぎます（") +
+                                          std::to_string(recordsFileLimit / 1024) + localized(" KB まで）。") + "\r\n"
                                     : "") +
-                      "読めた記録" + std::to_string(parsed.numbersRead) + "件を使い、残りは初期値にします。\r\n" +
-                      (copyError ? "元のファイルを残せませんでした（" + *copyError + "）。"
-                                 : "元のファイルは " + backup + " に残しました。"));
+                      localized("読めた記録") + std::to_string(parsed.numbersRead) +
+                      localized("件を使い、残りは初期値にします。") + "\r\n" +
+                      (copyError ? localized("元のファイルを残せませんでした（") + *copyError + localized("）。")
+                                 : localized("元のファイルは ") + backup + localized(" に残しました。")));
     return file;
 }
 }  // namespace
@@ -177,8 +181,9 @@ RecordsFile loadOrCreateRecords(Program& program) {
     if (made.error == createdMeanwhile) return loadExisting(program, platform.readFile(path, recordsFileLimit));
     if (made.error) {
         platform.recordsReport(RecordsOp::Failed, path, *made.error);
-        tell(program, "記録ファイルを作れませんでした。\r\n" + path + "\r\n理由: " + *made.error +
-                          "\r\n記録は保存できません。別の場所は --records FILE で指定できます。");
+        tell(program, localized("記録ファイルを作れませんでした。") + "\r\n" + path + "\r\n" + localized("理由: ") +
+                          *made.error + "\r\n" +
+                          localized("記録は保存できません。別の場所は --records FILE で指定できます。"));
         return file;
     }
     file.identity = made.identity;
@@ -192,7 +197,8 @@ bool saveRecords(Program& program, RecordsFile& file) {
     M1& m = program.m1();
     m.LoopIdx = gameCount + 1;  // the writing loop runs on LoopIdx
     if (file.unreadable) {
-        tellUnsaved(program, path, "読めなかった記録ファイルには上書きしません（" + *file.unreadable + "）");
+        tellUnsaved(program, path,
+                    localized("読めなかった記録ファイルには上書きしません（") + *file.unreadable + localized("）"));
         return false;
     }
     RecordTable written = m.Records;
@@ -204,7 +210,7 @@ bool saveRecords(Program& program, RecordsFile& file) {
         // The path must still name the file that was loaded: a link put in
         // its place meanwhile would steer the save to a file of someone else's.
         const bool sameFile = file.identity ? now.identity == *file.identity : !parseRecords(now.text).damaged;
-        if (!sameFile) return FileUpdate{"", "読み込んだ記録ファイルとは別のファイルに置き換わっています"};
+        if (!sameFile) return FileUpdate{"", localized("読み込んだ記録ファイルとは別のファイルに置き換わっています")};
         written = mergeRecords(parseRecords(now.text).records, file.loaded, m.Records);
         return wholly(formatRecords(written));
     });

@@ -12,8 +12,9 @@ start_x_session() {
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     x_session_pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || return 1
+    # Waits of 30 s: at the start of a full parallel run a loaded machine has taken more than 10.
+    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { x_session_said "Xvfb gave no display" "$work/xvfb.log"; return 1; }
     export DISPLAY=":$(head -n1 "$work/display")"
     case "$manager" in
         # xfwm4 reads its settings over a session bus.
@@ -21,8 +22,15 @@ start_x_session() {
         *) "$manager" >"$work/$manager.log" 2>&1 & ;;
     esac
     x_session_pids+=($!)
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.1; done
+    for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0; sleep 0.1; done
+    x_session_said "$manager did not start on $DISPLAY" "$work/$manager.log"
     return 1
+}
+
+# Why a session did not start, with its log, for the test's output.
+x_session_said() {
+    echo "x session: $1" >&2
+    [ -s "$2" ] && sed 's/^/  /' "$2" | tail -n 20 >&2
 }
 
 stop_x_session() {

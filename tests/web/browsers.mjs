@@ -77,6 +77,8 @@ export function view(page) {
         focused: document.activeElement ? document.activeElement.textContent : null,
       },
       ended: !document.getElementById('ended').hidden,
+      // The help and buttons below, which come a frame after the menu's bar.
+      tools: !document.getElementById('tools').hidden,
       touch: !document.getElementById('touch').hidden,
     };
   });

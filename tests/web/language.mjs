@@ -14,7 +14,9 @@ const browser = await launch(name, { language: 'en-US' });
 const page = await browser.newPage();
 const shot = label => page.screenshot({ path: path.join(shots, `${name}-language-${label}.png`) });
 const { step, errors, passed } = stepsOf(browser, page, shot);
-const { waitView, waitBox } = waitersOf(page);
+const { waitView } = waitersOf(page);
+// Records not saved yet: the browser asks before a reload leaves them; the page keeps them for its next start.
+page.on('dialog', dialog => dialog.accept());
 const englishMenu = '< [Z]  Yubisaki Alley  [C] >   Play [X]';
 const japaneseMenu = menu('ゆびさき横丁');
 
@@ -61,11 +63,12 @@ async function everyView(language, caption) {
     const phone = width < 500 && name === 'chromium';
     await page.setViewport({ width, height, isMobile: phone, hasTouch: phone });
     await page.reload();
-    await waitView(v => v.bars.Fmain === caption && !v.box, `the menu in ${language}`);
+    await waitView(v => v.bars.Fmain === caption && !v.box && v.tools, `the menu in ${language}`);
     await wholly(language, `the menu on a ${screen}`);
     await shot(`${language}-${screen}-menu`);
     await page.click('#board-open');
     await until(() => page.evaluate(() => !document.getElementById('board-veil').hidden), 'the board');
+    assert.ok(await page.$('#board-table tr[data-game="8"] .replay button'), "game 8's replay on the board");
     await wholly(language, `the board on a ${screen}`);
     await shot(`${language}-${screen}-board`);
     await page.click('#board-close');
@@ -92,6 +95,33 @@ await step('a browser that asks for English shows the menu in English', async ()
   assert.equal(await page.$eval('#language', choice => choice.value), 'en');
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
   await shot('english');
+});
+
+await step('game 8 played in English, so that the board has a result, a chart and a replay', async () => {
+  await page.setViewport({ width: 1280, height: 800 });
+  for (let step = 0; step < 8; ++step) await page.keyboard.press('c');
+  await waitView(v => v.bars.Fmain === '< [Z]  Rapid Fire (middle key)  [C] >   Play [X]', 'game 8 on the menu');
+  await page.keyboard.press('x');
+  await waitView(v => v.box, 'the rules box');
+  await page.keyboard.press('Enter');
+  await waitView(v => (v.bars.Fren || '').startsWith('Time left'), 'play', 10000);
+  for (let press = 0; press < 5; ++press) await page.keyboard.press('x');
+  await waitView(v => v.box, 'the end of the game', 15000);
+  for (;;) {
+    const seen = await waitView(v => v.box || v.bars.Fmain === '< [Z]  Rapid Fire (middle key)  [C] >   Play [X]',
+      'a box or the menu');
+    if (!seen.box) break;
+    await page.keyboard.press('Enter');
+    await until(async () => JSON.stringify((await page.evaluate(() => document.getElementById('box-text').textContent))) !==
+      JSON.stringify(seen.box.text) || await page.evaluate(() => document.getElementById('veil').hidden), 'the next box');
+  }
+  // Saved on quitting, so that no start after asks about them.
+  await page.click('.bar[data-window="Fmain"] .close');
+  await waitView(v => v.box, 'the quit question');
+  await page.keyboard.press('Enter');
+  await waitView(v => v.box && v.box.buttons.length === 1, 'the staff box');
+  await page.keyboard.press('Enter');
+  await waitView(v => v.ended, 'the ended page');
 });
 
 await step('the English page: every text English, its manifest the English one', async () => {

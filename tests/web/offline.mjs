@@ -44,7 +44,7 @@ async function shot(label) {
 }
 const { step, errors, passed } = stepsOf(browser, page, shot);
 const { waitView } = waitersOf(page);
-const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box, `the menu at ${title}`);
+const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box && v.tools, `the menu at ${title}`);
 const marker = () => page.evaluate(() => window.yubisakiVersion || null);
 
 await page.setViewport({ width: 1280, height: 800 });
@@ -99,6 +99,41 @@ await step('a new version waits until no page of the old one is open, then comes
 });
 
 await step('no script errors', async () => assert.deepEqual(errors, []));
+
+// The bundle from a server of another kind, in a context of its own (no
+// worker of the steps above answers for it): the wasm under another type,
+// which the streaming compile refuses, or a file of the engine missing.
+async function servedAs(change) {
+  const odd = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(folder, name);
+    if (change.missing === name || !file.startsWith(folder) || !fs.existsSync(file)) { response.writeHead(404).end(); return; }
+    const type = name === 'yubisaki.wasm' && change.wasmType ? change.wasmType : types[path.extname(file)] || 'application/octet-stream';
+    response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' });
+    response.end(fs.readFileSync(file));
+  });
+  await new Promise(resolve => odd.listen(0, '127.0.0.1', resolve));
+  const context = await browser.createBrowserContext();
+  const tab = await context.newPage();
+  await tab.goto(`http://127.0.0.1:${odd.address().port}/index.html`);
+  return { tab, done: async () => { await context.close(); odd.closeAllConnections?.(); await new Promise(resolve => odd.close(resolve)); } };
+}
+
+await step('a server that names the wasm by another type still has the page play', async () => {
+  const { tab, done } = await servedAs({ wasmType: 'application/octet-stream' });
+  await waitersOf(tab).waitView(v => v.bars.Fmain === menu('ゆびさき横丁') && !v.box, 'the menu');
+  await done();
+});
+
+await step('without the wasm or the engine\'s script, the page says it cannot play', async () => {
+  for (const missing of ['yubisaki.wasm', 'yubisaki.js']) {
+    const { tab, done } = await servedAs({ missing });
+    await until(() => tab.evaluate(() => document.getElementById('loading').textContent.startsWith('ゲームを動かせませんでした')),
+      `the failure message without ${missing}`);
+    assert.equal(await tab.evaluate(() => document.getElementById('tools').hidden), false, `the buttons below without ${missing}`);
+    await done();
+  }
+});
 
 passed();
 await browser.close();

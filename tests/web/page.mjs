@@ -21,7 +21,7 @@ async function shot(label, target = page) {
 }
 const { step, errors, passed } = stepsOf(browser, page, shot);
 const { waitView, waitBox } = waitersOf(page);
-const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box, `the menu at ${title}`);
+const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box && v.tools, `the menu at ${title}`);
 const menuTitle = async () => (await view(page)).bars.Fmain;
 
 // A key as a keyboard of another layout sends it: its place (code) and its label (key).

@@ -28,8 +28,9 @@ export function stepsOf(browser, page, shot) {
   return { step, errors, passed: () => console.log(done.join('\n')) };
 }
 
-// The file the download button hands to the browser: its name and text.
-export async function downloaded(page) {
+// From here on, the files the page hands to the browser are caught; the
+// function returned waits for the one handed over last: its name and text.
+export async function catchDownloads(page) {
   await page.evaluate(() => {
     window.yubisakiDownload = null;
     HTMLAnchorElement.prototype.click = function () {
@@ -38,6 +39,12 @@ export async function downloaded(page) {
       });
     };
   });
+  return () => until(() => page.evaluate(() => window.yubisakiDownload), 'the download');
+}
+
+// The file the download button hands to the browser: its name and text.
+export async function downloaded(page) {
+  const download = await catchDownloads(page);
   await page.click('#download');
-  return until(() => page.evaluate(() => window.yubisakiDownload), 'the download');
+  return download();
 }

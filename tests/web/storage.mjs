@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { launch, menu, sleep, until, view, waitersOf } from './browsers.mjs';
-import { downloaded, stepsOf } from './steps.mjs';
+import { catchDownloads, downloaded, stepsOf } from './steps.mjs';
 
 const [name, url, shots] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
@@ -30,7 +30,7 @@ async function tab(context = browser.defaultBrowserContext(), prepare = null) {
   return page;
 }
 const atMenu = (page, title = 'ゆびさき横丁') =>
-  waitersOf(page).waitView(v => v.bars.Fmain === menu(title) && !v.box, `the menu at ${title}`);
+  waitersOf(page).waitView(v => v.bars.Fmain === menu(title) && !v.box && v.tools, `the menu at ${title}`);
 async function open(page) {
   current = page;
   await page.goto(url);
@@ -75,16 +75,20 @@ async function finishGame(page) {
     await sleep(50);
   }
 }
-// The menu's close box answered Yes: the records saved, the staff box, the end.
-async function saveAndQuit(page) {
-  const { waitView, waitBox } = waitersOf(page);
-  await page.bringToFront();  // a click waits for a frame, which a tab behind others never draws
+// The menu's close box answered Yes to save, and the staff box closed.
+async function answerSaveAndStaff(page) {
+  const { waitBox } = waitersOf(page);
   await page.click('.bar[data-window="Fmain"] .close');
   await waitBox('ゲームをセーブして終了しますか？');
   await page.keyboard.press('Enter');
   await waitBox('企画・製作');
   await page.keyboard.press('Enter');
-  return waitView(v => v.ended && !v.box, 'the end of the program');
+}
+// The menu's close box answered Yes: the records saved, the staff box, the end.
+async function saveAndQuit(page) {
+  await page.bringToFront();  // a click waits for a frame, which a tab behind others never draws
+  await answerSaveAndStaff(page);
+  return waitersOf(page).waitView(v => v.ended && !v.box, 'the end of the program');
 }
 
 const a = first;
@@ -210,18 +214,9 @@ await step('a save the browser refuses: the box offers the download, Yes hands t
   await shot('board-not-persisted');
   await page.keyboard.press('Escape');
   await page.evaluate(() => { window.yubisakiFull = true; });
-  await page.evaluate(() => {
-    window.yubisakiDownload = null;
-    HTMLAnchorElement.prototype.click = function () {
-      fetch(this.href).then(response => response.text()).then(text => { window.yubisakiDownload = { name: this.download, text }; });
-    };
-  });
+  const download = await catchDownloads(page);
   const { waitView, waitBox } = waitersOf(page);
-  await page.click('.bar[data-window="Fmain"] .close');
-  await waitBox('ゲームをセーブして終了しますか？');
-  await page.keyboard.press('Enter');
-  await waitBox('企画・製作');
-  await page.keyboard.press('Enter');
+  await answerSaveAndStaff(page);
   const asked = await waitBox('記録をこのブラウザに保存できませんでした。');
   assert.match(asked.box.text, /ブラウザの保存領域がいっぱいです（QuotaExceededError）/);
   assert.match(asked.box.text, /記録ファイルをダウンロードして残しますか？/);
@@ -229,7 +224,7 @@ await step('a save the browser refuses: the box offers the download, Yes hands t
   await shot('save-refused');
   await page.keyboard.press('Enter');
   await waitView(v => v.ended && !v.box, 'the end');
-  const file = await until(() => page.evaluate(() => window.yubisakiDownload), 'the download');
+  const file = await download();
   assert.equal(file.name, 'ゆびさき帳 .Txt');
   assert.equal(file.text.split('\r\n').length, 34);
   const note = await page.evaluate(() => document.getElementById('ended-note').textContent);

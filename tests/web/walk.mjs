@@ -18,7 +18,7 @@ async function shot(label) {
   await page.screenshot({ path: path.join(shots, `${name}-${label}.png`) });
 }
 const { waitView, waitBox } = waitersOf(page);
-const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box, `the menu at ${title}`);
+const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box && v.tools, `the menu at ${title}`);
 async function press(key, times = 1) {
   for (let i = 0; i < times; ++i) await page.keyboard.press(key);
 }

@@ -77,7 +77,9 @@ window.yubisakiLanguage = (() => {
     }
   }
 
+  // Loaded in the head, ahead of the storage's script, whose reasons are
+  // texts too: the head now, the body when the page's script starts.
   document.documentElement.lang = code.replace('_', '-');
-  translate(document.documentElement);
+  translate(document.head);
   return { code, choiceKey, localized, localizedFor, translate };
 })();

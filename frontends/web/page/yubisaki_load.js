@@ -19,12 +19,14 @@ window.yubisakiEngineModule = (() => {
       document.head.append(element);
     });
   }
-  // Compiled as it arrives; from a server that names it by another type, once it is whole.
-  return fetch('yubisaki.wasm', { credentials: 'same-origin' }).then(response => {
+  // Compiled as it arrives (the fetch handed over as it is, so that no
+  // script need run in between); from a server that names it by another type,
+  // which the streaming compile refuses, once it is whole.
+  const fetched = () => fetch('yubisaki.wasm', { credentials: 'same-origin' });
+  return WebAssembly.compileStreaming(fetched()).catch(() => fetched().then(response => {
     if (!response.ok) throw new Error(`yubisaki.wasm: ${response.status}`);
-    if ((response.headers.get('Content-Type') || '').startsWith('application/wasm')) return WebAssembly.compileStreaming(response);
-    return response.arrayBuffer().then(bytes => WebAssembly.compile(bytes));
-  });
+    return response.arrayBuffer();
+  }).then(bytes => WebAssembly.compile(bytes)));
 })();
 // Told once, where it is used: an engine that cannot start says so on the page.
 window.yubisakiEngineModule.catch(() => {});

@@ -6,6 +6,7 @@
 
 (() => {
   const { localized, code: pageLanguage, choiceKey: languageChoiceKey } = window.yubisakiLanguage;
+  window.yubisakiLanguage.translate(document.body);  // the page's own texts, as its HTML gives them
   const programTitle = localized('ゆびさき横丁');
   const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
   const recordsFileName = 'ゆびさき帳 .Txt';
@@ -381,13 +382,19 @@
   // the tab is hidden a worker wakes the page. A wake-up that late finds the
   // ticks stalled past catching up, so without a worker the game stands
   // still while the tab is hidden, as it does after any stall.
-  let waker = null;
-  try {
-    const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
-    waker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-    waker.onmessage = () => { wakerArmed = false; if (timer !== null) runTicks(); };
-  } catch (error) {
-    waker = null;
+  // The worker is made when a game first runs (the menu never needs it), so
+  // that it is there before the tab is first hidden in one.
+  let waker;  // not made yet; null: none to be had
+  function theWaker() {
+    if (waker !== undefined) return waker;
+    try {
+      const source = 'let t = null; onmessage = e => { clearTimeout(t); if (e.data >= 0) t = setTimeout(() => postMessage(0), e.data); };';
+      waker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      waker.onmessage = () => { wakerArmed = false; if (timer !== null) runTicks(); };
+    } catch (error) {
+      waker = null;
+    }
+    return waker;
   }
   let timerDue = 0;
   let wakerArmed = false;
@@ -395,7 +402,7 @@
   // browser lets it.
   function wakeIn(delay) {
     if (delay >= 0 && !(active > 0)) delay = -1;
-    if (!waker || (delay < 0 && !wakerArmed)) return;
+    if ((delay < 0 && !wakerArmed) || !theWaker()) return;
     wakerArmed = delay >= 0;
     waker.postMessage(delay);
   }
@@ -937,6 +944,7 @@
       if (timer !== null) clearTimeout(timer);
       timer = delay < 0 ? null : setTimeout(runTicks, delay);
       timerDue = performance.now() + Math.max(delay, 0);
+      if (active > 0) theWaker();
       if (document.hidden || delay < 0) wakeIn(delay);
     },
     messageBox,

@@ -5,11 +5,9 @@
 'use strict';
 
 window.yubisakiStorage = (() => {
-  // The page runs this script first, so that the storage opens while the
-  // rest loads; the page's language is known from yubisaki_language.js on,
-  // and until then a text is the page's own.
-  const localized = (text, ...values) =>
-    window.yubisakiLanguage ? window.yubisakiLanguage.localized(text, ...values) : text;
+  // The page runs this script early, so that the storage opens while the
+  // rest loads; yubisaki_language.js, just before it, knows the language.
+  const { localized } = window.yubisakiLanguage;
   // The engine names its folder for the player; the files are kept where
   // the page has always kept them.
   const shownFolder = 'このブラウザ/';
