@@ -27,7 +27,8 @@ class Failure(Exception):
 class Run:
     """The program on the far side of a pty of the given size."""
 
-    def __init__(self, binary, folder, rows, columns, term="xterm-256color", records=True, environment=None):
+    def __init__(self, binary, folder, rows, columns, term="xterm-256color", records=True, environment=None,
+                 options=()):
         self.output = b""
         # The size and the modes are those of the pty before the program
         # starts: after a fork, the program could read or change them first.
@@ -40,7 +41,7 @@ class Run:
             os.login_tty(slave)
             os.environ.update(TERM=term, LANG="C.UTF-8", LC_ALL="C.UTF-8", **(environment or {}))
             arguments = ["--records", os.path.join(folder, "records.txt")] if records else []
-            os.execv(binary, [binary, "--ui", "terminal"] + arguments)
+            os.execv(binary, [binary, "--ui", "terminal"] + arguments + list(options))
         os.close(slave)
         self.pid, self.master = pid, master
 
@@ -153,8 +154,8 @@ def scenario_vt100(binary, folder):
         raise Failure("exit status is not 0")
 
 
-def scenario_notice(binary, folder):
-    """An installed copy's first start tells where its records go in a box on the screen, not on standard error."""
+def first_start_installed(binary, folder, options=()):
+    """An installed copy started for the first time, its records not made yet."""
     prefix = os.path.join(folder, "prefix")
     os.makedirs(os.path.join(prefix, "games"))
     os.makedirs(os.path.join(prefix, "share", "yubisaki"))
@@ -163,7 +164,26 @@ def scenario_notice(binary, folder):
     with open(os.path.join(prefix, "share", "yubisaki", "installed"), "w") as marker:
         marker.write("installed\n")
     data = os.path.join(folder, "data")
-    run = Run(installed, folder, 24, 80, records=False, environment={"XDG_DATA_HOME": data})
+    return Run(installed, folder, 24, 80, records=False, environment={"XDG_DATA_HOME": data}, options=options)
+
+
+def scenario_notice_english(binary, folder):
+    """In English the box that tells where the records go is English, its title too."""
+    run = first_start_installed(binary, folder, ["--lang", "en"])
+    # The screen moves over each space: the words come one by one.
+    for word in ("records", "made", "here:", "Records", "[ OK ]"):
+        run.wait_for(word)
+    if "記録".encode() in run.output:
+        raise Failure("Japanese in the English box: %r" % run.output.decode(errors="replace")[-400:])
+    run.send(b"\r")
+    run.wait_for("Yubisaki Alley")
+    os.kill(run.pid, signal.SIGTERM)
+    os.waitpid(run.pid, 0)
+
+
+def scenario_notice(binary, folder):
+    """An installed copy's first start tells where its records go in a box on the screen, not on standard error."""
+    run = first_start_installed(binary, folder)
     run.wait_for("記録ファイルをここに作ります")
     run.wait_for("[ OK ]")
     run.send(b"\r")
@@ -176,7 +196,8 @@ def scenario_notice(binary, folder):
         raise Failure("exit status is not 0")
 
 
-SCENARIOS = {"huge": scenario_huge, "widths": scenario_widths, "vt100": scenario_vt100, "notice": scenario_notice}
+SCENARIOS = {"huge": scenario_huge, "widths": scenario_widths, "vt100": scenario_vt100, "notice": scenario_notice,
+             "notice_english": scenario_notice_english}
 
 
 def main():
