@@ -313,6 +313,13 @@ BoardWindow::BoardWindow(std::function<void(int entry)> playReplay) : playReplay
 BoardWindow::~BoardWindow() = default;
 
 void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world, std::optional<QRect> place) {
+    fill(board, std::move(world));
+    showFilled(place);
+}
+
+void BoardWindow::fill(const Board& board, std::optional<WorldColumn> world) {
+    // Measured with the style's fonts and margins, as it will be shown.
+    ensurePolished();
     world_ = std::move(world);
     table_.setColumnHidden(World, !world_);
     QStringList notices;
@@ -344,6 +351,9 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     contentWidths_.clear();
     for (int column = 0; column < ColumnCount; ++column) contentWidths_.push_back(table_.columnWidth(column));
     table_.horizontalHeader()->setStretchLastSection(true);
+}
+
+void BoardWindow::showFilled(std::optional<QRect> place) {
     if (place) {
         // The frame goes where it was placed; the window inside it, by the
         // bars' frame until the window manager has told this one's (a window
