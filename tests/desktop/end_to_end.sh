@@ -14,11 +14,11 @@ records="$work/records folder/ゆびさき帳 .Txt"
 mkdir -p "$(dirname "$records")"
 export LC_ALL=C.UTF-8
 
-. "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 pids=()
 cleanup() {
     kill_children "${pids[@]}"
-    wait 2>/dev/null
+    stop_x_session
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,16 +30,7 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+start_x_session "$work" openbox || fail "Xvfb or openbox did not start"
 
 "$program" --ui desktop --records "$records" >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -48,10 +39,13 @@ pids+=($program_pid)
 # The title of window $1 as the window manager reads it.
 title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 
+# Waits of 30 s: a loaded machine has taken more than 10 to start the program or show a box.
+wait_seconds=30
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 # Waits until the focused window's title is $1; prints its id.
 wait_for_active_title() {
-    local window
-    for _ in $(seq 100); do
+    local window deadline=$(($(now_ms) + wait_seconds * 1000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
         window="$(xdotool getactivewindow 2>/dev/null)"
         if [ -n "$window" ] && [ "$(title_of "$window")" = "$1" ]; then
             echo "$window"
@@ -64,8 +58,8 @@ wait_for_active_title() {
 
 # Waits until the focused window's title starts with $1; prints the title.
 wait_for_active_title_prefix() {
-    local shown
-    for _ in $(seq 100); do
+    local shown deadline=$(($(now_ms) + wait_seconds * 1000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
         shown="$(title_of "$(xdotool getactivewindow 2>/dev/null)")"
         if [[ "$shown" == "$1"* ]]; then
             echo "$shown"
@@ -151,7 +145,7 @@ xdotool key Return  # Yes, the default button
 wait_for_active_title 'スタッフ' >/dev/null || exit 1
 xdotool key Return
 
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq $((wait_seconds * 10))); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not end"
 wait "$program_pid"
 status=$?

@@ -30,8 +30,10 @@ program_pid=$!
 
 title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 # Waits until the focused window's title starts with $1; sets window.
+# Waits of 30 s: a loaded machine has taken more than 10 to start the program or show a box.
 wait_for_active() {
-    for _ in $(seq 150); do
+    local deadline=$((${EPOCHREALTIME/./} / 1000 + 30000))
+    while [ "$((${EPOCHREALTIME/./} / 1000))" -lt "$deadline" ]; do
         window="$(xdotool getactivewindow 2>/dev/null)"
         [ -n "$window" ] && [[ "$(title_of "$window")" == "$1"* ]] && return 0
         sleep 0.1
