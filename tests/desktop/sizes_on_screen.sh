@@ -16,6 +16,8 @@ export LC_ALL=C.UTF-8
 
 fail() {
     echo "FAILED ($case_name): $*" >&2
+    [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" | tail -n 20 >&2
+    command -v xwininfo >/dev/null 2>&1 && xwininfo -root -tree 2>/dev/null | grep -F '"' | sed 's/^/  window: /' | head -n 20 >&2
     command -v import >/dev/null 2>&1 && import -window root "$shots/failure-$case_name.png" 2>/dev/null
     exit 1
 }
