@@ -14,7 +14,7 @@ const browser = await launch(name, { language: 'en-US' });
 const page = await browser.newPage();
 const shot = label => page.screenshot({ path: path.join(shots, `${name}-language-${label}.png`) });
 const { step, errors, passed } = stepsOf(browser, page, shot);
-const { waitView } = waitersOf(page);
+const { waitView, waitPlayed } = waitersOf(page);
 // Records not saved yet: the browser asks before a reload leaves them; the page keeps them for its next start.
 page.on('dialog', dialog => dialog.accept());
 const englishMenu = '< [Z]  Yubisaki Alley  [C] >   Play [X]';
@@ -104,9 +104,9 @@ await step('game 8 played in English, so that the board has a result, a chart an
   await page.keyboard.press('x');
   await waitView(v => v.box, 'the rules box');
   await page.keyboard.press('Enter');
-  await waitView(v => (v.bars.Fren || '').startsWith('Time left'), 'play', 10000);
+  await waitView(v => (v.bars.Fren || '').startsWith('Time left'), 'play');
   for (let press = 0; press < 5; ++press) await page.keyboard.press('x');
-  await waitView(v => v.box, 'the end of the game', 15000);
+  await waitPlayed(v => v.box, 'the end of the game');
   for (;;) {
     const seen = await waitView(v => v.box || v.bars.Fmain === '< [Z]  Rapid Fire (middle key)  [C] >   Play [X]',
       'a box or the menu');
@@ -133,6 +133,23 @@ await step('the English page: every text English, its manifest the English one',
     assert.equal(named.lang, 'en');
   }
   await everyView('en', englishMenu);
+});
+
+await step('a box that shows a path in the browser names the browser in English', async () => {
+  const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.reload();
+  await waitView(v => v.bars.Fmain === englishMenu && !v.box, 'the English menu');
+  const kept = await page.evaluate(file => window.yubisakiStorage.readText(file), recordsPath);
+  await page.evaluate(file => window.yubisakiStorage.writeText(file, '12\r\nこわれた\r\n'), recordsPath);
+  await page.reload();
+  const seen = await waitView(v => v.box, 'the box of the damaged records');
+  assert.match(seen.box.text, /^The records file was damaged\.\nThis browser\/ゆびさき帳 \.Txt\n/);
+  assert.doesNotMatch(seen.box.text, /このブラウザ/);
+  await shot('en-damaged-records');
+  await page.keyboard.press('Enter');
+  await waitView(v => v.bars.Fmain === englishMenu && !v.box, 'the English menu after the box');
+  await page.evaluate((file, text) => window.yubisakiStorage.writeText(file, text), recordsPath, kept);
 });
 
 await step('the control chooses Japanese, and the page keeps it when opened again', async () => {
