@@ -86,7 +86,6 @@ struct Served {
         server::HttpOptions httpOptions;
         httpOptions.port = 0;
         httpOptions.log = false;
-        httpOptions.threads = 128;
         httpOptions.connections = 1024;
         http = std::make_unique<server::HttpServer>(*service, httpOptions);
         std::string problem;

@@ -164,8 +164,9 @@ const percent = value => value === null ? '-' : `${(value * 100).toFixed(2)} %`;
 const deviation = run => `${run.play.toFixed(1)} ms (ideal ${run.ideal}, ${run.play - run.ideal >= 0 ? '+' : ''}${(run.play - run.ideal).toFixed(1)}; ` +
   `${run.steps.length} clock readings${run.hiddenThroughout ? ', hidden throughout' : ''})`;
 
-const sizes = ['yubisaki.wasm', 'yubisaki.js', 'yubisaki_page.js', 'yubisaki_storage.js', 'yubisaki_load.js', 'index.html', 'yubisaki.css'].map(file =>
-  [file, fs.statSync(path.join(bundle, file)).size]);
+// The files of the page before its first caption (those the bundle has: an older one may have fewer).
+const sizes = ['yubisaki.wasm', 'yubisaki.js', 'yubisaki_page.js', 'yubisaki_storage.js', 'yubisaki_load.js', 'yubisaki_language.js',
+  'index.html', 'yubisaki.css'].filter(file => fs.existsSync(path.join(bundle, file))).map(file => [file, fs.statSync(path.join(bundle, file)).size]);
 console.log('bundle:', sizes.map(([file, size]) => `${file} ${size} B`).join(', '));
 // The engine as a server would send it, compressed with brotli at its best.
 const engine = Buffer.concat(['yubisaki.wasm', 'yubisaki.js'].map(file => fs.readFileSync(path.join(bundle, file))));

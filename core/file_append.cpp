@@ -53,7 +53,7 @@ FileError writeWhole(int fd, std::string_view text) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) return lastError();
-        if (written == 0) return partlyWritten;
+        if (written == 0) return localized(partlyWritten);
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return std::nullopt;
@@ -68,7 +68,7 @@ FileError endsTorn(int fd, off_t size, bool& torn) {
     do got = size > 0 ? ::pread(fd, &last, 1, size - 1) : 0;
     while (got < 0 && errno == EINTR);
     if (got < 0) return lastError();
-    if (size > 0 && got != 1) return partlyRead;
+    if (size > 0 && got != 1) return localized(partlyRead);
     torn = last != '\n';
     return std::nullopt;
 }
@@ -81,7 +81,7 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
     if (::fstat(fd, &before) != 0)
         result.error = lastError();
     else if (!S_ISREG(before.st_mode))
-        result.error = notPlainFile;
+        result.error = localized(notPlainFile);
     if (result.error) {
         ::close(fd);
         return result;
@@ -141,7 +141,7 @@ FileError endsTorn(HANDLE file, LONGLONG size, bool& torn) {
     DWORD read = 0;
     if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !ReadFile(file, &last, 1, &read, nullptr))
         return lastError();
-    if (read != 1) return partlyRead;
+    if (read != 1) return localized(partlyRead);
     torn = last != '\n';
     return std::nullopt;
 }
@@ -166,7 +166,7 @@ FileAppend appendUnderLock(const std::string& path, std::string_view line) {
         if (!WriteFile(file, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr))
             result.error = lastError();
         else if (written == 0)
-            result.error = partlyWritten;
+            result.error = localized(partlyWritten);
         rest.remove_prefix(written);
     }
     if (!result.error && !FlushFileBuffers(file)) result.error = lastError();

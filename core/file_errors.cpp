@@ -15,11 +15,11 @@ namespace yubisaki {
 
 namespace {
 // A cause without words of its own: the system's text says which.
-const std::string otherFailure = "ファイルを扱えませんでした";
+constexpr std::string_view otherFailure = translatable("ファイルを扱えませんでした");
 }  // namespace
 
 std::string withSystemText(std::string_view reason, const std::string& systemText) {
-    return std::string(reason) + "（" + systemText + "）";
+    return localized(reason) + localized("（") + systemText + localized("）");
 }
 
 #ifndef _WIN32
@@ -27,23 +27,23 @@ std::string errnoText(int code) {
     const std::string systemText = std::strerror(code);
     switch (code) {
         case ENOENT:
-            return withSystemText("フォルダーがありません", systemText);
+            return withSystemText(translatable("フォルダーがありません"), systemText);
         case EACCES:
         case EPERM:
-            return withSystemText("権限がありません", systemText);
+            return withSystemText(translatable("権限がありません"), systemText);
         case ENOSPC:
         case EDQUOT:
-            return withSystemText("ディスクがいっぱいです", systemText);
+            return withSystemText(translatable("ディスクがいっぱいです"), systemText);
         case EROFS:
-            return withSystemText("読み取り専用のファイルシステムです", systemText);
+            return withSystemText(translatable("読み取り専用のファイルシステムです"), systemText);
         case ENOTDIR:
-            return withSystemText("フォルダーがありません", systemText);
+            return withSystemText(translatable("フォルダーがありません"), systemText);
         case EISDIR:
             return withSystemText(notPlainFile, systemText);
         case ELOOP:
-            return withSystemText("リンクが輪になっています", systemText);
+            return withSystemText(translatable("リンクが輪になっています"), systemText);
         case EIO:
-            return withSystemText("ディスクの読み書きに失敗しました", systemText);
+            return withSystemText(translatable("ディスクの読み書きに失敗しました"), systemText);
         default:
             return withSystemText(otherFailure, systemText);
     }
@@ -63,14 +63,14 @@ std::string lastError() {
         text.empty() ? "Windows error " + std::to_string(code) : utf8FromPath(std::filesystem::path(text));
     switch (code) {
         case ERROR_PATH_NOT_FOUND:
-            return withSystemText("フォルダーがありません", systemText);
+            return withSystemText(translatable("フォルダーがありません"), systemText);
         case ERROR_ACCESS_DENIED:
-            return withSystemText("権限がありません", systemText);
+            return withSystemText(translatable("権限がありません"), systemText);
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            return withSystemText("ディスクがいっぱいです", systemText);
+            return withSystemText(translatable("ディスクがいっぱいです"), systemText);
         case ERROR_WRITE_PROTECT:
-            return withSystemText("読み取り専用のファイルシステムです", systemText);
+            return withSystemText(translatable("読み取り専用のファイルシステムです"), systemText);
         default:
             return withSystemText(otherFailure, systemText);
     }

@@ -13,8 +13,13 @@
 
 namespace yubisaki {
 
-const std::string lockNotFree = "ほかで動いているゆびさき横丁がファイルを使ったままです（" +
-                                std::to_string(lockPatience.count() / 1000) + "秒待っても空きませんでした）";
+namespace {
+constexpr std::string_view lockHeld = translatable("ほかで動いているゆびさき横丁がファイルを使ったままです（");
+constexpr std::string_view lockWaited = translatable("秒待っても空きませんでした）");
+const std::string patienceSeconds = std::to_string(lockPatience.count() / 1000);
+}  // namespace
+
+const std::string lockNotFree = std::string(lockHeld) + patienceSeconds + std::string(lockWaited);
 
 namespace {
 // Calls `tryLock` until it says the lock is had (true) or failed (an error),
@@ -29,7 +34,7 @@ FileError retryUntil(std::chrono::milliseconds patience, TryLock tryLock) {
         if (tryLock(failure)) return std::nullopt;
         if (failure) return failure;
         const auto now = Clock::now();
-        if (now >= deadline) return lockNotFree;
+        if (now >= deadline) return localized(lockHeld) + patienceSeconds + localized(lockWaited);
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds{50});
     }

@@ -36,9 +36,9 @@ constexpr std::size_t temporaryTagLength = 8;
 // stale: its save was killed.
 constexpr int temporaryStaleSeconds = 10;
 
-const std::string readOnlyFile = "読み取り専用のファイルです";
-const std::string danglingLink = "リンク先のファイルがありません";
-const std::string busyFile = "ほかのプログラムが置き換え続けています";
+constexpr std::string_view readOnlyFile = translatable("読み取り専用のファイルです");
+constexpr std::string_view danglingLink = translatable("リンク先のファイルがありません");
+constexpr std::string_view busyFile = translatable("ほかのプログラムが置き換え続けています");
 
 // A name for a temporary file beside `name` that fits the folder's limit on
 // names; cut on a character boundary, so the name stays UTF-8.
@@ -172,7 +172,8 @@ FileError writeAll(int fd, std::string_view contents) {
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) return lastError();
         // A write that takes nothing would never end: the disk takes no more.
-        if (written == 0) return withSystemText("ディスクがいっぱいです", "書き込めたのは0バイトでした");
+        if (written == 0)
+            return withSystemText(translatable("ディスクがいっぱいです"), localized("書き込めたのは0バイトでした"));
         contents.remove_prefix(static_cast<std::size_t>(written));
     }
     return std::nullopt;
@@ -185,7 +186,7 @@ Descriptor checkedForReading(Descriptor fd, FileContents& contents, struct stat&
         return Descriptor();
     }
     if (!S_ISREG(status.st_mode)) {
-        contents.error = notPlainFile;
+        contents.error = localized(notPlainFile);
         return Descriptor();
     }
     return fd;
@@ -202,7 +203,7 @@ Descriptor openOnce(int folder, const std::string& name, int flags, FileContents
         contents.error = errnoText(code);
     } else if (::fstatat(folder, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0) {
         again = !S_ISLNK(link.st_mode);
-        contents.error = danglingLink;
+        contents.error = localized(danglingLink);
     } else if (errno != ENOENT) {
         contents.error = lastError();
     } else {
@@ -395,7 +396,7 @@ std::optional<FileReplaced> saveOnce(int folder, const struct stat& folderStatus
     const bool exists = locked.fd.open();
     if (!exists && !current.missing) return FileReplaced{current.error, {}};
     if (exists && current.error) return FileReplaced{current.error, {}};
-    if (exists && (status.st_mode & 0222) == 0) return FileReplaced{readOnlyFile, {}};
+    if (exists && (status.st_mode & 0222) == 0) return FileReplaced{localized(readOnlyFile), {}};
 
     const FileUpdate next = update(current);
     if (next.refusal) return FileReplaced{next.refusal, {}};
@@ -445,7 +446,8 @@ FileError writeAll(HANDLE file, std::string_view contents) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), 1u << 30));
         DWORD written = 0;
         if (!WriteFile(file, contents.data(), chunk, &written, nullptr)) return lastError();
-        if (written == 0) return withSystemText("ディスクがいっぱいです", "書き込めたのは0バイトでした");
+        if (written == 0)
+            return withSystemText(translatable("ディスクがいっぱいです"), localized("書き込めたのは0バイトでした"));
         contents.remove_prefix(written);
     }
     return std::nullopt;
@@ -463,7 +465,7 @@ Handle openForReading(const std::wstring& path, FileContents& contents, BY_HANDL
     }
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        contents.error = notPlainFile;
+        contents.error = localized(notPlainFile);
         return Handle();
     }
     return file;
@@ -560,7 +562,7 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
     for (int turn = 0; turn < lockTurns; ++turn)
         if (auto saved = saveOnce(folder.get(), folderStatus, name, prefix, limit, update, began))
             return std::move(*saved);
-    return {busyFile, {}};
+    return {localized(busyFile), {}};
 }
 #else
 FileContents Platform::readFile(const std::string& path, std::size_t limit) {
@@ -614,7 +616,7 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
         const bool exists = locked.open();
         if (!exists && !current.missing) return {current.error, {}};
         if (exists && current.error) return {current.error, {}};
-        if (exists && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return {readOnlyFile, {}};
+        if (exists && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return {localized(readOnlyFile), {}};
 
         const FileUpdate next = update(current);
         if (next.refusal) return {next.refusal, {}};
@@ -661,7 +663,7 @@ FileReplaced Platform::replaceFile(const std::string& path, std::size_t limit, c
         const Handle file = openForReading(target, written, writtenInformation);
         return {std::nullopt, file.open() ? placeOf(file.get()) : FileIdentity{}};
     }
-    return {busyFile, {}};
+    return {localized(busyFile), {}};
 }
 #endif
 

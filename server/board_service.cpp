@@ -360,9 +360,11 @@ Response BoardService::putName(const Request& request, const std::string& key) {
     const NameCheck checked = checkName(*name);
     if (!checked.name) {
         Response refused = failure(422, "bad_name");
-        // The reason is the player's to read: it goes in the message itself.
+        // The reason is the player's to read: it goes in the message itself, in the player's language.
+        const std::string_view language = requestLanguage(request.query, request.acceptLanguage);
         Json said = Json::parse(refused.body);
-        said["message"] = "この名前は使えません: " + checked.problem;
+        said["message"] =
+            localizedIn(language, translatable("この名前は使えません: ")) + localizedIn(language, checked.problem);
         refused.body = said.dump() + "\n";
         return refused;
     }

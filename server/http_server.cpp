@@ -45,7 +45,8 @@ struct HttpServer::Engine {
           options(std::move(httpOptions)),
           io(std::max(options.ioThreads, 1)),
           acceptor(io),
-          answering(static_cast<std::size_t>(std::max(options.threads, 1))) {}
+          answering(static_cast<std::size_t>(std::max(options.threads, 1))),
+          reading(static_cast<std::size_t>(std::max(options.readThreads, 1))) {}
 
     void accept();
 
@@ -54,6 +55,7 @@ struct HttpServer::Engine {
     asio::io_context io;
     tcp::acceptor acceptor;
     asio::thread_pool answering;
+    asio::thread_pool reading;
     std::atomic<int> open{0};
 };
 
@@ -157,16 +159,17 @@ private:
                               std::string(asView(request[http::field::accept_language]))};
         const unsigned version = request.version();
         // Answered on a thread that may wait (the database, a verifier); the bytes go back on this connection's.
-        asio::post(engine_.answering, [self = shared_from_this(), asked = std::move(asked), version]() mutable {
-            Response response = self->engine_.service.handle(asked);
-            if (self->engine_.options.log)
-                std::fprintf(stderr, "%s %s %s %d\n", asked.peer.c_str(), asked.method.c_str(),
-                             loggedPath(asked.path).c_str(), response.status);
-            const bool head = asked.method == "HEAD";
-            asio::post(self->stream_.get_executor(), [self, response = std::move(response), version, head]() {
-                self->write(response, version, head);
-            });
-        });
+        const bool read = asked.method == "GET" || asked.method == "HEAD" || asked.method == "OPTIONS";
+        asio::post(read ? engine_.reading : engine_.answering,
+                   [self = shared_from_this(), asked = std::move(asked), version]() mutable {
+                       Response response = self->engine_.service.handle(asked);
+                       if (self->engine_.options.log)
+                           std::fprintf(stderr, "%s %s %s %d\n", asked.peer.c_str(), asked.method.c_str(),
+                                        loggedPath(asked.path).c_str(), response.status);
+                       const bool head = asked.method == "HEAD";
+                       asio::post(self->stream_.get_executor(), [self, response = std::move(response), version,
+                                                                 head]() { self->write(response, version, head); });
+                   });
     }
 
     void write(const Response& response, unsigned version, bool head = false) {
@@ -228,6 +231,7 @@ HttpServer::HttpServer(BoardService& service, HttpOptions options)
 HttpServer::~HttpServer() {
     stop();
     engine_->answering.join();
+    engine_->reading.join();
 }
 
 bool HttpServer::bind(std::string& problem) {

@@ -12,9 +12,12 @@ namespace yubisaki::server {
 
 struct HttpOptions {
     std::string host = "127.0.0.1";
-    int port = 8080;        // 0: any free port
-    int ioThreads = 2;      // threads that move bytes; none of them ever waits for a sender
-    int threads = 32;       // threads that answer requests (reading the database, waiting for a verifier)
+    int port = 8080;    // 0: any free port
+    int ioThreads = 2;  // threads that move bytes; none of them ever waits for a sender
+    int threads = 32;   // threads that answer writes (waiting for a verifier, the database)
+    // Threads that answer reads (GET, HEAD, OPTIONS) apart, so that a board
+    // is never read behind runs that wait for their proof.
+    int readThreads = 8;
     int connections = 512;  // open at once; one more is closed at once
     // The whole of a request, from its first byte to its last, must come
     // within this; an idle kept-alive connection is closed after it too.

@@ -15,7 +15,7 @@ struct CheckedName {
 };
 struct NameCheck {
     std::optional<CheckedName> name;
-    std::string problem;  // why not, in Japanese: the sender's player reads it
+    std::string problem;  // why not, in Japanese (a catalog's message): the sender's player reads it
 };
 NameCheck checkName(std::string_view utf8);
 

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     app.add_option("--queue", service.queueLength, "確かめを待てる記録の数（超えると 429）");
     app.add_option("--cpu-ms", cpuMs, "一つの記録を確かめる CPU 時間の上限（ミリ秒）");
     app.add_option("--keys-per-tick", keyLimits, "1 ティックに受け付ける一つのキーの入力の上限: N か GAME=N");
-    app.add_option("--threads", http.threads, "同時に相手をする接続の数");
+    app.add_option("--threads", http.threads, "書き込み（記録・名前・削除）に同時に答えるスレッドの数");
+    app.add_option("--read-threads", http.readThreads, "読み出し（記録表・記録・プレイヤー）に答えるスレッドの数");
     app.add_option("--address-burst", service.addressBurst, "一つのアドレスから続けて送れる数（0: 制限なし）");
     app.add_option("--address-every-ms", service.addressEveryMs, "そのあと一つのアドレスから送れる間隔（ミリ秒）");
     app.add_option("--key-burst", service.keyBurst, "一つの鍵で続けて送れる数（0: 制限なし）");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/localized.h"
 #include "shell/catalogue.h"
 #include "shell/fmain.h"
 #include "shell/start_state.h"
@@ -239,9 +240,10 @@ void Program::gameEnds(HistoryEntry finished) {
     const FileError error = history_.keep(platform_, finished);
     if (!error || historyFailureTold_) return;
     historyFailureTold_ = true;  // once a run is enough: the games go on all the same
-    messageBox("遊んだ記録を履歴に残せませんでした。\r\n" + history_.path() + "\r\n理由: " + *error +
-                   "\r\n記録ファイルの記録はこれまでどおり保存できます。",
-               "履歴", Buttons::Ok);
+    messageBox(localized("遊んだ記録を履歴に残せませんでした。") + "\r\n" + history_.path() + "\r\n" +
+                   localized("理由: ") + *error + "\r\n" +
+                   localized("記録ファイルの記録はこれまでどおり保存できます。"),
+               localized("履歴"), Buttons::Ok);
 }
 
 }  // namespace yubisaki

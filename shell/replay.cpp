@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/localized.h"
 #include "shell/catalogue.h"
 #include "shell/history.h"
 #include "shell/program.h"
@@ -206,7 +207,7 @@ ReplayLine readReplayLine(std::string_view script, std::size_t& at) {
             case Verb::Board:
                 // A replay keeps the pace its ticks give, and prints nothing of its own.
                 read.kind = ReplayLineKind::Fault;
-                read.reason = "再生では使えない命令です";
+                read.reason = localized("再生では使えない命令です");
                 break;
         }
     }
@@ -233,7 +234,7 @@ bool leadingNumber(const std::string& text, int& value) {
 }  // namespace
 
 std::string ReplayFault::told() const {
-    return std::to_string(line) + "行目は再生できません（" + reason + "）: " + text;
+    return std::to_string(line) + localized("行目は再生できません（") + reason + localized("）: ") + text;
 }
 
 namespace {
@@ -283,7 +284,7 @@ ReplayFile parseReplayFile(std::string text) {
         if (read.kind == ReplayLineKind::Setting) {
             setLines = true;
             if (!noteStartLine(file.start, read.command.variable, read.command.values))
-                fault = "ゲームの始めの状態にない変数か、その値ではありません";
+                fault = localized("ゲームの始めの状態にない変数か、その値ではありません");
         }
         if (fault && !file.fault) file.fault = ReplayFault{number, *fault, quotedLine(read.text)};
         if (read.kind == ReplayLineKind::Blank && read.text.starts_with('#'))
@@ -311,10 +312,13 @@ FoundReplay findReplay(Platform& files, const std::string& recordsPath, const st
                                                 which.data() + which.size();
     if (!isNumber) {
         FileContents contents = files.readFile(which, replayFileLimit);
-        if (contents.missing) return {std::nullopt, "再生ファイルがありません: " + which};
-        if (contents.error) return {std::nullopt, "再生ファイルを読めません: " + which + "（" + *contents.error + "）"};
+        if (contents.missing) return {std::nullopt, localized("再生ファイルがありません: ") + which};
+        if (contents.error)
+            return {std::nullopt, localized("再生ファイルを読めません: ") + which + localized("（") + *contents.error +
+                                      localized("）")};
         ReplayFile file = parseReplayFile(std::move(contents.text));
-        if (file.fault) return {std::nullopt, "再生ファイル " + which + " の" + file.fault->told()};
+        if (file.fault)
+            return {std::nullopt, localized("再生ファイル ") + which + localized(" の") + file.fault->told()};
         return {std::move(file), ""};
     }
     const std::string path = historyPathFor(recordsPath);
@@ -323,16 +327,18 @@ FoundReplay findReplay(Platform& files, const std::string& recordsPath, const st
     const HistoryRead read = readHistory(files, path, true, [&](HistoryEntry&& entry) {
         if (entry.number == number) found = std::move(entry);
     });
-    if (read.error) return {std::nullopt, "履歴を読めません: " + path + "（" + *read.error + "）"};
+    if (read.error)
+        return {std::nullopt, localized("履歴を読めません: ") + path + localized("（") + *read.error + localized("）")};
     if (!found)
-        return {std::nullopt,
-                "履歴に" + which + "番のゲームはありません（" + std::to_string(read.entries) + "番まであります）。"};
+        return {std::nullopt, localized("履歴に") + which + localized("番のゲームはありません（") +
+                                  std::to_string(read.entries) + localized("番まであります）。")};
     const HistoryEntry& entry = *found;
     if (entry.replay.empty())
-        return {std::nullopt, which + "番のゲームの再生はもう残っていません。記録を出したゲームと、各ゲームの最近" +
-                                  std::to_string(replaysKeptPerGame) + "回の再生が残ります。"};
+        return {std::nullopt,
+                which + localized("番のゲームの再生はもう残っていません。記録を出したゲームと、各ゲームの最近") +
+                    std::to_string(replaysKeptPerGame) + localized("回の再生が残ります。")};
     ReplayFile file = parseReplayFile(replayFileText(entry));
-    if (file.fault) return {std::nullopt, which + "番のゲームの再生の" + file.fault->told()};
+    if (file.fault) return {std::nullopt, which + localized("番のゲームの再生の") + file.fault->told()};
     return {std::move(file), ""};
 }
 

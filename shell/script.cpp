@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "core/localized.h"
+
 namespace yubisaki {
 
 namespace {
@@ -246,30 +248,32 @@ std::string ScriptError::message() const {
 std::string ScriptError::reason() const {
     switch (fault) {
         case ScriptFault::UnknownCommand:
-            return "知らない命令か、引数の数が合いません";
+            return localized("知らない命令か、引数の数が合いません");
         case ScriptFault::BadTicks:
         case ScriptFault::TooManyTicks:
-            return "回数は1から" + std::to_string(scriptTickLimit) + "までの整数で書きます";
+            return localized("回数は1から") + std::to_string(scriptTickLimit) + localized("までの整数で書きます");
         case ScriptFault::BadWait:
         case ScriptFault::TooLongWait:
-            return "待つ時間は0から" + std::to_string(scriptWaitLimit) + "ミリ秒までの整数で書きます";
+            return localized("待つ時間は0から") + std::to_string(scriptWaitLimit) +
+                   localized("ミリ秒までの整数で書きます");
         case ScriptFault::BadRepeats:
         case ScriptFault::TooManyRepeats:
-            return "押し続ける回数は1から" + std::to_string(scriptHoldLimit) + "までの整数で書きます";
+            return localized("押し続ける回数は1から") + std::to_string(scriptHoldLimit) +
+                   localized("までの整数で書きます");
         case ScriptFault::UnknownKey:
-            return "知らないキーの名前です";
+            return localized("知らないキーの名前です");
         case ScriptFault::NoCharacter:
-            return "文字を打たないキーです";
+            return localized("文字を打たないキーです");
         case ScriptFault::NoKeyCode:
-            return "キーコードのないキーです";
+            return localized("キーコードのないキーです");
         case ScriptFault::BadDraw:
-            return "乱数は0以上1未満の数で書きます";
+            return localized("乱数は0以上1未満の数で書きます");
         case ScriptFault::BadSyncId:
-            return "同期の名前には半角の英数字と記号しか使えません";
+            return localized("同期の名前には半角の英数字と記号しか使えません");
         case ScriptFault::BadVariableName:
-            return "変数の名前には半角の英数字と記号しか使えません";
+            return localized("変数の名前には半角の英数字と記号しか使えません");
         case ScriptFault::LineTooLong:
-            return "行が長すぎます（" + std::to_string(scriptLineLimit) + "バイトまで）";
+            return localized("行が長すぎます（") + std::to_string(scriptLineLimit) + localized("バイトまで）");
     }
     return "";
 }

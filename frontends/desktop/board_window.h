@@ -98,14 +98,14 @@ public:
     // `playReplay` plays a kept game by its history number.
     explicit BoardWindow(std::function<void(int entry)> playReplay = {});
     ~BoardWindow() override;
-    // Fills the table, without showing the window: wantedSize() then tells its size.
-    void fill(const Board& board, std::optional<WorldColumn> world = std::nullopt);
     // Fills the table and brings the window up where `place` says (a frame
     // on the screen), or where it was.
     void showBoard(const Board& board, std::optional<WorldColumn> world = std::nullopt,
                    std::optional<QRect> place = std::nullopt);
-    // Brings the window up as filled last, where `place` says or where it was.
-    void showFilled(std::optional<QRect> place = std::nullopt);
+    // The two halves of showBoard: the table filled (so wantedSize can be
+    // asked before the window is ever shown), then the window brought up.
+    void fill(const Board& board, std::optional<WorldColumn> world = std::nullopt);
+    void present(std::optional<QRect> place = std::nullopt);
     // Chooses the row of a game (1 to 33), as the menu's position does.
     void selectGame(int game);
     QTableWidget& table() { return table_; }

@@ -239,10 +239,10 @@ void DesktopPlatform::openBoard() {
     const Board board = loadBoard(*this, records, program_.m1().Records);
     const std::optional<WorldColumn> world = worldColumn(records, board);  // read once: it reads the whole history
     // The first time beside the menu, sized to its screen; then where the player left it.
-    // Measured before it is shown, and shown once: a window shown, hidden and
-    // shown again at once was sometimes never mapped by the window manager.
-    board_->fill(board, world);
     std::optional<QRect> place;
+    // Measured before it is ever shown: a window shown, hidden and shown
+    // again at once can be left unmapped by a busy window manager.
+    board_->fill(board, world);
     if (!placed) {
         const TitleWindow& menu = window(menuWindow);
         const QScreen* screen = menu.screen() ? menu.screen() : QGuiApplication::primaryScreen();
@@ -253,7 +253,7 @@ void DesktopPlatform::openBoard() {
             place = boardPlace(screen->availableGeometry(), menu.barFrame().marginsAdded({gap, gap, gap, gap}),
                                board_->wantedSize());
     }
-    board_->showFilled(place);
+    board_->present(place);
     board_->selectGame(program_.m1().MenuIndex);
 }
 

@@ -20,6 +20,19 @@
 namespace yubisaki::web {
 
 namespace {
+
+// The files' folder keeps its Japanese name (it is where they are stored); a box that shows a path
+// names it in the player's language.
+std::string withFolderShown(std::string_view text) {
+    const std::string folder = std::string(storageFolder) + "/";
+    const std::string shown = localized("このブラウザ/");
+    std::string result(text);
+    if (shown == folder) return result;
+    for (std::size_t at = result.find(folder); at != std::string::npos; at = result.find(folder, at + shown.size()))
+        result.replace(at, folder.size(), shown);
+    return result;
+}
+
 // The page's script (yubisaki_page.js) keeps its hooks in Module.page.
 EM_JS(void, pageAddWindow, (int window, const char* name), { Module.page.addWindow(window, UTF8ToString(name)); });
 EM_JS(void, pageSetCaption, (int window, const char* text), { Module.page.setCaption(window, UTF8ToString(text)); });
@@ -347,7 +360,7 @@ int WebPlatform::messageBox(std::string_view text, std::optional<std::string_vie
     pump_.hold();
     if (replay_) pageArmTimer(-1);  // the driver's wake-up waits for the box too
     const int answer =
-        pageMessageBox(std::string(text).c_str(), (title ? std::string(*title) : localized(programTitle)).c_str(),
+        pageMessageBox(withFolderShown(text).c_str(), (title ? std::string(*title) : localized(programTitle)).c_str(),
                        buttons == Buttons::YesNo, replay_ ? static_cast<double>(replayBoxShowMs) : 0.0);
     pump_.release();  // the ticks that fell due while the box was open are dropped
     if (replay_) {

@@ -27,6 +27,14 @@ inline constexpr std::size_t answerLimit = 8u << 20;
 inline constexpr std::string_view timedOut = translatable("時間内に答えがありません");
 inline constexpr std::string_view answerTooLarge = translatable("答えが大きすぎます");
 
+// The header that asks the server for its words in the player's language ("pt_BR" asked as "pt-BR").
+inline std::string acceptLanguageHeader() {
+    std::string tag(currentLanguage());
+    for (char& c : tag)
+        if (c == '_') c = '-';
+    return "Accept-Language: " + tag;
+}
+
 // `body` goes with POST, PUT and DELETE as JSON; redirects are not followed (a signed write goes
 // to the address the player named, or nowhere).
 HttpAnswer httpExchange(const std::string& method, const std::string& url, const std::string& body,

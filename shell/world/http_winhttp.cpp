@@ -156,10 +156,11 @@ HttpAnswer httpExchange(const std::string& method, const std::string& url, const
         if (!deadline.bound(request.get()) || !call()) return failure(GetLastError());
         return std::nullopt;
     };
-    static const wchar_t headers[] = L"Content-Type: application/json\r\nAccept: application/json\r\n";
+    const std::wstring headers = L"Content-Type: application/json\r\nAccept: application/json\r\n" +
+                                 wideFromUtf8(acceptLanguageHeader()) + L"\r\n";
     const DWORD size = static_cast<DWORD>(body.size());
     if (auto problem = step([&] {
-            return WinHttpSendRequest(request.get(), headers, static_cast<DWORD>(-1),
+            return WinHttpSendRequest(request.get(), headers.c_str(), static_cast<DWORD>(-1),
                                       body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()), size,
                                       size, 0);
         }))

@@ -23,6 +23,8 @@ fail() {
             "$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null)" >&2
     done
     [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" | tail -n 20 >&2
+    # Every window there is, shown or not.
+    command -v xwininfo >/dev/null 2>&1 && xwininfo -root -tree 2>/dev/null | grep -F '"' | sed 's/^/  window: /' | head -n 20 >&2
     command -v import >/dev/null 2>&1 && import -window root "$shots/failure-$case_name.png" 2>/dev/null
     exit 1
 }

@@ -1,12 +1,15 @@
 // language_test.cpp: the program in English, as a player who reads no Japanese meets it, and the
 // headless texts that stay Japanese whatever the system's language.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
 
+#include "core/localized.h"
 #include "core/text.h"
+#include "shell/replay.h"
 #include "support/headless_run.h"
 #include "support/temporary_folder.h"
 
@@ -83,7 +86,7 @@ TEST(English, TheRecordsFileIsTheSameInEitherLanguage) {
     EXPECT_EQ(records, fileText(japanese.file("r.txt")));
 }
 
-TEST(English, ADamagedRecordsFileIsToldInEnglish) {
+TEST(English, ARecordsFileThatCannotBeUsedIsToldInEnglish) {
     struct Case {
         std::string contents;
         const char* start;
@@ -102,6 +105,14 @@ TEST(English, ADamagedRecordsFileIsToldInEnglish) {
         EXPECT_NE(boxes[0].find(records + ".bak"), std::string::npos) << boxes[0];
         EXPECT_FALSE(hasJapanese(boxes[0])) << boxes[0];
     }
+    // A folder where the file should be: told with the reason in English too.
+    TemporaryFolder unreadable;
+    std::filesystem::create_directory(unreadable.file("r.txt"));
+    const auto told = runHeadlessScript("", unreadable.file("r.txt"), "--lang en").boxTexts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0],
+              "The records file could not be read.\r\n" + unreadable.file("r.txt") +
+                  "\r\nReason: not a plain file\r\nStarting with the default records. Nothing is saved to this file.");
     // Japanese as it always was.
     TemporaryFolder folder;
     std::ofstream(folder.file("r.txt"), std::ios::binary) << "12\r\nnot a number\r\n";
@@ -110,6 +121,24 @@ TEST(English, ADamagedRecordsFileIsToldInEnglish) {
     EXPECT_EQ(boxes[0], "記録ファイルが壊れていました。\r\n" + folder.file("r.txt") +
                             "\r\n読めた記録1件を使い、残りは初期値にします。\r\n元のファイルは " +
                             folder.file("r.txt") + ".bak に残しました。");
+}
+
+TEST(English, AReplayThatCannotBePlayedIsToldInEnglish) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    const std::string bad = folder.file("bad.txt");
+    std::ofstream(bad, std::ios::binary) << "key X\nfrobnicate\n";
+    {
+        const ScopedLanguage english("en");
+        EXPECT_EQ(findReplay(records, bad).problem, "The replay file " + bad +
+                                                        ", line 2 cannot be played (an unknown command, or the wrong "
+                                                        "number of arguments): frobnicate");
+        EXPECT_EQ(findReplay(records, folder.file("none.txt")).problem,
+                  "No such replay file: " + folder.file("none.txt"));
+        EXPECT_EQ(findReplay(records, "99").problem, "The history has no game 99 (it goes up to 0).");
+    }
+    EXPECT_EQ(findReplay(records, bad).problem,
+              "再生ファイル " + bad + " の2行目は再生できません（知らない命令か、引数の数が合いません）: frobnicate");
 }
 
 TEST(English, HeadlessStaysJapaneseOnAnEnglishSystemUnlessAsked) {

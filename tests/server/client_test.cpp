@@ -17,6 +17,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "core/localized.h"
 #include "frontends/headless/run_headless.h"
 #include "games/game_windows.h"
 #include "server/board_service.h"
@@ -119,6 +120,33 @@ TEST_F(Client, AGameThatCannotBeProvenIsRefusedBeforeSending) {
     }
     EXPECT_GT(refused, 0);
     for (int game = 1; game <= 33; ++game) EXPECT_EQ(runsOnBoard(game), 0u);
+}
+
+// The server's words (its failure messages and the reason a name is refused) come in the language the
+// player reads; a Japanese player's are as they always were.
+TEST_F(Client, TheServerAnswersInThePlayersLanguage) {
+    struct Case {
+        std::string_view language;
+        std::string name;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"en", " Taro", "could not claim the name: This name cannot be used: The name begins or ends with a space."},
+        {"en", "", "This name cannot be used: The name is empty."},
+        {"en", "太郎", "This name is taken already."},
+        {"ja", " 花子", "名前を決められませんでした: この名前は使えません: 名前の始めか終わりに空白があります。"},
+        {"ja", "太郎", "この名前はもう使われています。"},
+    };
+    TemporaryFolder first{"yubisaki-named"};
+    std::ostringstream named, namedErr;
+    ASSERT_EQ(world::claimWorldName(first.file("r.txt"), url, "太郎", named, namedErr), 0) << namedErr.str();
+    for (const Case& one : cases) {
+        const ScopedLanguage language(one.language);
+        TemporaryFolder player{"yubisaki-named"};
+        std::ostringstream out, err;
+        EXPECT_EQ(world::claimWorldName(player.file("r.txt"), url, one.name, out, err), 1);
+        EXPECT_NE(err.str().find(one.said), std::string::npos) << one.language << ": " << err.str();
+    }
 }
 
 TEST(ClientKey, TwoCopiesSendingAtOnceMakeOneKey) {
@@ -264,9 +292,15 @@ TEST(Provable, TheRunsSoFarAndTheGamesAfterGiveTheWholeHistorysRuns) {
     }
     const auto shown = [](const std::vector<world::ProvableRun>& runs) {
         std::vector<std::string> told;
-        for (const world::ProvableRun& run : runs)
-            told.push_back(std::to_string(run.entry) + ":" + std::to_string(run.game) + ":" + run.result.text() +
-                           (run.rank ? "@" + std::to_string(*run.rank) : ""));
+        for (const world::ProvableRun& run : runs) {
+            // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "@" + std::to_string(…) here.
+            std::string one = std::to_string(run.entry) + ":" + std::to_string(run.game) + ":" + run.result.text();
+            if (run.rank) {
+                one += '@';
+                one += std::to_string(*run.rank);
+            }
+            told.push_back(std::move(one));
+        }
         return told;
     };
     const std::vector<std::string> expected{"1:8:5", "2:15:0.4@3", "5:15:0.3", "6:8:6"};

@@ -189,6 +189,37 @@ TEST_F(Http, SlowAndSilentSendersAreCutOffAndHoldNoOneUp) {
     EXPECT_TRUE(cut) << "a request trickled in a byte at a time is cut at its deadline";
 }
 
+// Reads have threads of their own: a board is read while every thread for writes waits for a proof.
+TEST_F(Http, ABoardIsReadWhileRunsWaitForTheirProof) {
+    server::ServiceOptions options;
+    options.verifiers = 1;
+    options.addressBurst = 0;
+    options.keyBurst = 0;
+    server::HttpOptions httpOptions;
+    httpOptions.threads = 1;
+    start(options, httpOptions);
+    constexpr int sent = 16;
+    std::vector<HistoryEntry> runs = distinctProvenRuns(sent);
+    for (HistoryEntry& run : runs) run.replay = "tick 100000\ntick 90000\n" + run.replay;  // a while of the menu first
+    std::atomic<int> proven{0};
+    std::vector<std::thread> senders;
+    for (const HistoryEntry& run : runs)
+        senders.emplace_back([&, run] {
+            httplib::Client web = client();
+            const auto answer = web.Post("/api/runs", Player{}.run(run, now(), testEngine).dump(), "application/json");
+            if (answer && answer->status == 201) ++proven;
+        });
+    std::this_thread::sleep_for(200ms);  // the runs in first, on a machine that is not too loaded
+    httplib::Client web = client();
+    const auto board = web.Get("/api/board/8");
+    const int provenBefore = proven;
+    for (std::thread& sender : senders) sender.join();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->status, 200);
+    EXPECT_LT(provenBefore, sent) << "the read waited for every run's proof";
+    EXPECT_EQ(proven, sent);
+}
+
 TEST_F(Http, AFloodIsAnsweredWithBusyAndWhatWasTakenIsKept) {
     server::ServiceOptions options;
     options.verifiers = 1;

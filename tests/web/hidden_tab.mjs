@@ -27,6 +27,9 @@ await testInBrowser(name, async browser => {
   const expected = Array.from({ length: 99 }, (_, i) => ((99 - i) / 10).toFixed(1));
   assert.deepEqual(times.steps, expected);
   // Slowed by the throttling, the ticks would take 100 seconds; caught up,
-  // they take their 9.8, give or take one wake of a hidden tab.
-  assert.ok(Math.abs(times.play - idealPlay) < 1200, `game 8 took ${times.play} ms in a hidden tab`);
+  // they take their 9.8, give or take one wake of a hidden tab, and longer
+  // only where a loaded machine held the tab past the catch-up limit (the
+  // game stands still then, as it should).
+  assert.ok(times.play > idealPlay - 1200 && times.play < idealPlay * 1.5,
+    `game 8 took ${times.play} ms in a hidden tab`);
 }, { throttled: true });

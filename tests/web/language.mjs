@@ -135,6 +135,23 @@ await step('the English page: every text English, its manifest the English one',
   await everyView('en', englishMenu);
 });
 
+await step('a box that shows a path in the browser names the browser in English', async () => {
+  const recordsPath = 'このブラウザ/ゆびさき帳 .Txt';
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.reload();
+  await waitView(v => v.bars.Fmain === englishMenu && !v.box, 'the English menu');
+  const kept = await page.evaluate(file => window.yubisakiStorage.readText(file), recordsPath);
+  await page.evaluate(file => window.yubisakiStorage.writeText(file, '12\r\nこわれた\r\n'), recordsPath);
+  await page.reload();
+  const seen = await waitView(v => v.box, 'the box of the damaged records');
+  assert.match(seen.box.text, /^The records file was damaged\.\nThis browser\/ゆびさき帳 \.Txt\n/);
+  assert.doesNotMatch(seen.box.text, /このブラウザ/);
+  await shot('en-damaged-records');
+  await page.keyboard.press('Enter');
+  await waitView(v => v.bars.Fmain === englishMenu && !v.box, 'the English menu after the box');
+  await page.evaluate((file, text) => window.yubisakiStorage.writeText(file, text), recordsPath, kept);
+});
+
 await step('the control chooses Japanese, and the page keeps it when opened again', async () => {
   await page.setViewport({ width: 1280, height: 800 });
   await page.reload();
