@@ -20,6 +20,6 @@ extern "C" __attribute__((visibility("default"))) int yubisaki_run_desktop(const
     if (replay) return yubisaki::runDesktop(own, argc, argv, std::string(replay));
     // A replay neither loads nor saves the records: only a run tells where they are, in one of its boxes.
     std::optional<yubisaki::DesktopNotice> told;
-    if (notice) told = yubisaki::DesktopNotice{yubisaki::noticeTitle, notice};
+    if (notice) told = yubisaki::DesktopNotice{yubisaki::localized(yubisaki::noticeTitle), notice};
     return yubisaki::runDesktop(own, argc, argv, std::nullopt, told);
 }

@@ -52,7 +52,7 @@ bool hasDisplay() {
 // standard error (a Windows program), else on standard error.
 void tellFirst(const std::string& text) {
 #ifdef YUBISAKI_WITH_WINDOWS
-    tellInABox({noticeTitle, text});
+    tellInABox({localized(noticeTitle), text});
 #else
     tellBeforeStart(text);
 #endif
@@ -81,7 +81,7 @@ constexpr std::array frontEnds{
              [](const Launch& launch) {
                  if (launch.replay) return runWindowsReplay(launch.options, *launch.replay);
                  if (!launch.notice) return runWindows(launch.options);
-                 return runWindows(launch.options, WindowsNotice{noticeTitle, *launch.notice});
+                 return runWindows(launch.options, WindowsNotice{localized(noticeTitle), *launch.notice});
              },
              true},
 #endif
@@ -97,7 +97,7 @@ constexpr std::array frontEnds{
              [](const Launch& launch) {
                  if (launch.replay) return runTerminalReplay(launch.options, *launch.replay);
                  if (!launch.notice) return runTerminal(launch.options);
-                 return runTerminal(launch.options, StartNotice{noticeTitle, *launch.notice});
+                 return runTerminal(launch.options, StartNotice{localized(noticeTitle), *launch.notice});
              },
              true},
 #endif

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/localized.h"
+
 namespace yubisaki {
 
 inline constexpr std::string_view recordsFileName = "ゆびさき帳 .Txt";
 // The title of the box that says where the records are.
-inline constexpr const char* noticeTitle = "記録ファイル";
+inline constexpr std::string_view noticeTitle = translatable("記録ファイル");
 
 // Markers that an install leaves, relative to the program's folder: the
 // Windows installer writes one beside yubisaki.exe; an install under a

@@ -199,7 +199,7 @@ std::vector<BoardResult> keptReplays(const BoardGame& game) {
 
 std::string replayLabel(const BoardResult& result) {
     std::string label = std::to_string(result.number);
-    if (result.record) label += recordReplayMark;
+    if (result.record) label += localized(recordReplayMark);
     return label;
 }
 

@@ -117,7 +117,7 @@ RecordTable recordsForBoard(Platform& platform, const std::string& recordsPath);
 // game's last ones), oldest first: the numbers --replay plays.
 std::vector<BoardResult> keptReplays(const BoardGame& game);
 // One kept replay as the boards name it: its number, and （記録） when it set a record.
-inline constexpr std::string_view recordReplayMark = "（記録）";
+inline constexpr std::string_view recordReplayMark = translatable("（記録）");
 std::string replayLabel(const BoardResult& result);
 
 // The last `count` results, oldest first, as the chart runs left to right.

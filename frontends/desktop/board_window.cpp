@@ -150,7 +150,7 @@ ReplayCell::ReplayCell(const BoardGame& game, const std::function<void(int entry
         QString text = qtText(localized("%1番　%2　%3"))
                            .arg(result.number)
                            .arg(shortTime(result.when), withUnit(result.value, game));
-        if (result.record) text += qtText(recordReplayMark);
+        if (result.record) text += qtText(localized(recordReplayMark));
         menu->addAction(text, this, [play, number = result.number] {
             if (play) play(number);
         });

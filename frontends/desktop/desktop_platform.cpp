@@ -117,7 +117,7 @@ void DesktopPlatform::showWindow(WindowId window) {
     const int game = program_.m1().GameNo;
     if (window != menuWindow && isGameNumber(game)) {
         shown.reserveWidthFor(program_.window(window).widestCaptions(game));
-        shown.showWhileBlank(gameOf(game).catalogue.title);
+        shown.showWhileBlank(localized(gameOf(game).catalogue.title));
         // Where the menu is: the same place as the system gives both, but
         // kept on a small screen by the frame the window manager drew, not
         // by a guess of it, so that the bar does not jump.

@@ -72,7 +72,9 @@
 
   function replayLink(run) {
     const link = document.createElement('a');
-    link.href = `/play/?world-run=${encodeURIComponent(run.id)}`;
+    // A language named in the board's address is the player's choice for the replay too.
+    const lang = asked.get('lang');
+    link.href = `/play/?world-run=${encodeURIComponent(run.id)}` + (lang ? `&lang=${encodeURIComponent(lang)}` : '');
     link.textContent = localized('リプレイ');
     link.title = localized('%1位の記録を再生する', run.rank);
     return link;

@@ -215,7 +215,7 @@ SendOutcome sendKeptGame(const std::string& recordsPath, const std::string& serv
                     {"signature", toHex(sign(*key.keys, signedBytes(message)))}};
     const HttpAnswer answer = httpExchange("POST", trimmedServer(server) + "/api/runs", body.dump(), times);
     const BoardGame shown = makeBoard(History{}, defaultRecords()).games[static_cast<std::size_t>(entry.game - 1)];
-    const std::string played = std::string(shown.title) + " " + entry.result.text() + shown.unit;
+    const std::string played = localized(shown.title) + " " + entry.result.text() + localized(shown.unit);
     const Json got = Json::parse(answer.body, nullptr, false);
     const int rank =
         got.is_object() && got.contains("rank") && got["rank"].is_number_integer() ? got["rank"].get<int>() : 0;
@@ -311,7 +311,7 @@ long long numberIn(const Json& object, const char* name) {
 void printWorldGame(const Json& game, std::ostream& out) {
     const int number = static_cast<int>(numberIn(game, "game"));
     if (!isGameNumber(number)) return;
-    out << number << " " << gameOf(number).catalogue.title << "\n";
+    out << number << " " << localized(gameOf(number).catalogue.title) << "\n";
     const auto runs = game.find("runs");
     if (runs == game.end() || !runs->is_array() || runs->empty()) {
         out << "    " << localized("まだ記録がありません") << "\n";

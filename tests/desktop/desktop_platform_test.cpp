@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/localized.h"
 #include "desktop_fixture.h"
 #include "frontends/desktop/window_frame.h"
 #include "games/game_windows.h"
@@ -224,6 +225,18 @@ TEST_F(DesktopTest, AGamesBarIsSizedOnceForTheWidestCaptionItShows) {
     EXPECT_EQ(widths, std::set<int>{widthInBox}) << "one width from the rules box to the end";
     EXPECT_GT(widthInBox, 457) << "wider than the system's width, as its captions are";
     EXPECT_FALSE(window(win::Fhae).isVisible()) << "played to its end";
+}
+
+// Until its first caption a game's bar shows the game's title, in the player's language.
+TEST_F(DesktopTest, AGamesBarIsTitledInThePlayersLanguageUntilItsFirstCaption) {
+    const ScopedLanguage english("en");
+    begin();
+    std::string titleInBox;
+    boxes.whileOpen = [&] { titleInBox = title(win::Fhae); };
+    startGame(1);
+    boxes.whileOpen = nullptr;
+    EXPECT_EQ(titleInBox, localized(gameOf(1).catalogue.title));
+    EXPECT_NE(titleInBox, std::string(gameOf(1).catalogue.title));
 }
 
 // Where the screen kept the menu from its place, the game's bar opens where the menu is, not where a guess

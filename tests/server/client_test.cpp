@@ -149,6 +149,32 @@ TEST_F(Client, TheServerAnswersInThePlayersLanguage) {
     }
 }
 
+// Any of the Japanese scripts or full-width forms, in UTF-8 (U+3000 to U+9FFF, U+FF00 to U+FFEF).
+bool hasJapanese(const std::string& text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0xe3 && byte <= 0xe9) return true;
+        if (byte == 0xef && at + 1 < text.size() && (static_cast<unsigned char>(text[at + 1]) & 0xfe) == 0xbc)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(Client, AnEnglishPlayerReadsTheSentRunAndTheBoardInEnglish) {
+    const ScopedLanguage english("en");
+    const PlayedFolder played("game08.txt");
+    const int number = played.firstWhere(true);
+    ASSERT_GT(number, 0);
+    std::ostringstream sent, again, board, err;
+    ASSERT_EQ(world::submitRun(played.records(), url, number, sent, err), 0) << err.str();
+    ASSERT_EQ(world::submitRun(played.records(), url, number, again, err), 0) << err.str();
+    ASSERT_EQ(world::printWorldBoard(url, false, board, err), 0) << err.str();
+    for (const std::string& said : {sent.str(), again.str(), board.str()}) {
+        EXPECT_NE(said.find("Rapid Fire (middle key)"), std::string::npos) << said;
+        EXPECT_FALSE(hasJapanese(said)) << said;
+    }
+}
+
 TEST(ClientKey, TwoCopiesSendingAtOnceMakeOneKey) {
     // The first send of two copies at once: each finds no key and makes one; both must end with the
     // same key, whole, and nothing written on the way left beside it.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/localized.h"
 #include "core/windowless_platform.h"
 #include "shell/records.h"
 #include "support/headless_run.h"
@@ -151,6 +152,18 @@ TEST(BoardPrint, TextAndJsonFromTheFilesBesideEachOther) {
     EXPECT_EQ(parsed["games"][0]["last"][0], "12");
     EXPECT_EQ(parsed["games"][0]["last"][3], "11") << "the newest last";
     EXPECT_EQ(parsed["skipped"], 1);
+}
+
+TEST(BoardPrint, AReplaySetARecordSaysSoInThePlayersLanguage) {
+    TemporaryFolder folder;
+    const std::string records = folder.file("r.txt");
+    std::ofstream(records, std::ios::binary) << formatRecords(recordsWith(1, "15"));
+    std::ofstream(historyPathFor(records), std::ios::binary) << scriptedHistory();
+    const ScopedLanguage english("en");
+    std::ostringstream text;
+    EXPECT_EQ(printBoard(records, false, text), 0);
+    EXPECT_NE(text.str().find(": 1(record) 2 6\n"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("記録"), std::string::npos) << text.str();
 }
 
 // Game 8 from the menu, three hits, to the menu again; nothing saved.

@@ -84,6 +84,15 @@ async function englishToo() {
     await until(() => page.$eval('#replay', element => !element.hidden).catch(() => false), 'the replay notice', 30000);
     assert.equal(await page.$eval('#replay-title', element => element.textContent), 'Rapid Fire (middle key)');
     await page.screenshot({ path: path.join(shots, `world-replay-en-${name}.png`) });
+    // The language the board's address names goes with its replay links.
+    await page.goto(`${url}?lang=ja`);
+    await until(() => page.$('#run-1'), 'the run on the Japanese board');
+    assert.equal(await page.$eval('#run-1 .replay a', link => link.getAttribute('href')), '/play/?world-run=1&lang=ja');
+    await Promise.all([page.waitForNavigation(), page.click('#run-1 .replay a')]);
+    await until(() => page.$eval('#replay', element => !element.hidden).catch(() => false), 'the Japanese replay', 30000);
+    assert.equal(await page.$eval('#replay-title', element => element.textContent), '連DADADA(中央連打）');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
+    await page.screenshot({ path: path.join(shots, `world-replay-lang-ja-${name}.png`) });
   } finally {
     await english.close();
   }

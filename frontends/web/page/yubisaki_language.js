@@ -1,9 +1,9 @@
 // yubisaki_language.js: the language of the page, and its texts in it.
 // The page's messages of every catalog are written in by page_texts.py;
 // the page is written in Japanese, which needs none. The language is chosen
-// as the engine's texts are: the one chosen on the page (remembered by the
-// browser), else the first of the browser's languages with a catalog, else
-// Japanese; the engine takes the page's.
+// as the engine's texts are: the one the address names (?lang=), else the one
+// chosen on the page (remembered by the browser), else the first of the
+// browser's languages with a catalog, else Japanese; the engine takes the page's.
 'use strict';
 
 window.yubisakiLanguage = (() => {
@@ -26,6 +26,9 @@ window.yubisakiLanguage = (() => {
   }
 
   function asked() {
+    // A language named in the address (a link from the world board) comes before any other.
+    const named = new URLSearchParams(location.search).get('lang');
+    if (named && languageOfLocale(named)) return [named];
     let chosen = null;
     try {
       chosen = window.localStorage.getItem(choiceKey);

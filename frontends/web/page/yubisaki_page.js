@@ -455,7 +455,11 @@
       } catch (e) {
         return;  // a browser that keeps nothing cannot start again in another language
       }
-      location.reload();
+      // A language named in the address would override the one just chosen.
+      const address = new URL(location.href);
+      if (!address.searchParams.has('lang')) return location.reload();
+      address.searchParams.delete('lang');
+      location.replace(address.href);
     });
   }
 
