@@ -63,6 +63,8 @@ std::string resultText(const BoardGame& game, Fixed4 value) {
     return value.text() + localized(game.unit);
 }
 
+std::string recordWithUnit(const BoardGame& game) { return game.record.text() + localized(game.unit); }
+
 BoardTally::BoardTally(const RecordTable& records) {
     for (int number = 1; number <= gameCount; ++number) {
         const Game& game = gameOf(number);
@@ -257,7 +259,7 @@ std::string boardText(const Board& board) {
     constexpr int chartWidth = 40;
     for (const BoardGame& game : board.games) {
         add({"\n", std::to_string(game.game), ". ", shownTitle(game.title), "\n   ", localized("記録 "),
-             valueWithUnit(game.record, game)});
+             recordWithUnit(game)});
         if (!game.recordSet.empty())
             add({localized("（"), std::string_view(game.recordSet).substr(0, 10), localized("）")});
         if (game.recordReplay) add({localized("  再生: --replay "), std::to_string(*game.recordReplay)});

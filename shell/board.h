@@ -65,6 +65,9 @@ private:
 // lost where only a win counts (a score of 0 or less) as 「負け」.
 inline constexpr std::string_view lostResult = translatable("負け");
 std::string resultText(const BoardGame& game, Fixed4 value);
+// A game's record as the boards show it: a record is never a loss (a game
+// that saves only wins and has none keeps its default, 0).
+std::string recordWithUnit(const BoardGame& game);
 
 Board makeBoard(const History& history, const RecordTable& records);
 // The board of the records given and the history beside their file.

@@ -313,6 +313,12 @@ BoardWindow::BoardWindow(std::function<void(int entry)> playReplay) : playReplay
 BoardWindow::~BoardWindow() = default;
 
 void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world, std::optional<QRect> place) {
+    fill(board, std::move(world));
+    present(place);
+}
+
+void BoardWindow::fill(const Board& board, std::optional<WorldColumn> world) {
+    ensurePolished();  // the fonts and style the widths are measured with, shown or not
     world_ = std::move(world);
     table_.setColumnHidden(World, !world_);
     QStringList notices;
@@ -331,7 +337,7 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
         const BoardGame& game = board.games[static_cast<std::size_t>(row)];
         numbers << QString::number(game.game);
         table_.setItem(row, Title, cell(qtText(shownTitle(game.title))));
-        table_.setItem(row, Record, cell(withUnit(game.record, game), Qt::AlignRight | Qt::AlignVCenter));
+        table_.setItem(row, Record, cell(qtText(recordWithUnit(game)), Qt::AlignRight | Qt::AlignVCenter));
         table_.setItem(row, RecordSet, cell(qtText(std::string_view(game.recordSet).substr(0, 10))));
         table_.setItem(row, Played, cell(playedText(game), Qt::AlignRight | Qt::AlignVCenter));
         table_.setItem(row, LastResults, cell(lastResultsText(game)));
@@ -344,6 +350,9 @@ void BoardWindow::showBoard(const Board& board, std::optional<WorldColumn> world
     contentWidths_.clear();
     for (int column = 0; column < ColumnCount; ++column) contentWidths_.push_back(table_.columnWidth(column));
     table_.horizontalHeader()->setStretchLastSection(true);
+}
+
+void BoardWindow::present(std::optional<QRect> place) {
     if (place) {
         // The frame goes where it was placed; the window inside it, by the
         // bars' frame until the window manager has told this one's (a window

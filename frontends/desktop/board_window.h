@@ -102,6 +102,10 @@ public:
     // on the screen), or where it was.
     void showBoard(const Board& board, std::optional<WorldColumn> world = std::nullopt,
                    std::optional<QRect> place = std::nullopt);
+    // The two halves of showBoard: the table filled (so wantedSize can be
+    // asked before the window is ever shown), then the window brought up.
+    void fill(const Board& board, std::optional<WorldColumn> world = std::nullopt);
+    void present(std::optional<QRect> place = std::nullopt);
     // Chooses the row of a game (1 to 33), as the menu's position does.
     void selectGame(int game);
     QTableWidget& table() { return table_; }

@@ -240,11 +240,12 @@ void DesktopPlatform::openBoard() {
     const std::optional<WorldColumn> world = worldColumn(records, board);  // read once: it reads the whole history
     // The first time beside the menu, sized to its screen; then where the player left it.
     std::optional<QRect> place;
+    // Measured before it is ever shown: a window shown, hidden and shown
+    // again at once can be left unmapped by a busy window manager.
+    board_->fill(board, world);
     if (!placed) {
         const TitleWindow& menu = window(menuWindow);
         const QScreen* screen = menu.screen() ? menu.screen() : QGuiApplication::primaryScreen();
-        board_->showBoard(board, world);
-        board_->hide();
         // A gap between them: the board's frame is thicker than the bar's
         // (a resize handle), and the window manager may tell it late.
         constexpr int gap = 8;
@@ -252,7 +253,7 @@ void DesktopPlatform::openBoard() {
             place = boardPlace(screen->availableGeometry(), menu.barFrame().marginsAdded({gap, gap, gap, gap}),
                                board_->wantedSize());
     }
-    board_->showBoard(board, world, place);
+    board_->present(place);
     board_->selectGame(program_.m1().MenuIndex);
 }
 

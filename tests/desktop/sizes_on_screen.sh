@@ -16,6 +16,15 @@ export LC_ALL=C.UTF-8
 
 fail() {
     echo "FAILED ($case_name): $*" >&2
+    # What the window manager shows, and the program's own words.
+    echo "focused: $(xdotool getwindowfocus 2>/dev/null) $(title_of "$(xdotool getwindowfocus 2>/dev/null)")" >&2
+    for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        echo "  window $window: $(title_of "$window"), frame $(frame_of "$window")," \
+            "$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null)" >&2
+    done
+    [ -s "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" | tail -n 20 >&2
+    # Every window there is, shown or not.
+    command -v xwininfo >/dev/null 2>&1 && xwininfo -root -tree 2>/dev/null | grep -F '"' | sed 's/^/  window: /' | head -n 20 >&2
     command -v import >/dev/null 2>&1 && import -window root "$shots/failure-$case_name.png" 2>/dev/null
     exit 1
 }
@@ -52,6 +61,30 @@ on_screen() { # on_screen WHAT LEFT TOP RIGHT BOTTOM
         fail "$1 $2,$3-$4,$5 reaches off the ${screen_width}x$screen_height screen"
 }
 menu() { printf '右[Z]  %s  左[C]　　決定[X]' "$1"; }
+# settled WINDOW: waits until the window manager has framed the window and its frame
+# stays put for 0.3 s (30 s at most: a loaded machine frames late), then prints the frame.
+settled() {
+    local before="" now
+    for _ in $(seq 100); do
+        if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; then
+            now="$(frame_of "$1")"
+            [ "$now" = "$before" ] && { echo "$now"; return 0; }
+            before="$now"
+        fi
+        sleep 0.3
+    done
+    frame_of "$1"
+}
+# The game's clock running: its bar's title is past the countdown.
+wait_playing() {
+    local shown
+    for _ in $(seq 300); do
+        shown="$(title_of "$1")"
+        [ -n "$shown" ] && [ "$shown" != "$2" ] && [[ "$shown" != "Ready?"* ]] && return 0
+        sleep 0.1
+    done
+    fail "the game's countdown did not end (its bar shows '$shown')"
+}
 
 # try NAME WIDTH HEIGHT SCALE: one screen, from the menu to the board and a game.
 try() {
@@ -62,8 +95,7 @@ try() {
     program_pid=$!
     local menu_window board game
     menu_window=$(window_titled "$(menu ゆびさき横丁)" focused) || exit 1
-    sleep 0.5  # framed by the window manager
-    read -r ml mt mr mb < <(frame_of "$menu_window")
+    read -r ml mt mr mb < <(settled "$menu_window")
     on_screen "the menu bar" "$ml" "$mt" "$mr" "$mb"
 
     # The board: on the screen, clear of the menu bar, as large as the part of the screen beside it.
@@ -101,13 +133,12 @@ try() {
     xdotool key x
     window_titled "ゆびさき横丁" focused >/dev/null || exit 1  # the rules box
     game=$(window_titled "HAEタタキ") || exit 1
-    sleep 0.5
+    read -r gl gt gr gb < <(settled "$game")
     import -window root "$shots/$case_name-rules.png" 2>/dev/null
-    read -r gl gt gr gb < <(frame_of "$game")
     [ "$gl $gt" = "$ml $mt" ] || fail "the game's bar opened at $gl,$gt, the menu was at $ml,$mt"
     on_screen "the game's bar" "$gl" "$gt" "$gr" "$gb"
     xdotool key Return
-    sleep 4
+    wait_playing "$game" HAEタタキ
     for _ in $(seq 15); do xdotool key z x c; done
     sleep 0.3
     read -r pl pt pr pb < <(frame_of "$game")

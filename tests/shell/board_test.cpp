@@ -97,6 +97,18 @@ TEST(Board, ResultsAreShownWithTheirUnitsAndLossesAsSuch) {
     EXPECT_EQ(shown(25, -3), "-3枚差") << "a game that keeps its best keeps its numbers";
 }
 
+// A record is no loss: games that save only wins show their default 0 until a win is kept.
+TEST(Board, ARecordNeverReadsAsALoss) {
+    const Board board = makeBoard({}, recordsWith(24, "7"));
+    const auto record = [&](int game) { return recordWithUnit(board.games[static_cast<std::size_t>(game - 1)]); };
+    EXPECT_EQ(record(32), "0");
+    EXPECT_EQ(record(26), "0");
+    EXPECT_EQ(record(24), "7");
+    EXPECT_EQ(record(1), "0匹殺");
+    const std::string text = boardText(board);
+    EXPECT_EQ(text.find("負け"), std::string::npos) << text;
+}
+
 TEST(BoardChart, OneColumnAResultOrTheBestOfSeveral) {
     BoardGame game;
     game.rule = RecordRule::Higher;

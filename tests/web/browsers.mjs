@@ -47,13 +47,35 @@ export async function launch(name, { throttled = false, language = 'ja' } = {}) 
 
 export const sleep = milliseconds => new Promise(resolve => setTimeout(resolve, milliseconds));
 
-// Polls `test` (in node) until it returns something truthy.
-export async function until(test, what, timeout = 10000) {
+// Polls `test` (in node) until it returns something truthy. The room is a
+// loaded machine's: with eight browsers and builds beside it, a page has
+// taken more than 10 s for what takes it a moment alone.
+export async function until(test, what, timeout = 30000) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await test();
     if (value) return value;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(25);
+  }
+}
+
+// Polls `look` (in node), which gives [value, progress], until the value is
+// truthy, for as long as the progress keeps changing. For the end of a
+// game's play: a tick half a second late or more stands the game still for
+// that while, and a loaded machine has run its clock at a quarter of its
+// speed; a clock that stands for `still` ms has stopped.
+export async function untilMoving(look, what, still = 30000) {
+  let last, movedAt = Date.now();
+  for (;;) {
+    const [value, progress] = await look();
+    if (value) return value;
+    if (progress !== last) {
+      last = progress;
+      movedAt = Date.now();
+    } else if (Date.now() - movedAt > still) {
+      throw new Error(`timed out waiting for ${what}: nothing changed for ${still / 1000} s from ${progress}`);
+    }
     await sleep(25);
   }
 }
@@ -92,7 +114,10 @@ export function waitersOf(page) {
   const waitView = (test, what, timeout) =>
     until(async () => { const seen = await view(page); return test(seen) ? seen : null; }, what, timeout);
   const waitBox = (text, timeout) => waitView(v => v.box && v.box.text.includes(text), `a box with ${text}`, timeout);
-  return { waitView, waitBox };
+  // A view `test` holds of, waited for while the bars' captions change: the end of a game's play.
+  const waitPlayed = (test, what) =>
+    untilMoving(async () => { const seen = await view(page); return [test(seen) ? seen : null, JSON.stringify(seen.bars)]; }, what);
+  return { waitView, waitBox, waitPlayed };
 }
 
 // A test in a browser of its own: `body(browser)` gives the exit status

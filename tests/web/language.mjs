@@ -14,7 +14,7 @@ const browser = await launch(name, { language: 'en-US' });
 const page = await browser.newPage();
 const shot = label => page.screenshot({ path: path.join(shots, `${name}-language-${label}.png`) });
 const { step, errors, passed } = stepsOf(browser, page, shot);
-const { waitView } = waitersOf(page);
+const { waitView, waitPlayed } = waitersOf(page);
 // Records not saved yet: the browser asks before a reload leaves them; the page keeps them for its next start.
 page.on('dialog', dialog => dialog.accept());
 const englishMenu = '< [Z]  Yubisaki Alley  [C] >   Play [X]';
@@ -104,9 +104,9 @@ await step('game 8 played in English, so that the board has a result, a chart an
   await page.keyboard.press('x');
   await waitView(v => v.box, 'the rules box');
   await page.keyboard.press('Enter');
-  await waitView(v => (v.bars.Fren || '').startsWith('Time left'), 'play', 10000);
+  await waitView(v => (v.bars.Fren || '').startsWith('Time left'), 'play');
   for (let press = 0; press < 5; ++press) await page.keyboard.press('x');
-  await waitView(v => v.box, 'the end of the game', 15000);
+  await waitPlayed(v => v.box, 'the end of the game');
   for (;;) {
     const seen = await waitView(v => v.box || v.bars.Fmain === '< [Z]  Rapid Fire (middle key)  [C] >   Play [X]',
       'a box or the menu');

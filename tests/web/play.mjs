@@ -59,16 +59,16 @@ export async function playTimes(page) {
 // `presses` presses of X `pause` ms apart, then every box answered until the
 // menu is back.
 export async function playGame8(page, presses, pause) {
-  const { waitView, waitBox } = waitersOf(page);
+  const { waitView, waitBox, waitPlayed } = waitersOf(page);
   await page.keyboard.press('x');
   await waitBox('とにかくＸキーを連DADADA!!');
   await page.keyboard.press('Enter');
-  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 6000);
+  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play');
   for (let i = 0; i < presses; ++i) {
     await page.keyboard.press('x');
     await sleep(pause);
   }
-  await waitBox('そこまでーーーー！', 15000);
+  await waitPlayed(v => v.box?.text.includes('そこまでーーーー！'), 'the end of play');
   for (;;) {
     const seen = await view(page);
     if (!seen.box && seen.bars.Fmain === menu(game8)) break;

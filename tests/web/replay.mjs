@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, menu, sleep, until, view, waitersOf } from './browsers.mjs';
+import { launch, menu, sleep, until, untilMoving, view, waitersOf } from './browsers.mjs';
 import { downloaded as download, stepsOf } from './steps.mjs';
 import { game8, playGame8 } from './play.mjs';
 
@@ -15,36 +15,53 @@ const browser = await launch(name);
 const page = await browser.newPage();
 
 // From the page's first moment: every caption of every bar, every box that
-// opens and closes, and the replay notice shown or hidden, in order.
+// opens and closes, and the replay notice shown or hidden, in order. One
+// observer for all: records of several observers done in one task come to
+// them observer by observer, which would log a caption and the box opened
+// after it in the other order.
 await page.evaluateOnNewDocument(() => {
   window.yubisakiLog = [];
   document.addEventListener('DOMContentLoaded', () => {
-    const log = entry => window.yubisakiLog.push({ ...entry, at: performance.now() });
-    // The page makes a bar for each window the engine names as it starts.
-    const watch = bar => {
-      const caption = bar.querySelector('.caption');
-      if (caption.textContent) log({ kind: 'caption', window: bar.dataset.window, text: caption.textContent });
-      new MutationObserver(records => {
-        for (const record of records) {
-          const text = record.type === 'characterData' ? record.target.data
-            : [...record.addedNodes].map(node => node.textContent).join('');
-          log({ kind: 'caption', window: bar.dataset.window, text });
-        }
-      }).observe(caption, { childList: true, characterData: true, subtree: true });
-    };
-    const desk = document.getElementById('desk');
-    for (const bar of desk.querySelectorAll('.bar')) watch(bar);
-    new MutationObserver(records => {
-      for (const record of records)
-        for (const node of record.addedNodes) if (node.classList && node.classList.contains('bar')) watch(node);
-    }).observe(desk, { childList: true });
     const veil = document.getElementById('veil');
-    new MutationObserver(() => log(veil.hidden ? { kind: 'closed' }
-      : { kind: 'box', text: document.getElementById('box-text').textContent }))
-      .observe(veil, { attributes: true, attributeFilter: ['hidden'] });
     const notice = document.getElementById('replay');
-    new MutationObserver(() => log({ kind: notice.hidden ? 'replay-ended' : 'replay-started' }))
-      .observe(notice, { attributes: true, attributeFilter: ['hidden'] });
+    let boxText = document.getElementById('box-text').textContent;  // as the records go, not as it is now
+    const log = entry => window.yubisakiLog.push({ ...entry, at: performance.now() });
+    const logCaption = (caption, text) => log({ kind: 'caption', window: caption.closest('.bar').dataset.window, text });
+    // The page makes a bar for each window the engine names as it starts.
+    const barsAdded = nodes => {
+      for (const node of nodes) {
+        const caption = node.classList && node.classList.contains('bar') && node.querySelector('.caption');
+        if (caption && caption.textContent) logCaption(caption, caption.textContent);
+      }
+    };
+    barsAdded(document.querySelectorAll('#desk .bar'));
+    // A record holds the value before; the value after is the next one's before, or the present value.
+    const hiddenAfter = (records, index) => {
+      const { target } = records[index];
+      const next = records.slice(index + 1).find(record => record.type === 'attributes' && record.target === target);
+      return next ? next.oldValue !== null : target.hidden;
+    };
+    new MutationObserver(records => records.forEach((record, index) => {
+      if (record.type === 'attributes') {
+        if (record.target !== veil && record.target !== notice) return;
+        const hidden = hiddenAfter(records, index);
+        if (hidden === (record.oldValue !== null)) return;
+        if (record.target === notice) log({ kind: hidden ? 'replay-ended' : 'replay-started' });
+        else log(hidden ? { kind: 'closed' } : { kind: 'box', text: boxText });
+      } else if (record.type === 'characterData') {
+        const caption = record.target.parentElement?.closest('.bar .caption');
+        if (caption) logCaption(caption, record.target.data);
+      } else if (record.target.id === 'box-text') {
+        boxText = [...record.addedNodes].map(node => node.textContent).join('');
+      } else if (record.target.id === 'desk') {
+        barsAdded(record.addedNodes);
+      } else if (record.target.matches('.bar .caption')) {
+        logCaption(record.target, [...record.addedNodes].map(node => node.textContent).join(''));
+      }
+    })).observe(document.body, {
+      childList: true, characterData: true, subtree: true,
+      attributes: true, attributeFilter: ['hidden'], attributeOldValue: true,
+    });
   });
 });
 
@@ -101,8 +118,11 @@ async function closeBoard() {
   await until(() => page.evaluate(() => document.getElementById('board-veil').hidden), 'the board to close');
 }
 // A replay's boxes close themselves: no key answers them.
-async function watchReplay(from, timeout = 60000) {
-  await until(async () => (await log()).slice(from).some(entry => entry.kind === 'replay-ended'), 'the end of the replay', timeout);
+async function watchReplay(from) {
+  await untilMoving(async () => {
+    const entries = (await log()).slice(from);
+    return [entries.some(entry => entry.kind === 'replay-ended'), entries.length];
+  }, 'the end of the replay');
   return replayLog(from);
 }
 
@@ -155,7 +175,7 @@ await step('Enter plays it: the notice, the boxes closing themselves, the same c
   await shot('box');
   // Keys of the player: a game that took them would count more presses.
   for (const key of ['x', 'x', 'Enter', 'z', 'x']) await page.keyboard.press(key);
-  await waitView(v => !v.box, 'the rules box to close itself', 5000);
+  await waitView(v => !v.box, 'the rules box to close itself');
   await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play');
   await shot('playing');
   for (let i = 0; i < 5; ++i) await page.keyboard.press('x');
@@ -229,7 +249,7 @@ await step('Esc or a close box ends a replay in play, the end button in a box: t
     await waitView(when, `${label}: the moment to end`);
     if (label === 'Esc in play') await shot('notice');
     await end();
-    const back = await waitMenu('ゆびさき横丁', 3000);
+    const back = await waitMenu('ゆびさき横丁');
     assert.deepEqual(Object.keys(back.bars), ['Fmain'], label);
     await sleep(1800);  // past a box's pause: nothing of the replay comes back
     const after = await view(page);

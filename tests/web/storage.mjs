@@ -61,13 +61,13 @@ async function startGame8(page, presses) {
   await page.keyboard.press('x');
   await waitBox('とにかくＸキーを連DADADA!!');
   await page.keyboard.press('Enter');
-  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 8000);
+  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play');
   for (let i = 0; i < presses; ++i) await page.keyboard.press('x');
   await waitView(v => (v.bars.Fren || '').endsWith(`現在 ${presses}`), `${presses} presses`);
 }
 // Answers the end, result and record boxes until the menu is back.
 async function finishGame(page) {
-  await waitersOf(page).waitBox('そこまでーーーー！', 20000);
+  await waitersOf(page).waitPlayed(v => v.box?.text.includes('そこまでーーーー！'), 'the end of play');
   for (;;) {
     const seen = await view(page);
     if (!seen.box && seen.bars.Fmain === menu(game8)) return;

@@ -17,7 +17,7 @@ const page = await browser.newPage();
 async function shot(label) {
   await page.screenshot({ path: path.join(shots, `${name}-${label}.png`) });
 }
-const { waitView, waitBox } = waitersOf(page);
+const { waitView, waitBox, waitPlayed } = waitersOf(page);
 const waitMenu = title => waitView(v => v.bars.Fmain === menu(title) && !v.box && v.tools, `the menu at ${title}`);
 async function press(key, times = 1) {
   for (let i = 0; i < times; ++i) await page.keyboard.press(key);
@@ -118,7 +118,7 @@ await step('Enter answers; the countdown runs; game 8 counts presses, a held X o
   const [first] = await page.evaluate(() => window.yubisakiCaptions);
   assert.match(first, /^Ready\?\u3000(3\.0|2\.\d)$/, 'the countdown went on while the box was open');
   await shot('countdown');
-  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play', 5000);
+  await waitView(v => (v.bars.Fren || '').startsWith('残り時間'), 'play');
   await press('x', 5);
   await page.keyboard.down('x');
   for (let i = 0; i < 4; ++i) await page.keyboard.down('x');
@@ -130,7 +130,7 @@ await step('Enter answers; the countdown runs; game 8 counts presses, a held X o
 
 let results = [];
 await step('game 8 ends in its result and record boxes, then the menu', async () => {
-  const end = await waitBox('そこまでーーーー！', 15000);
+  const end = await waitPlayed(v => v.box?.text.includes('そこまでーーーー！'), 'the end of play');
   assert.match(end.bars.Fren, /現在 6$/);
   await shot('end-box');
   for (;;) {

@@ -17,13 +17,17 @@ cleanup() {
 # before the clock of a game matters.
 start_wine_session() {
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
+    # Waits of 30 s: at the start of a full parallel run a loaded machine has taken more than 10.
+    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
     export DISPLAY=":$(head -n1 "$work/display")"
-    openbox >/dev/null 2>&1 &
+    openbox >"$work/openbox.log" 2>&1 &
     pids+=($!)
+    # The window manager gives the focus to the windows the waits look for: it is up before the first.
+    for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { cat "$work/openbox.log"; fail "openbox did not start"; }
     timeout 120 wineboot -i >/dev/null 2>&1 || echo "note: wineboot did not finish cleanly"
 }
 
@@ -39,10 +43,14 @@ titles() { windows | cut -f2-; }
 # wait_for MODE TEXT SECONDS: a visible window titled exactly TEXT (MODE is)
 # or starting with it (MODE starts) that has the keyboard focus, so that the
 # keys sent next reach it and not the window it came after. Sets found (the
-# title) and found_id.
+# title) and found_id. SECONDS is what an idle machine needs; the wait is
+# never under wait_room.
+wait_room=30  # a loaded machine has taken more than 5 s to show a box and focus it
 wait_for() {
+    local mode="$1" text="$2" seconds="$3" id title focus deadline
+    [ "$seconds" -ge "$wait_room" ] || seconds="$wait_room"
     # In milliseconds: bash's SECONDS counts whole seconds, which took up to one off the wait.
-    local mode="$1" text="$2" seconds="$3" deadline=$((${EPOCHREALTIME/./} / 1000 + $3 * 1000)) id title focus
+    deadline=$((${EPOCHREALTIME/./} / 1000 + seconds * 1000))
     while [ "$((${EPOCHREALTIME/./} / 1000))" -lt "$deadline" ]; do
         focus="$(xdotool getwindowfocus 2>/dev/null)"
         while IFS=$'\t' read -r id title; do
@@ -54,6 +62,17 @@ wait_for() {
         sleep 0.1
     done
     fail "no focused window titled '$text' within $seconds s"
+}
+# wait_ended PID SECONDS: true once the process PID has ended; false when it
+# still runs after SECONDS, and wait_room at least.
+wait_ended() {
+    local seconds="$2"
+    [ "$seconds" -ge "$wait_room" ] || seconds="$wait_room"
+    local deadline=$((${EPOCHREALTIME/./} / 1000 + seconds * 1000))
+    while kill -0 "$1" 2>/dev/null; do
+        [ "$((${EPOCHREALTIME/./} / 1000))" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
 }
 # press KEY [TIMES]: typed by name on the focused window.
 press() {

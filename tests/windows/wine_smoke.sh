@@ -42,14 +42,16 @@ start_wine_session
 setxkbmap fr || fail "setxkbmap fr failed"
 # A game caption: visible, and no longer the countdown.
 wait_for_play() {
-    local deadline=$((${EPOCHREALTIME/./} / 1000 + $1 * 1000)) line
+    local seconds="$1" line deadline
+    [ "$seconds" -ge "$wait_room" ] || seconds="$wait_room"
+    deadline=$((${EPOCHREALTIME/./} / 1000 + seconds * 1000))
     while [ "$((${EPOCHREALTIME/./} / 1000))" -lt "$deadline" ]; do
         while IFS= read -r line; do
             case "$line" in "Ready?"*|"右[Z]"*|""|" ") ;; *) found="$line"; return 0 ;; esac
         done < <(titles)
         sleep 0.05
     done
-    fail "the countdown did not end within $1 s"
+    fail "the countdown did not end within $seconds s"
 }
 # clear_of BOX BAR: the box window (with its frame) lies wholly on the
 # 1024x768 screen and does not cover the bar window's frame.
@@ -149,8 +151,7 @@ clear_of "$found_id" "$menu_id"
 press Return  # Yes is the default button
 wait_for is "スタッフ" 5
 press Return
-for _ in $(seq 100); do kill -0 "$wine_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$wine_pid" 2>/dev/null && fail "the program did not end after quitting"
+wait_ended "$wine_pid" 10 || fail "the program did not end after quitting"
 echo "ok: the program ended"
 
 expected=$(printf '%s\r\n' 0 0 0 0 0 0 0 "$hits" 0 0 0 0 0 0 999 999 999 999 0 0 999 999 999 0 0 0 0 0 0 0 0 0 0)
@@ -173,12 +174,13 @@ replay_pid=$!
 pids+=("$replay_pid")
 seen="$work/replay_titles.txt"
 : >"$seen"
-for _ in $(seq 600); do
+# The game's 10 s of play stand still through every stall of a loaded machine: room for it at half speed.
+replay_deadline=$((${EPOCHREALTIME/./} / 1000 + 90000))
+while kill -0 "$replay_pid" 2>/dev/null && [ "$((${EPOCHREALTIME/./} / 1000))" -lt "$replay_deadline" ]; do
     titles >>"$seen"
-    kill -0 "$replay_pid" 2>/dev/null || break
     sleep 0.05
 done
-kill -0 "$replay_pid" 2>/dev/null && fail "the replay did not end by itself within 30 s"
+kill -0 "$replay_pid" 2>/dev/null && fail "the replay did not end by itself within 90 s"
 for title in "$(menu '連DADADA(中央連打）')" ゆびさき横丁 終了 成績 記録更新 "$final_caption"; do
     grep -qxF "$title" "$seen" || { sort -u "$seen"; fail "the replay never showed '$title'"; }
 done
@@ -194,8 +196,7 @@ wait_for is "ゆびさき横丁" 30  # the game's rules box, answered by the rep
 wait_for starts "Ready?　" 5
 press x 3
 press Escape
-for _ in $(seq 50); do kill -0 "$replay_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$replay_pid" 2>/dev/null && fail "Esc did not end the replay"
+wait_ended "$replay_pid" 5 || fail "Esc did not end the replay"
 cmp -s "$records" "$work/records.before" && cmp -s "$history" "$work/history.before" ||
     fail "a replay ended with Esc changed the records or the history"
 echo "ok: Esc ended the replay"
@@ -229,7 +230,7 @@ wait_for is "終了？" 5
 press Escape  # No: nothing is saved
 wait_for is "スタッフ" 5
 press Return
-for _ in $(seq 100); do kill -0 "$installed_pid" 2>/dev/null || break; sleep 0.1; done
+wait_ended "$installed_pid" 10 || fail "the installed copy did not end after quitting"
 [ "$(head -n1 "$work/installed.txt" | cut -f1)" = 記録ファイル ] || { cat "$work/installed.txt"; fail "the first box is not the notice"; }
 every_box_whole "$work/installed.txt" "the installed copy"
 echo "ok: the installed copy's notice came first, in a box of the program's"
@@ -265,7 +266,7 @@ if mkdir -p "$locales" && localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" >/d
     press Escape
     wait_for is "スタッフ" 5
     press Return
-    for _ in $(seq 100); do kill -0 "$japanese_pid" 2>/dev/null || break; sleep 0.1; done
+    wait_ended "$japanese_pid" 10 || fail "the Japanese program did not end after quitting"
     [ "$(wc -l <"$work/japanese.txt")" -eq 5 ] || { cat "$work/japanese.txt"; fail "not the five boxes opened"; }
     every_box_whole "$work/japanese.txt" "Japanese"
     echo "ok: on a Japanese system the rules keep their key names whole and every title shows"
