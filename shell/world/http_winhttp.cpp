@@ -79,7 +79,9 @@ std::string failure(DWORD code) {
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
     const std::string number = localized("エラー ") + std::to_string(code);
-    return cause(code) + "（" + (text.empty() ? "" : utf8FromPath(std::filesystem::path(text)) + "、") + number + "）";
+    const std::string systemText =
+        text.empty() ? "" : utf8FromPath(std::filesystem::path(text)) + localized("world", "、");
+    return cause(code) + localized("world", "（") + systemText + number + localized("world", "）");
 }
 
 // The time left of the exchange, for the next step.
