@@ -4,7 +4,21 @@
 x_session_pids=()
 . "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
 
+# Three tries, each on a display of its own: in a full parallel run a window
+# manager once could not open the display that Xvfb had just named.
 start_x_session() {
+    local try
+    for try in 1 2 3; do
+        x_session_try "$@" && return 0
+        echo "x session: try $try failed; Xvfb said:" >&2
+        [ -s "$1/xvfb.log" ] && sed 's/^/  /' "$1/xvfb.log" | tail -n 20 >&2
+        stop_x_session
+        x_session_pids=()
+    done
+    return 1
+}
+
+x_session_try() {
     local work="$1" manager="$2" screen="${3:-1024x768x24}"
     # -displayfd picks a free display and writes its number. The file of a
     # session before is removed first: the redirection below empties it only
