@@ -78,6 +78,7 @@ add_custom_command(OUTPUT ${web_texts}
           ${web_catalogs}
   DEPENDS ${web_catalogs} ${web_page}/yubisaki_language.js ${web_page}/index.html ${web_page}/yubisaki_page.js
           ${web_page}/yubisaki_storage.js ${web_page}/manifest.webmanifest ${PROJECT_SOURCE_DIR}/tools/page_texts.py
+          ${PROJECT_SOURCE_DIR}/tools/page_lookup.js
           ${PROJECT_SOURCE_DIR}/tools/po_to_cpp.py
   COMMENT "The page's texts in every language")
 

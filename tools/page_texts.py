@@ -35,6 +35,7 @@ BROWSER_SCRIPTS = [f"{BROWSER_PAGE}/yubisaki_storage.js", f"{BROWSER_PAGE}/yubis
 BROWSER_MANIFEST = f"{BROWSER_PAGE}/manifest.webmanifest"
 SERVER_HTML = [f"{SERVER_PAGE}/index.html"]
 SERVER_SCRIPTS = [f"{SERVER_PAGE}/board.js"]
+PAGE_LOOKUP = "tools/page_lookup.js"
 # Every file whose texts the template takes.
 SOURCES = BROWSER_HTML + BROWSER_SCRIPTS + [BROWSER_MANIFEST] + SERVER_HTML + SERVER_SCRIPTS
 
@@ -271,6 +272,13 @@ def filled(root, template_path, catalogs_table):
         source = template.read()
     if source.count("'@CATALOGS@'") != 1:
         raise SystemExit(f"{template_path}: '@CATALOGS@' should stand once, where the catalogs go")
+    # The one catalog lookup every page shares, written in where its mark stands.
+    lookup_mark = re.search(r"^  /\* @LOOKUP@[^\n]*\*/\n", source, re.M)
+    if lookup_mark is None:
+        raise SystemExit(f"{template_path}: a '/* @LOOKUP@ */' line should stand where the lookup goes")
+    with open(os.path.join(root, PAGE_LOOKUP), encoding="utf-8") as file:
+        lookup = file.read()
+    source = source[:lookup_mark.start()] + lookup + source[lookup_mark.end():]
     return source.replace("'@CATALOGS@'", json.dumps(catalogs_table, ensure_ascii=False, sort_keys=True))
 
 

@@ -6,19 +6,7 @@
   const catalogs = '@CATALOGS@';
   const language = document.documentElement.lang.replace('-', '_');
   const messages = Object.hasOwn(catalogs, language) ? catalogs[language].messages : {};
-  // The text in the page's language, %1, %2… filled with `values`; the Japanese itself where the catalog lacks it.
-  function localized(japanese, ...values) {
-    return filled(Object.hasOwn(messages, japanese) ? messages[japanese] : japanese, values);
-  }
-  // The same for a text whose translation depends on where it stands (`context`).
-  function localizedFor(context, japanese, ...values) {
-    const key = `${context}\u0004${japanese}`;
-    return filled(Object.hasOwn(messages, key) ? messages[key] : japanese, values);
-  }
-  function filled(text, values) {
-    return values.length ? text.replace(/%(\d)/g, (mark, n) => n >= 1 && n <= values.length ? String(values[n - 1]) : mark)
-      : text;
-  }
+  /* @LOOKUP@: localized, localizedFor */
 
   const svgNames = 'http://www.w3.org/2000/svg';
   const status = document.getElementById('status');

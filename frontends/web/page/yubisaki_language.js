@@ -47,20 +47,7 @@ window.yubisakiLanguage = (() => {
   }
   const messages = code === source ? {} : catalogs[code].messages;
 
-  // The text in the page's language, %1, %2… filled with `values`; the
-  // Japanese itself where the catalog lacks it.
-  function localized(japanese, ...values) {
-    return filled(Object.hasOwn(messages, japanese) ? messages[japanese] : japanese, values);
-  }
-  // The same for a text whose translation depends on where it stands (`context`).
-  function localizedFor(context, japanese, ...values) {
-    const key = `${context}\u0004${japanese}`;
-    return filled(Object.hasOwn(messages, key) ? messages[key] : japanese, values);
-  }
-  function filled(text, values) {
-    return values.length ? text.replace(/%(\d)/g, (mark, n) => n >= 1 && n <= values.length ? String(values[n - 1]) : mark)
-      : text;
-  }
+  /* @LOOKUP@: localized, localizedFor */
 
   // The page's own texts as written in its HTML: every text, title and aria-label in it.
   const attributes = ['title', 'aria-label'];
